@@ -1,0 +1,6 @@
+function(siptoss_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -pedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast)
+  if(SIPTOSS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/object/World.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/Trace.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+class PointerSystem;
+class Physics2D;
+class AnimationSystem;
+class RenderSystem;
+class SceneManager;
+class PreferenceStore;
+
+// Device facts the command line can override.
+struct EngineSettings {
+    PlatformKind platform = PlatformKind::Desktop;
+    std::optional<std::string> language;  // a locale code such as "ja" or "zh-Hant"
+    std::optional<std::string> region;    // "US", "TW"
+    std::filesystem::path saveDir;        // empty: the backend's pref path
+};
+
+// One game world with its clock, objects, routines, tweens, input, physics, animation,
+// rendering and outputs. While it exists it is the current engine for static accessors.
+class Engine {
+public:
+    explicit Engine(Backend& backend, EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // One frame: platform events, main-thread work, pointer events, start callbacks, updates,
+    // routines, tweens (scaled then unscaled), animators, physics, removals, render.
+    void Frame();
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    Backend& backend;
+    EngineSettings settings;
+    Trace trace;
+    Time time;
+    World world;
+    RoutineScheduler routines;
+    TweenManager tweens{routines};
+    MainThreadQueue mainThread;
+
+    PointerSystem& input() { return *input_; }
+    Physics2D& physics() { return *physics_; }
+    AnimationSystem& animation() { return *animation_; }
+    RenderSystem& render() { return *render_; }
+    SceneManager& scenes() { return *scenes_; }
+    PreferenceStore& prefs() { return *prefs_; }
+
+    // Extension points for the app (scripted input, screenshots): run at the start of a
+    // frame, right after the platform events are read, and after the frame is presented.
+    std::vector<std::function<void(PlatformEvents&)>> onEvents;
+    std::vector<std::function<void()>> onFramePresented;
+
+private:
+    bool quitRequested_ = false;
+    PlatformEvents events_;
+    std::unique_ptr<PointerSystem> input_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<PreferenceStore> prefs_;
+};
+
+}  // namespace engine

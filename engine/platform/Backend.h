@@ -1,0 +1,61 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class RenderDevice;
+class AudioDevice;
+
+// The primary pointer (mouse or first touch) in window pixels, top-left origin.
+struct PointerInput {
+    enum class Kind { Down, Move, Up };
+    Kind kind;
+    Vec2 position;
+};
+
+struct PlatformEvents {
+    bool quit = false;
+    std::vector<PointerInput> pointer;
+    std::vector<std::string> keys;  // key names pressed this frame (SDL names: "Return", "Escape")
+    void Clear() {
+        quit = false;
+        pointer.clear();
+        keys.clear();
+    }
+};
+
+enum class PlatformKind { Desktop, Android, IOS };
+
+// Everything the engine needs of the machine it runs on. Two implementations:
+// an SDL2 window and a headless one with a virtual clock.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Called once at the start of each frame; fills `out` with what happened since.
+    virtual void PollEvents(PlatformEvents& out) = 0;
+    // Seconds since start: the wall clock, or a virtual clock that moves 1/60 s a frame.
+    virtual double Now() = 0;
+    virtual Vec2 WindowSize() const = 0;
+    virtual RenderDevice& Renderer() = 0;
+    virtual AudioDevice& Audio() = 0;
+    virtual void Vibrate() = 0;
+    virtual void WarningHaptic() = 0;
+    // Opens an address in the browser; false (logged) when nothing could open it.
+    virtual bool OpenURL(std::string_view url) = 0;
+    // The user's preferred locales, most preferred first ("en-US", "zh-Hant-TW", "ja").
+    virtual std::vector<std::string> PreferredLocales() = 0;
+    // Where the preference file lives when --save-dir is not given.
+    virtual std::filesystem::path PrefPath() = 0;
+    virtual float ScreenDpi() = 0;
+    // While true the frame loop sleeps instead of rendering (a minimised window).
+    virtual bool IsSuspended() { return false; }
+    // Headless frames carry no real time; the app uses this to pace nothing.
+    virtual bool IsHeadless() const = 0;
+};
+
+}  // namespace engine

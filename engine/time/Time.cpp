@@ -1,0 +1,41 @@
+#include "engine/time/Time.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+namespace {
+Time& Now() { return Engine::Current().time; }
+// A debugger stop or a stalled window must not turn into one enormous step.
+constexpr double kMaxFrameDelta = 0.1;
+}  // namespace
+
+float Time::timeScale() { return Now().scale; }
+void Time::SetTimeScale(float scale) {
+    Time& t = Now();
+    if (scale < 0) scale = 0;
+    if (t.scale == scale) return;
+    t.scale = scale;
+    Engine::Current().trace.Emit("time_scale", {{"value", scale}});
+}
+float Time::deltaTime() { return Now().delta; }
+float Time::unscaledDeltaTime() { return Now().unscaledDelta; }
+double Time::time() { return Now().scaledTotal; }
+double Time::unscaledTime() { return Now().unscaledTotal; }
+double Time::realtimeSinceStartup() { return Now().realNow; }
+std::uint64_t Time::frameCount() { return Now().frame; }
+
+void Time::BeginFrame(double now) {
+    const double step = lastReal_ < 0 ? 0.0 : std::clamp(now - lastReal_, 0.0, kMaxFrameDelta);
+    lastReal_ = now;
+    realNow = now;
+    ++frame;
+    unscaledDelta = static_cast<float>(step);
+    delta = static_cast<float>(step * scale);
+    unscaledTotal += step;
+    scaledTotal += step * scale;
+}
+
+}  // namespace engine
