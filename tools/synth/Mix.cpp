@@ -1,0 +1,90 @@
+#include "tools/synth/Mix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace synth {
+
+void mixAt(Buffer& dst, const Buffer& src, long offset, double gain) {
+    const auto size = static_cast<long>(dst.size());
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        const long at = offset + static_cast<long>(i);
+        if (at < 0) continue;
+        if (at >= size) break;
+        dst[static_cast<std::size_t>(at)] += static_cast<float>(gain * src[i]);
+    }
+}
+
+void mixWrapped(Buffer& dst, const Buffer& src, long offset, double gain) {
+    if (dst.empty()) return;
+    const auto size = static_cast<long>(dst.size());
+    long at = ((offset % size) + size) % size;
+    for (float s : src) {
+        dst[static_cast<std::size_t>(at)] += static_cast<float>(gain * s);
+        if (++at == size) at = 0;
+    }
+}
+
+void fadeEdges(Buffer& buf, double inSeconds, double outSeconds) {
+    const auto n = static_cast<long>(buf.size());
+    const long in = std::min(samplesFor(inSeconds), n);
+    const long out = std::min(samplesFor(outSeconds), n);
+    for (long i = 0; i < in; ++i) {
+        buf[static_cast<std::size_t>(i)] *=
+            static_cast<float>(0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(in)));
+    }
+    // The very last sample lands on zero.
+    for (long i = 0; i < out; ++i) {
+        const double x = static_cast<double>(i) / static_cast<double>(out > 1 ? out - 1 : 1);
+        buf[static_cast<std::size_t>(n - 1 - i)] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * x));
+    }
+}
+
+void removeRumble(Buffer& buf) {
+    OnePole hp;
+    for (auto& s : buf) s = static_cast<float>(hp.high(s, 25.0));
+}
+
+void loopEcho(Buffer& buf, long delaySamples, double feedback, double wet) {
+    const auto n = static_cast<long>(buf.size());
+    if (n == 0 || delaySamples <= 0) return;
+    const Buffer dry = buf;
+    std::vector<double> fed(dry.begin(), dry.end());
+    // The second pass sees the repeats left over from the end of the first, as a looping player would.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (long i = 0; i < n; ++i) {
+            const long from = ((i - delaySamples) % n + n) % n;
+            fed[static_cast<std::size_t>(i)] =
+                dry[static_cast<std::size_t>(i)] + feedback * fed[static_cast<std::size_t>(from)];
+        }
+    }
+    for (long i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        buf[k] = static_cast<float>(dry[k] + wet * (fed[k] - dry[k]));
+    }
+}
+
+double peakOf(const Buffer& buf) {
+    double peak = 0.0;
+    for (float s : buf) peak = std::max(peak, static_cast<double>(std::fabs(s)));
+    return peak;
+}
+
+void scaleToPeak(Buffer& buf, double peakDb) {
+    const double peak = peakOf(buf);
+    if (peak <= 0.0) return;
+    const double gain = dbToGain(peakDb) / peak;
+    for (auto& s : buf) s = static_cast<float>(s * gain);
+}
+
+void softLimit(Buffer& buf, double threshold) {
+    const double room = 1.0 - threshold;
+    for (auto& s : buf) {
+        const double mag = std::fabs(s);
+        if (mag <= threshold) continue;
+        const double limited = threshold + room * std::tanh((mag - threshold) / room);
+        s = static_cast<float>(std::copysign(limited, s));
+    }
+}
+
+}  // namespace synth
