@@ -60,6 +60,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     struct Slot {
         std::uint32_t generation = 1;
         std::unique_ptr<GameObject> object;

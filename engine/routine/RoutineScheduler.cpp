@@ -24,7 +24,7 @@ RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 void RoutineScheduler::Start(Component& owner, Routine routine, std::string_view name) {
     if (!routine) return;
-    if (!owner.isActiveAndEnabled() && !owner.gameObject().activeInHierarchy()) {
+    if (!owner.gameObject().activeInHierarchy()) {
         Log::Warning("routine '{}' not started: object '{}' is inactive", name, owner.gameObject().name());
         return;
     }

@@ -10,6 +10,7 @@ namespace {
 Time& Now() { return Engine::Current().time; }
 // A debugger stop or a stalled window must not turn into one enormous step.
 constexpr double kMaxFrameDelta = 0.1;
+constexpr double kNominalFrame = 1.0 / 60.0;
 }  // namespace
 
 float Time::timeScale() { return Now().scale; }
@@ -28,7 +29,8 @@ double Time::realtimeSinceStartup() { return Now().realNow; }
 std::uint64_t Time::frameCount() { return Now().frame; }
 
 void Time::BeginFrame(double now) {
-    const double step = lastReal_ < 0 ? 0.0 : std::clamp(now - lastReal_, 0.0, kMaxFrameDelta);
+    // The first frame counts as one nominal frame, so N frames always cover N/60 s headless.
+    const double step = lastReal_ < 0 ? kNominalFrame : std::clamp(now - lastReal_, 0.0, kMaxFrameDelta);
     lastReal_ = now;
     realNow = now;
     ++frame;

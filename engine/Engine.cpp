@@ -1,0 +1,85 @@
+#include "engine/Engine.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/input/PointerSystem.h"
+#include "engine/object/SceneManager.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+
+std::filesystem::path PreferenceFile(Backend& backend, const EngineSettings& settings) {
+    const std::filesystem::path dir = settings.saveDir.empty() ? backend.PrefPath() : settings.saveDir;
+    return dir / "preferences.json";
+}
+}  // namespace
+
+Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)) {
+    if (current) Log::Warning("a second Engine was made while another exists; the new one is current");
+    current = this;
+    trace.SetClock([this] { return TraceClock{time.frame, time.scaledTotal, time.unscaledTotal}; });
+    world.onDestroy = [this](GameObject& go) {
+        tweens.KillObject(go.id());
+        routines.StopObject(go.id());
+    };
+    input_ = std::make_unique<PointerSystem>(*this);
+    physics_ = std::make_unique<Physics2D>(*this);
+    animation_ = std::make_unique<AnimationSystem>(*this);
+    render_ = std::make_unique<RenderSystem>(*this);
+    scenes_ = std::make_unique<SceneManager>(*this);
+    prefs_ = std::make_unique<PreferenceStore>(PreferenceFile(backend, settings));
+    prefs_->SetWriteObserver([this](std::string_view key, std::string_view value) {
+        trace.Emit("pref", {{"key", key}, {"value", value}});
+    });
+}
+
+Engine::~Engine() {
+    routines.Clear();
+    tweens.KillAll();
+    // Objects go before the systems their components unregister from.
+    world.onDestroy = nullptr;
+    for (GameObject* go : std::vector<GameObject*>(world.Objects()))
+        if (!go->destroyed() && !go->transform().parent()) world.Destroy(*go);
+    world.FlushRemovals();
+    scenes_.reset();
+    render_.reset();
+    animation_.reset();
+    physics_.reset();
+    input_.reset();
+    if (current == this) current = nullptr;
+}
+
+Engine& Engine::Current() { return *current; }
+Engine* Engine::TryCurrent() { return current; }
+
+void Engine::Frame() {
+    current = this;
+    time.BeginFrame(backend.Now());
+    mainThread.Drain();
+    scenes_->Update();
+
+    events_.Clear();
+    backend.PollEvents(events_);
+    for (auto& hook : onEvents) hook(events_);
+    if (events_.quit) quitRequested_ = true;
+
+    input_->Dispatch(events_.pointer);
+    world.RunStarts();
+    world.RunUpdates();
+    routines.ResumeDue();
+    tweens.Advance(time.delta, time.unscaledDelta);
+    animation_->Advance(time.delta);
+    physics_->Step(time.delta);
+    world.FlushRemovals();
+    backend.Audio().Update(time.unscaledDelta);
+    render_->Render();
+    for (auto& hook : onFramePresented) hook();
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/audio/AudioSettings.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+AudioConfiguration AudioSettings::GetConfiguration() { return Engine::Current().backend.Audio().GetConfiguration(); }
+
+bool AudioSettings::Reset(const AudioConfiguration& config) { return Engine::Current().backend.Audio().Reset(config); }
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+
+namespace engine {
+
+namespace {
+AudioDevice& Device() { return Engine::Current().backend.Audio(); }
+}  // namespace
+
+AudioSource::AudioSource(const AudioSource& other)
+    : ComponentOf<AudioSource>(other),
+      clip(other.clip),
+      playOnAwake(other.playOnAwake),
+      traceAs(other.traceAs),
+      volume_(other.volume_),
+      pitch_(other.pitch_),
+      loop_(other.loop_) {}
+
+AudioSource::~AudioSource() { ReleaseVoice(); }
+
+VoiceId AudioSource::Voice() {
+    if (voice_ == 0) voice_ = Device().CreateVoice();
+    return voice_;
+}
+
+void AudioSource::ReleaseVoice() {
+    if (voice_ == 0) return;
+    if (Engine* e = Engine::TryCurrent()) e->backend.Audio().DestroyVoice(voice_);
+    voice_ = 0;
+}
+
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (voice_) Device().SetVolume(voice_, volume_);
+}
+
+void AudioSource::SetPitch(float pitch) {
+    pitch_ = std::max(pitch, 0.0f);
+    if (voice_) Device().SetPitch(voice_, pitch_);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    loop_ = loop;
+    if (voice_) Device().SetLoop(voice_, loop_);
+}
+
+void AudioSource::Play() {
+    Engine& engine = Engine::Current();
+    Device().Play(Voice(), clip, volume_, pitch_, loop_);
+    if (!engine.trace.IsActive()) return;
+    if (traceAs == TraceAs::Music)
+        engine.trace.Emit("music", {{"op", "play"}, {"pitch", pitch_}, {"volume", volume_}});
+    else
+        engine.trace.Emit("sound", {{"name", gameObject().name()}});
+}
+
+void AudioSource::Stop() {
+    Engine& engine = Engine::Current();
+    if (voice_) Device().Stop(voice_);
+    if (!engine.trace.IsActive()) return;
+    if (traceAs == TraceAs::Music)
+        engine.trace.Emit("music", {{"op", "stop"}, {"pitch", pitch_}, {"volume", volume_}});
+    else
+        engine.trace.Emit("sound_stop", {{"name", gameObject().name()}});
+}
+
+bool AudioSource::isPlaying() const { return voice_ != 0 && Device().IsPlaying(voice_); }
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDestroy() { ReleaseVoice(); }
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/Assets.h"
+#include "engine/routine/AsyncOperation.h"
+
+namespace engine {
+
+class Engine;
+
+// A scene as authored data: the files it needs (decoded off the main thread while it
+// loads) and the function that makes its objects on the main thread.
+struct SceneDefinition {
+    std::vector<AssetId> textures;
+    std::vector<AssetId> sounds;
+    std::function<void(Engine&)> build;
+};
+
+// Scenes by name, loaded additively and asynchronously. A load decodes its files on a
+// worker, reports progress 0.9 and, once activation is allowed, makes the scene's objects.
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine) : engine_(engine) {}
+    ~SceneManager();
+
+    void Register(std::string name, SceneDefinition definition);
+    bool IsRegistered(std::string_view name) const;
+    // Starts loading; an unregistered name fails at once: logged, operation done, nothing loaded.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Removes the scene's objects over the next frame; a scene that is not loaded fails at once (logged).
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+    // Builds a registered scene now (the boot scene, tests).
+    bool LoadNow(std::string_view name);
+    bool IsLoaded(std::string_view name) const;
+    const std::vector<std::string>& LoadedScenes() const { return loaded_; }
+
+    // Frame step: finishes loads whose files are decoded and whose activation is allowed,
+    // and completes unloads.
+    void Update();
+
+private:
+    struct Pending {
+        std::string name;
+        std::shared_ptr<AsyncOperation> op;
+        std::future<void> decoding;
+        bool unload = false;
+    };
+    const SceneDefinition* Find(std::string_view name) const;
+    void Activate(const std::string& name, const SceneDefinition& definition);
+
+    Engine& engine_;
+    std::vector<std::pair<std::string, SceneDefinition>> definitions_;
+    std::vector<std::string> loaded_;
+    std::vector<Pending> pending_;
+};
+
+}  // namespace engine

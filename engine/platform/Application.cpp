@@ -1,0 +1,78 @@
+#include "engine/platform/Application.h"
+
+#include <cctype>
+
+#include "engine/Engine.h"
+#include "engine/Version.h"
+
+namespace engine {
+
+namespace {
+Engine& E() { return Engine::Current(); }
+
+// The region part of a locale code: the first two-letter upper-case subtag after the language.
+std::string RegionOf(std::string_view locale) {
+    std::size_t start = 0;
+    bool first = true;
+    while (start <= locale.size()) {
+        const std::size_t end = locale.find_first_of("-_", start);
+        const std::string_view part = locale.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!first && part.size() == 2 && std::isalpha(static_cast<unsigned char>(part[0])) &&
+            std::isalpha(static_cast<unsigned char>(part[1]))) {
+            std::string region(part);
+            for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return region;
+        }
+        first = false;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return {};
+}
+}  // namespace
+
+PlatformKind Application::platform() { return E().settings.platform; }
+
+std::string Application::version() { return kAppVersion; }
+
+std::string Application::systemLanguage() {
+    Engine& e = E();
+    if (e.settings.language) return *e.settings.language;
+    const auto locales = e.backend.PreferredLocales();
+    return locales.empty() ? std::string{} : locales.front();
+}
+
+std::string Application::region() {
+    Engine& e = E();
+    if (e.settings.region) return *e.settings.region;
+    if (e.settings.language) {
+        if (std::string r = RegionOf(*e.settings.language); !r.empty()) return r;
+    }
+    for (const std::string& locale : e.backend.PreferredLocales())
+        if (std::string r = RegionOf(locale); !r.empty()) return r;
+    return {};
+}
+
+void Application::OpenURL(std::string_view url) {
+    Engine& e = E();
+    e.trace.Emit("url", {{"url", url}});
+    e.backend.OpenURL(url);
+}
+
+int Screen::width() { return static_cast<int>(E().backend.WindowSize().x); }
+int Screen::height() { return static_cast<int>(E().backend.WindowSize().y); }
+float Screen::dpi() { return E().backend.ScreenDpi(); }
+
+void Haptics::Vibrate() {
+    Engine& e = E();
+    e.trace.Emit("haptic", {{"type", "vibrate"}});
+    e.backend.Vibrate();
+}
+
+void Haptics::Warning() {
+    Engine& e = E();
+    e.trace.Emit("haptic", {{"type", "warning"}});
+    e.backend.WarningHaptic();
+}
+
+}  // namespace engine
