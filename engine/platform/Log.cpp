@@ -18,7 +18,8 @@ struct LogState {
     std::shared_ptr<spdlog::logger> console;
 
     LogState() {
-        console = std::make_shared<spdlog::logger>("siptoss", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        console = std::make_shared<spdlog::logger>("siptoss",
+                                                   std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         console->set_pattern("%^[%H:%M:%S.%e %l]%$ %v");
         console->set_level(spdlog::level::debug);
         console->flush_on(spdlog::level::debug);
@@ -35,9 +36,12 @@ thread_local bool insideSink = false;
 
 spdlog::level::level_enum ToSpdlog(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::err;
 }
@@ -46,9 +50,12 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "error";
 }

@@ -14,7 +14,9 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
 // Same rules as the JSON reader (RFC 3629), so whatever is saved loads again; each bad byte
 // becomes U+FFFD.
@@ -25,9 +27,11 @@ std::string ToValidUtf8(std::string_view text, bool& changed) {
     std::size_t i = 0;
     while (i < text.size()) {
         unsigned char c = byte(i);
-        std::size_t length = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
-                                        : (c >= 0xF0 && c <= 0xF4)   ? 4
-                                                                     : 0;
+        std::size_t length = c < 0x80                   ? 1
+                             : (c >= 0xC2 && c <= 0xDF) ? 2
+                             : (c >= 0xE0 && c <= 0xEF) ? 3
+                             : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                        : 0;
         bool ok = length != 0 && i + length <= text.size();
         if (ok && length >= 2) {
             unsigned char low = 0x80, high = 0xBF;
@@ -83,9 +87,13 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) { Load(); }
+PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
+    Load();
+}
 
-fs::path PreferenceStore::TempFile() const { return fs::path(file_.string() + ".tmp"); }
+fs::path PreferenceStore::TempFile() const {
+    return fs::path(file_.string() + ".tmp");
+}
 
 void PreferenceStore::Load() {
     std::error_code ec;
@@ -121,14 +129,17 @@ void PreferenceStore::SetAside(const std::string& reason) {
     }
     fs::rename(file_, aside, ec);
     if (ec) {
-        Log::Error("PreferenceStore: {} {}; it could not be set aside ({}), starting empty", file_.string(), reason,
-                   ec.message());
+        Log::Error("PreferenceStore: {} {}; it could not be set aside ({}), starting empty", file_.string(),
+                   reason, ec.message());
     } else {
-        Log::Error("PreferenceStore: {} {}; set aside as {}, starting empty", file_.string(), reason, aside.string());
+        Log::Error("PreferenceStore: {} {}; set aside as {}, starting empty", file_.string(), reason,
+                   aside.string());
     }
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.contains(std::string(key)); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.contains(std::string(key));
+}
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
     auto found = values_.find(std::string(key));
@@ -140,7 +151,8 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     bool changed = false;
     std::string safeKey = ToValidUtf8(key, changed);
     std::string safeValue = ToValidUtf8(value, changed);
-    if (changed) Log::Warning("PreferenceStore: '{}' is not valid UTF-8; bad bytes stored as U+FFFD", safeKey);
+    if (changed)
+        Log::Warning("PreferenceStore: '{}' is not valid UTF-8; bad bytes stored as U+FFFD", safeKey);
 
     auto found = values_.find(safeKey);
     bool same = found != values_.end() && found->get_ref<const std::string&>() == safeValue;
@@ -156,7 +168,9 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     Save();
 }
 
-void PreferenceStore::SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+void PreferenceStore::SetWriteObserver(WriteObserver observer) {
+    observer_ = std::move(observer);
+}
 
 void PreferenceStore::Save() {
     std::string text = values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

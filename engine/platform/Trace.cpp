@@ -15,7 +15,9 @@ double Micro(double seconds) {
     return std::round(seconds * 1e6) / 1e6;
 }
 
-bool IsStampName(const std::string& key) { return key == "frame" || key == "t" || key == "real" || key == "kind"; }
+bool IsStampName(const std::string& key) {
+    return key == "frame" || key == "t" || key == "real" || key == "kind";
+}
 
 }  // namespace
 

@@ -1,12 +1,11 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +37,7 @@ public:
     void SetClock(std::function<TraceClock()> clock);
     // Keeps emitted events in memory (tests, headless).
     void SetRecording(bool on);
-    // While on, every debug log line is emitted as kind "log" with "level" and "text".
+    // While on, every log line (all levels) is emitted as kind "log" with "level" and "text".
     void CaptureLog(bool on);
 
     // Thread-safe. One whole line per event, flushed at once so a killed process keeps it.
