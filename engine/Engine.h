@@ -64,6 +64,8 @@ public:
     RenderSystem& render() { return *render_; }
     SceneManager& scenes() { return *scenes_; }
     PreferenceStore& prefs() { return *prefs_; }
+    // What the platform reported this frame (keys pressed, quit), after the app's hooks.
+    const PlatformEvents& events() const { return events_; }
 
     // Extension points for the app (scripted input, screenshots): run at the start of a
     // frame, right after the platform events are read, and after the frame is presented.

@@ -21,6 +21,7 @@ public:
         backend = std::make_unique<engine::HeadlessBackend>();
         engine = std::make_unique<engine::Engine>(*backend, std::move(settings));
         engine->trace.SetRecording(true);
+        engine->trace.CaptureLog(true);
     }
     ~HeadlessWorld() {
         engine.reset();

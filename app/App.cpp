@@ -1,0 +1,151 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "app/Autoplay.h"
+#include "app/CommandLine.h"
+#include "app/ScreenshotSchedule.h"
+#include "app/ScriptFeeder.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "backends/sdl/SdlBackend.h"
+#include "engine/Engine.h"
+#include "engine/platform/Assets.h"
+#include "engine/platform/Log.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/sdk/Analytics.h"
+#include "engine/time/Random.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path AssetsRoot() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && std::filesystem::exists(exe.parent_path() / "assets")) return exe.parent_path() / "assets";
+    return "assets";
+}
+
+engine::PlatformKind PlatformOf(const std::string& name) {
+    if (name == "android") return engine::PlatformKind::Android;
+    if (name == "ios") return engine::PlatformKind::IOS;
+    return engine::PlatformKind::Desktop;
+}
+
+std::unique_ptr<engine::Backend> MakeBackend(const AppOptions& options) {
+    if (options.headless) return std::make_unique<engine::HeadlessBackend>();
+    engine::SdlBackendOptions sdl;
+    sdl.vsync = options.vsync;
+    auto backend = std::make_unique<engine::SdlBackend>(sdl);
+    if (!backend->IsOpen()) return nullptr;
+    return backend;
+}
+
+// --info: what the window did, for measuring start-up and steady frame rate.
+struct FrameStats {
+    Clock::time_point start;
+    std::optional<Clock::time_point> firstPresent, secondPresent, lastPresent;
+    std::uint64_t presented = 0;
+
+    void Presented() {
+        const auto now = Clock::now();
+        ++presented;
+        if (presented == 1) firstPresent = now;
+        if (presented == 2) secondPresent = now;
+        lastPresent = now;
+    }
+    void Print(const std::string& renderer) const {
+        const double firstMs =
+            firstPresent ? std::chrono::duration<double, std::milli>(*firstPresent - start).count() : 0.0;
+        double fps = 0;
+        if (secondPresent && lastPresent && presented > 2) {
+            const double seconds = std::chrono::duration<double>(*lastPresent - *secondPresent).count();
+            if (seconds > 0) fps = static_cast<double>(presented - 2) / seconds;
+        }
+        std::printf("renderer=%s\nfirst_present_ms=%.1f\nsteady_fps=%.1f\n", renderer.c_str(), firstMs, fps);
+    }
+};
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    FrameStats stats{Clock::now()};
+    int exitCode = 0;
+    const std::optional<AppOptions> parsed = ParseCommandLine(argc, argv, exitCode);
+    if (!parsed) return exitCode;
+    const AppOptions& options = *parsed;
+
+    std::optional<ScriptFeeder> script;
+    if (options.inputFile) {
+        std::string error;
+        auto loaded = ScriptedInput::Load(*options.inputFile, error);
+        if (!loaded) {
+            std::cerr << "siptoss: " << error << '\n';
+            return 2;
+        }
+        script.emplace(std::move(*loaded));
+    }
+
+    engine::Assets::SetRoot(AssetsRoot());
+    engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
+    std::unique_ptr<engine::Backend> backend = MakeBackend(options);
+    if (!backend) {
+        std::cerr << "siptoss: cannot open a window (try --headless)\n";
+        return 1;
+    }
+
+    engine::EngineSettings settings;
+    settings.platform = PlatformOf(options.platform);
+    settings.language = options.lang;
+    settings.region = options.region;
+    if (options.saveDir) settings.saveDir = *options.saveDir;
+    engine::Engine engine(*backend, settings);
+
+    if (options.traceFile && !engine.trace.OpenFile(*options.traceFile)) return 1;
+    engine.trace.CaptureLog(true);
+    engine::sdk::Analytics::SetOutputFolder(engine.prefs().File().parent_path());
+
+    scenes::StartOptions start;
+    start.ads = options.ads;
+    start.link = options.link;
+    scenes::RegisterAll(engine.scenes());
+    scenes::OpenStartScenes(engine, start);
+
+    std::optional<Autoplay> bot;
+    if (options.autoplay) {
+        AutoplayOptions a;
+        a.miss = options.autoplayMiss;
+        a.idle = options.autoplayIdle;
+        a.ads = options.autoplayAds;
+        a.runs = options.runs;
+        bot.emplace(engine, a);
+    }
+
+    ScreenshotSchedule shots(options.screenshots);
+    engine.onEvents.push_back([&](engine::PlatformEvents& events) {
+        const double now = engine.time.unscaledTotal;
+        if (script) script->Feed(now, engine.backend.WindowSize(), events);
+        if (bot) bot->Feed(events);
+        shots.BeforeFrame(engine, now);
+    });
+    engine.onFramePresented.push_back([&] { stats.Presented(); });
+
+    while (!engine.QuitRequested()) {
+        if (options.frames && stats.presented >= *options.frames) break;
+        if (options.seconds && engine.time.unscaledTotal + 1e-9 >= *options.seconds) break;
+        if (bot && bot->Finished()) break;
+        if (backend->IsSuspended()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        engine.Frame();
+    }
+
+    if (options.info) stats.Print(backend->Renderer().Name());
+    return 0;
+}
