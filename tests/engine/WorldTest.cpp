@@ -16,9 +16,12 @@ class Lifecycle : public ComponentOf<Lifecycle> {
 public:
     std::string tag;
     Ref<Transform> child;
-    void Awake() override { journal->push_back(tag + " awake"); }
-    void Start() override { journal->push_back(tag + " start"); }
-    void OnDestroy() override { journal->push_back(tag + " destroy"); }
+    void Awake() override { Note(" awake"); }
+    void Start() override { Note(" start"); }
+    void OnDestroy() override { Note(" destroy"); }
+    void Note(const char* what) {
+        if (journal) journal->push_back(tag + what);
+    }
     void OnCopied(const CopyMap& map) override { child = map.Map(child); }
 };
 }  // namespace
@@ -33,6 +36,7 @@ TEST(World, CopyingATemplateCopiesItsHierarchyAndRemapsReferences) {
     auto& c = tmpl.AddComponent<Lifecycle>();
     c.tag = "t";
     c.child = Ref<Transform>(icon.transform());
+    w.Frames(1);
     log.clear();
 
     GameObject& copy = w.world().Instantiate(tmpl, {0, 7, 0}, 0);
@@ -67,7 +71,9 @@ TEST(World, RemovalIsImmediateForTheGameAndFreesAtFrameEnd) {
     // The freed slot is reused with a new generation: the old Ref stays gone.
     GameObject& again = w.world().CreateObject("again");
     EXPECT_FALSE(p);
-    EXPECT_EQ(again.id().index == p.id().index, again.id().generation != p.id().generation);
+    EXPECT_FALSE(k);
+    EXPECT_NE(again.id(), p.id());
+    EXPECT_NE(again.id(), k.id());
     journal = nullptr;
 }
 
