@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/audio/AudioSource.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+
+class SerializedData;
+
+// The game's one place for sound: plays an effect per sound event and moves the music
+// between its menu mood (slow, quiet) and its run mood. Obeys the saved switches.
+class AudioAssets : public engine::ComponentOf<AudioAssets> {
+public:
+    enum class AudioEventEnum {
+        Drink = 0,
+        GarbageSucc,
+        NoDrink,
+        GarbageFail,
+        Gameover,
+        CpuOnTheTable,
+        ChangeScene,
+        RunScore,
+        GetObj,
+        Button,
+        AchieObj
+    };
+
+    // The single instance, from its creation until it goes away.
+    static AudioAssets* get;
+
+    // The music source (traced as music) and one source per effect; all authored in the scene.
+    engine::Ref<engine::AudioSource> audioBGM, sound_Drink, sound_GarbageSucc, sound_NoDrink,
+        sound_GarbageFail, sound_Gameover, sound_CupOnTheTable, sound_ChangeScene, sound_RunScore, sound_Button;
+    // Music volume during a run, and in the menu.
+    float bgmVolMax = 0, bgmVolMin = 0;
+
+    // Restarts the event's source from the beginning. Nothing while soundSW is off, for
+    // GetObj, or for any value outside 0..9 (AchieObj included).
+    void PlaySound(AudioEventEnum e);
+    // Restarts the music from its beginning when bgmSW is on; stops it otherwise.
+    void PlayBGM();
+    // Run mood: pitch 1 and bgmVolMax over 0.3 s, on unscaled time.
+    void EnterGameScene();
+    // Menu mood: pitch 0.6 and bgmVolMin over 0.3 s, on unscaled time.
+    void ExitGameScene();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // The live save record, or nullptr (reported once): without it both switches read as off.
+    const SerializedData* Record();
+    void MoveMood(float pitch, float volume);
+    // Logs a missing scene link the first time it is met.
+    void ReportMissing(int slot, const char* what);
+    unsigned reported_ = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
+
+// The boot controller: tunes the audio output on Android, holds the two character prices
+// and the first-run reset of the save record.
+class Core : public engine::ComponentOf<Core> {
+public:
+    // The single instance, from its creation until it goes away.
+    static Core* get;
+
+    // The logo animation's object and the opening animation's object.
+    engine::Ref<engine::Transform> logoAnim, openingAnim;
+    // Prices of the second and third characters; authored in the scene, read-only to the game.
+    int character_B_NeedMoney = 0, character_C_NeedMoney = 0;
+
+    // The first-run reset of the live record, then one save. Bound to the first-open hook.
+    void FirstOpenGame();
+    // Bound to the update-version hook; an update needs no migration of the record.
+    void UpdateVersion();
+
+    void Awake() override;
+    void OnDestroy() override;
+};
