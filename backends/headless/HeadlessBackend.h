@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessAudioDevice.h"
+#include "backends/headless/HeadlessRenderDevice.h"
+#include "engine/platform/Backend.h"
+
+namespace engine {
+
+// No window: a virtual clock, queued input and recorded outputs, for tests and tools.
+// The clock reads PollEvents calls / 60: a frame that reads it before its events (as the
+// engine does) sees 0 on the first frame and 1/60 s more on each one after.
+class HeadlessBackend : public Backend {
+public:
+    struct Haptic {
+        enum class Type { Vibrate, Warning };
+        Type type;
+        std::uint64_t frame;  // the frame it happened in, counting PollEvents calls from 1
+        double time;          // Now() when it happened
+    };
+
+    HeadlessBackend();
+
+    // Delivers what was queued since the last call and moves the clock 1/60 s on.
+    void PollEvents(PlatformEvents& out) override;
+    double Now() override { return static_cast<double>(frames_) / 60.0; }
+    Vec2 WindowSize() const override { return windowSize_; }
+    HeadlessRenderDevice& Renderer() override { return render_; }
+    HeadlessAudioDevice& Audio() override { return audio_; }
+    void Vibrate() override;
+    void WarningHaptic() override;
+    // Records the address and reports success.
+    bool OpenURL(std::string_view url) override;
+    std::vector<std::string> PreferredLocales() override { return locales_; }
+    // A folder of this process under the system temp folder unless set.
+    std::filesystem::path PrefPath() override;
+    float ScreenDpi() override { return dpi_; }
+    bool IsHeadless() const override { return true; }
+
+    // For the next PollEvents.
+    void QueuePointer(PointerInput input) { queuedPointer_.push_back(input); }
+    void QueueKey(std::string name) { queuedKeys_.push_back(std::move(name)); }
+    void QueueQuit() { queuedQuit_ = true; }
+
+    void SetWindowSize(Vec2 size);
+    void SetPreferredLocales(std::vector<std::string> locales) { locales_ = std::move(locales); }
+    void SetPrefPath(std::filesystem::path path) { prefPath_ = std::move(path); }
+    void SetScreenDpi(float dpi) { dpi_ = dpi; }
+
+    // PollEvents calls so far.
+    std::uint64_t Frames() const { return frames_; }
+    std::uint64_t PresentedFrames() const { return render_.PresentedFrames(); }
+    const std::vector<Haptic>& Haptics() const { return haptics_; }
+    int Count(Haptic::Type type) const;
+    const std::vector<std::string>& OpenedUrls() const { return urls_; }
+
+private:
+    std::uint64_t frames_ = 0;
+    Vec2 windowSize_{414, 896};
+    HeadlessRenderDevice render_;
+    HeadlessAudioDevice audio_;
+    std::vector<PointerInput> queuedPointer_;
+    std::vector<std::string> queuedKeys_;
+    bool queuedQuit_ = false;
+    std::vector<std::string> locales_{"en-US"};
+    std::filesystem::path prefPath_;
+    float dpi_ = 160;
+    std::vector<Haptic> haptics_;
+    std::vector<std::string> urls_;
+};
+
+}  // namespace engine

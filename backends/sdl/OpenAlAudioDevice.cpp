@@ -1,0 +1,247 @@
+#include "backends/sdl/OpenAlAudioDevice.h"
+
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "backends/sdl/MissingAssets.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+// OpenAL wants a pitch above zero; past 10 OpenAL Soft clamps anyway.
+float AlPitch(float pitch) { return std::clamp(pitch, 0.01f, 10.0f); }
+float AlGain(float volume) { return std::max(volume, 0.0f); }
+
+}  // namespace
+
+OpenAlAudioDevice::OpenAlAudioDevice() {
+    device_ = alcOpenDevice(nullptr);
+    if (!device_ || !OpenContext(config_)) {
+        Log::Warning("no audio device; sound is silent");
+        if (device_) alcCloseDevice(device_);
+        device_ = nullptr;
+    }
+}
+
+OpenAlAudioDevice::~OpenAlAudioDevice() {
+    CloseContext();
+    if (device_) alcCloseDevice(device_);
+}
+
+bool OpenAlAudioDevice::OpenContext(const AudioConfiguration& config) {
+    std::vector<ALCint> attributes = {
+        ALC_FREQUENCY, std::max(config.sampleRate, 8000),
+        ALC_MONO_SOURCES, std::max(config.numRealVoices, 1),
+        ALC_STEREO_SOURCES, std::max(config.numRealVoices / 4, 4),
+        ALC_REFRESH, std::max(config.sampleRate / std::max(config.dspBufferSize, 1), 1),
+    };
+    // Plain stereo: this OpenAL has no output-mode control, so no other speaker layout is set.
+    if (alcIsExtensionPresent(device_, "ALC_SOFT_HRTF")) attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
+    attributes.push_back(0);
+    context_ = alcCreateContext(device_, attributes.data());
+    if (!context_ || !alcMakeContextCurrent(context_)) {
+        if (context_) alcDestroyContext(context_);
+        context_ = nullptr;
+        return false;
+    }
+    if (config.speakerMode != SpeakerMode::Stereo) Log::Debug("Audio output stays stereo on this device");
+    return true;
+}
+
+void OpenAlAudioDevice::CloseContext() {
+    if (!context_) return;
+    for (auto& [id, voice] : voices_) {
+        if (voice.source) alDeleteSources(1, &voice.source);
+        voice.source = 0;
+    }
+    for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+    buffers_.clear();
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    context_ = nullptr;
+}
+
+OpenAlAudioDevice::Voice* OpenAlAudioDevice::Find(VoiceId voice) {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? nullptr : &it->second;
+}
+
+VoiceId OpenAlAudioDevice::CreateVoice() {
+    const VoiceId id = nextVoice_++;
+    voices_.emplace(id, Voice{});
+    return id;
+}
+
+void OpenAlAudioDevice::DestroyVoice(VoiceId voice) {
+    Voice* v = Find(voice);
+    if (!v) return;
+    if (v->source) {
+        alSourceStop(v->source);
+        alDeleteSources(1, &v->source);
+    }
+    voices_.erase(voice);
+}
+
+std::shared_ptr<const OpenAlAudioDevice::Decoded> OpenAlAudioDevice::DecodedClip(AssetId clip) {
+    {
+        std::lock_guard lock(decodedMutex_);
+        auto it = decoded_.find(clip);
+        if (it != decoded_.end()) return it->second;
+    }
+    auto fresh = std::make_shared<Decoded>();
+    fresh->ok = WavFile::Decode(Assets::FullPath(clip), fresh->pcm, fresh->error);
+    std::lock_guard lock(decodedMutex_);
+    return decoded_.try_emplace(clip, std::move(fresh)).first->second;
+}
+
+void OpenAlAudioDevice::Preload(AssetId clip) {
+    if (clip != 0) DecodedClip(clip);
+}
+
+ALuint OpenAlAudioDevice::Buffer(AssetId clip) {
+    auto it = buffers_.find(clip);
+    if (it != buffers_.end()) return it->second;
+    const auto decoded = DecodedClip(clip);
+    ALuint buffer = 0;
+    if (!decoded->ok) {
+        MissingAssets::Report(clip, "sound", decoded->error);
+    } else {
+        alGetError();
+        alGenBuffers(1, &buffer);
+        const ALenum format = decoded->pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(buffer, format, decoded->pcm.samples.data(),
+                     static_cast<ALsizei>(decoded->pcm.samples.size() * sizeof(std::int16_t)), decoded->pcm.rate);
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &buffer);
+            buffer = 0;
+            MissingAssets::Report(clip, "sound", "OpenAL refused its data");
+        }
+    }
+    buffers_.emplace(clip, buffer);
+    return buffer;
+}
+
+ALuint OpenAlAudioDevice::AcquireSource(Voice& voice) {
+    alGetError();
+    alGenSources(1, &voice.source);
+    if (alGetError() == AL_NO_ERROR) return voice.source;
+    voice.source = 0;
+    // Every real voice is taken: reuse the source of a voice that has finished.
+    for (auto& [id, other] : voices_) {
+        if (!other.source) continue;
+        ALint state = AL_STOPPED;
+        alGetSourcei(other.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) continue;
+        std::swap(voice.source, other.source);
+        return voice.source;
+    }
+    if (!warnedBusy_) Log::Warning("Every audio voice is busy; a sound was dropped");
+    warnedBusy_ = true;
+    return 0;
+}
+
+double OpenAlAudioDevice::SilentDuration(AssetId clip) {
+    auto it = durations_.find(clip);
+    if (it != durations_.end()) return it->second;
+    double seconds = WavFile::ReadDuration(Assets::FullPath(clip));
+    if (seconds < 0) {
+        MissingAssets::Report(clip, "sound", "not a readable WAV file");
+        seconds = 0;
+    }
+    durations_.emplace(clip, seconds);
+    return seconds;
+}
+
+void OpenAlAudioDevice::Play(VoiceId voice, AssetId clip, float volume, float pitch, bool loop) {
+    Voice* v = Find(voice);
+    if (!v) return;
+    v->clip = clip;
+    v->volume = volume;
+    v->pitch = pitch;
+    v->loop = loop;
+    if (IsSilent()) {
+        v->clock.Start(clip ? SilentDuration(clip) : 0, pitch, loop);
+        return;
+    }
+    const ALuint buffer = clip ? Buffer(clip) : 0;
+    if (v->source) {
+        alSourceStop(v->source);
+        alSourcei(v->source, AL_BUFFER, 0);
+    }
+    if (!buffer) return;
+    const ALuint source = v->source ? v->source : AcquireSource(*v);
+    if (!source) return;
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_GAIN, AlGain(volume));
+    alSourcef(source, AL_PITCH, AlPitch(pitch));
+    alSourceRewind(source);
+    alSourcePlay(source);
+}
+
+void OpenAlAudioDevice::Stop(VoiceId voice) {
+    Voice* v = Find(voice);
+    if (!v) return;
+    v->clock.playing = false;
+    if (v->source) alSourceStop(v->source);
+}
+
+void OpenAlAudioDevice::SetVolume(VoiceId voice, float volume) {
+    Voice* v = Find(voice);
+    if (!v) return;
+    v->volume = volume;
+    if (v->source) alSourcef(v->source, AL_GAIN, AlGain(volume));
+}
+
+void OpenAlAudioDevice::SetPitch(VoiceId voice, float pitch) {
+    Voice* v = Find(voice);
+    if (!v) return;
+    v->pitch = pitch;
+    v->clock.pitch = pitch;
+    if (v->source) alSourcef(v->source, AL_PITCH, AlPitch(pitch));
+}
+
+void OpenAlAudioDevice::SetLoop(VoiceId voice, bool loop) {
+    Voice* v = Find(voice);
+    if (!v) return;
+    v->loop = loop;
+    v->clock.loop = loop;
+    if (v->source) alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+bool OpenAlAudioDevice::IsPlaying(VoiceId voice) {
+    Voice* v = Find(voice);
+    if (!v) return false;
+    if (IsSilent()) return v->clock.playing;
+    if (!v->source) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+bool OpenAlAudioDevice::Reset(const AudioConfiguration& config) {
+    for (auto& [id, voice] : voices_) voice.clock.playing = false;
+    if (!device_) {
+        config_ = config;
+        return true;
+    }
+    CloseContext();
+    if (OpenContext(config)) {
+        config_ = config;
+        return true;
+    }
+    Log::Error("Cannot reopen audio output at {} Hz with {} voices: {}", config.sampleRate, config.numRealVoices,
+               alcGetError(device_));
+    if (!OpenContext(config_)) Log::Warning("no audio device; sound is silent");
+    return false;
+}
+
+void OpenAlAudioDevice::Update(double unscaledDelta) {
+    if (!IsSilent()) return;
+    for (auto& [id, voice] : voices_) voice.clock.Advance(unscaledDelta);
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "backends/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+// SDL's id for mouse events it makes up from touches, which the finger already reported.
+constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
+
+}  // namespace
+
+SdlBackend::SdlBackend(const SdlBackendOptions& options) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, options.vsync ? "1" : "0");
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        Log::Error("Cannot start SDL video: {}", SDL_GetError());
+        return;
+    }
+    videoStarted_ = true;
+    if (TTF_Init() != 0) {
+        Log::Error("Cannot start SDL_ttf: {}", TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+    IMG_Init(IMG_INIT_PNG);
+    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) {
+        Log::Error("Cannot open the window: {}", SDL_GetError());
+        return;
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
+    if (!renderer_) {
+        Log::Warning("No accelerated renderer ({}); drawing in software", SDL_GetError());
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    }
+    if (!renderer_) {
+        Log::Error("Cannot create a renderer: {}", SDL_GetError());
+        return;
+    }
+    render_ = std::make_unique<SdlRenderDevice>(renderer_.get(), window_.get());
+    audio_ = std::make_unique<OpenAlAudioDevice>();
+    haptics_ = std::make_unique<SdlHaptics>();
+    start_ = SDL_GetPerformanceCounter();
+    ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    ok_ = true;
+}
+
+SdlBackend::~SdlBackend() {
+    // Textures and fonts go before their renderer and SDL_ttf.
+    render_.reset();
+    renderer_.reset();
+    window_.reset();
+    haptics_.reset();
+    audio_.reset();
+    if (ttfStarted_) TTF_Quit();
+    if (videoStarted_) SDL_QuitSubSystem(kSubsystems);
+}
+
+void SdlBackend::PollEvents(PlatformEvents& out) {
+    out.Clear();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, out);
+}
+
+void SdlBackend::Handle(const SDL_Event& event, PlatformEvents& out) {
+    using Kind = PointerInput::Kind;
+    const Vec2 size = WindowSize();
+    switch (event.type) {
+        case SDL_QUIT:
+            out.quit = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == kTouchMouse || event.button.button != SDL_BUTTON_LEFT) break;
+            out.pointer.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+                                   {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}});
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == kTouchMouse) break;
+            out.pointer.push_back({Kind::Move, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& touch = event.tfinger;
+            if (event.type == SDL_FINGERDOWN && !finger_) finger_ = touch.fingerId;
+            if (!finger_ || *finger_ != touch.fingerId) break;
+            const Kind kind = event.type == SDL_FINGERDOWN ? Kind::Down
+                              : event.type == SDL_FINGERUP ? Kind::Up
+                                                           : Kind::Move;
+            out.pointer.push_back({kind, {touch.x * size.x, touch.y * size.y}});
+            if (kind == Kind::Up) finger_.reset();
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) out.keys.emplace_back(SDL_GetKeyName(event.key.keysym.sym));
+            break;
+        default:
+            haptics_->OnEvent(event);
+            break;
+    }
+}
+
+double SdlBackend::Now() { return static_cast<double>(SDL_GetPerformanceCounter() - start_) / ticksPerSecond_; }
+
+Vec2 SdlBackend::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool SdlBackend::OpenURL(std::string_view url) {
+    const std::string address(url);
+    if (SDL_OpenURL(address.c_str()) == 0) return true;
+    Log::Error("Cannot open {}: {}", address, SDL_GetError());
+    return false;
+}
+
+std::vector<std::string> SdlBackend::PreferredLocales() {
+    std::vector<std::string> locales;
+    SDL_Locale* list = SDL_GetPreferredLocales();
+    for (const SDL_Locale* locale = list; locale && locale->language; ++locale) {
+        const std::string_view language = locale->language;
+        // The portable "C" locale names no language.
+        if (language == "C" || language == "POSIX") continue;
+        std::string code(language);
+        if (locale->country && *locale->country) code.append("-").append(locale->country);
+        locales.push_back(std::move(code));
+    }
+    SDL_free(list);
+    return locales;
+}
+
+std::filesystem::path SdlBackend::PrefPath() {
+    char* path = SDL_GetPrefPath("TinyStudio", "SipOrToss");
+    if (!path) {
+        Log::Error("No preference folder from the system ({}); using the temporary folder", SDL_GetError());
+        std::error_code error;
+        return std::filesystem::temp_directory_path(error) / "SipOrToss";
+    }
+    std::filesystem::path result(path);
+    SDL_free(path);
+    return result;
+}
+
+float SdlBackend::ScreenDpi() {
+    float diagonal = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 0) return diagonal;
+    return 160.0f;
+}
+
+bool SdlBackend::IsSuspended() {
+    return (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+}  // namespace engine

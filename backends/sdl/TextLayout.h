@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "backends/sdl/FontStack.h"
+#include "backends/sdl/RichText.h"
+#include "backends/sdl/SdlHandles.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+// A label drawn into surfaces: white glyphs (or baked colours), and their outline apart.
+struct ComposedText {
+    SurfacePtr fill, outline;             // outline is null without one
+    int blockW = 0, blockH = 0, pad = 0;  // the text block; the surfaces add `pad` on each side
+};
+
+// Lays spans out in lines ('\n' breaks), each line aligned within the block, runs split
+// wherever the glyph comes from another face of the stack and set on a common baseline.
+class TextLayout {
+public:
+    // `scale` turns span sizes into pixels; `baked` is the colour of text outside colour
+    // tags when any are present (otherwise that text stays white for tinting).
+    static ComposedText Compose(const std::vector<TextSpan>& spans, float scale, int outline, TextAlign align,
+                                std::optional<Color> baked, FontStack& fonts, std::uint64_t frame);
+};
+
+}  // namespace engine

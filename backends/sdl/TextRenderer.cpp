@@ -1,0 +1,106 @@
+#include "backends/sdl/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/RichText.h"
+#include "backends/sdl/TextLayout.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kLabelBudget = 48u << 20;
+constexpr std::size_t kMaxLabels = 600;
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+std::uint32_t PackRgb(const Color& c) {
+    return (std::uint32_t{Channel(c.r)} << 16) | (std::uint32_t{Channel(c.g)} << 8) | Channel(c.b);
+}
+
+TexturePtr Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
+    if (texture) {
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+void Tint(SDL_Texture* texture, const Color& rgb, float alpha) {
+    SDL_SetTextureColorMod(texture, Channel(rgb.r), Channel(rgb.g), Channel(rgb.b));
+    SDL_SetTextureAlphaMod(texture, Channel(alpha));
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer), labels_(kLabelBudget, kMaxLabels) {}
+
+TextRenderer::Label TextRenderer::Build(const DrawCommand& command, float scale, std::optional<Color> baked,
+                                        std::uint64_t frame) {
+    ++built_;
+    const int outline = OutlinePixels(command, scale);
+    const auto spans = RichText::Parse(*command.text, command.fontSize, command.bold, command.richText);
+    ComposedText composed = TextLayout::Compose(spans, scale, outline, command.align, baked, fonts_, frame);
+    Label label;
+    label.blockW = composed.blockW;
+    label.blockH = composed.blockH;
+    label.pad = composed.pad;
+    label.fill = Upload(renderer_, composed.fill.get());
+    label.outline = Upload(renderer_, composed.outline.get());
+    return label;
+}
+
+int TextRenderer::OutlinePixels(const DrawCommand& command, float scale) {
+    if (command.outlineWidth <= 0 || command.outline.a <= 0) return 0;
+    return std::max(1, static_cast<int>(std::lround(command.outlineWidth * scale)));
+}
+
+void TextRenderer::Draw(const DrawCommand& command, float scale, std::uint64_t frame) {
+    if (!command.text || command.text->empty() || command.fontSize <= 0 || command.color.a <= 0) return;
+    const int px = std::clamp(static_cast<int>(std::lround(command.fontSize * scale)), 1, 1024);
+    std::optional<Color> baked;
+    std::uint32_t bakedKey = 0;
+    if (command.richText && RichText::HasColorTag(*command.text)) {
+        baked = Color{command.color.r, command.color.g, command.color.b, 1};
+        bakedKey = 0x1000000u | PackRgb(command.color);
+    }
+    const unsigned flags = (command.bold ? 1u : 0u) | (command.richText ? 2u : 0u) |
+                           (static_cast<unsigned>(command.align) << 2) |
+                           (static_cast<unsigned>(std::lround(scale * 16)) << 4);
+    const KeyView key{*command.text, px, OutlinePixels(command, scale), flags, bakedKey};
+    Label* label = labels_.Find(key, frame);
+    if (!label) {
+        Label built = Build(command, scale, baked, frame);
+        const std::size_t bytes = static_cast<std::size_t>(built.blockW + 2 * built.pad) *
+                                  static_cast<std::size_t>(built.blockH + 2 * built.pad) * (built.outline ? 8 : 4);
+        label = &labels_.Insert(Key{std::string(key.text), key.px, key.outline, key.flags, key.baked},
+                                std::move(built), bytes, frame);
+    }
+    if (!label->fill) return;
+
+    const float cx = command.x * scale, cy = command.y * scale;
+    const float boxW = std::fabs(command.w) * scale;
+    const float left = command.align == TextAlign::Left     ? cx - boxW / 2
+                       : command.align == TextAlign::Center ? cx - static_cast<float>(label->blockW) / 2
+                                                            : cx + boxW / 2 - static_cast<float>(label->blockW);
+    const float top = cy - static_cast<float>(label->blockH) / 2;
+    const auto pad = static_cast<float>(label->pad);
+    const SDL_FRect dst{left - pad, top - pad, static_cast<float>(label->blockW) + 2 * pad,
+                        static_cast<float>(label->blockH) + 2 * pad};
+    const SDL_FPoint centre{cx - dst.x, cy - dst.y};
+    if (label->outline) {
+        Tint(label->outline.get(), command.outline, command.outline.a * command.color.a);
+        SDL_RenderCopyExF(renderer_, label->outline.get(), nullptr, &dst, command.rotation, &centre, SDL_FLIP_NONE);
+    }
+    Tint(label->fill.get(), baked ? Color::White() : command.color, command.color.a);
+    SDL_RenderCopyExF(renderer_, label->fill.get(), nullptr, &dst, command.rotation, &centre, SDL_FLIP_NONE);
+}
+
+void TextRenderer::Trim(std::uint64_t frame) {
+    labels_.Trim(frame);
+    fonts_.Trim(frame);
+}
+
+}  // namespace engine

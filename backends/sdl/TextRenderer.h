@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "backends/sdl/FontStack.h"
+#include "backends/sdl/LruCache.h"
+#include "backends/sdl/SdlHandles.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+// Draws labels: rich text split into runs per font of the stack, laid out in lines and
+// composed into a texture that is cached by content and style. Glyphs are white and
+// tinted when drawn, so a colour tween does not re-render; only colour tags bake colours.
+class TextRenderer {
+public:
+    explicit TextRenderer(SDL_Renderer* renderer);
+    // Draws a Text command; `scale` is device pixels per window pixel.
+    void Draw(const DrawCommand& command, float scale, std::uint64_t frame);
+    // Frees labels and fonts past the budget that were not drawn in `frame`.
+    void Trim(std::uint64_t frame);
+    std::size_t CachedLabels() const { return labels_.Size(); }
+    // How many labels were rendered rather than found in the cache, since creation.
+    std::uint64_t LabelsBuilt() const { return built_; }
+
+private:
+    struct Label {
+        TexturePtr fill, outline;
+        int blockW = 0, blockH = 0, pad = 0;  // device pixels; the textures add `pad` around the block
+    };
+    struct KeyView {
+        std::string_view text;
+        int px, outline;
+        unsigned flags;
+        std::uint32_t baked;
+    };
+    struct Key {
+        std::string text;
+        int px, outline;
+        unsigned flags;
+        std::uint32_t baked;
+        KeyView View() const { return {text, px, outline, flags, baked}; }
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const KeyView& k) const {
+            return std::hash<std::string_view>{}(k.text) ^ (static_cast<std::size_t>(k.px) * 2654435761u) ^
+                   (static_cast<std::size_t>(k.outline) << 20) ^ (static_cast<std::size_t>(k.flags) << 28) ^
+                   (static_cast<std::size_t>(k.baked) * 40503u);
+        }
+        std::size_t operator()(const Key& k) const { return (*this)(k.View()); }
+    };
+    struct KeyEq {
+        using is_transparent = void;
+        static bool Same(const KeyView& a, const KeyView& b) {
+            return a.text == b.text && a.px == b.px && a.outline == b.outline && a.flags == b.flags &&
+                   a.baked == b.baked;
+        }
+        bool operator()(const Key& a, const Key& b) const { return Same(a.View(), b.View()); }
+        bool operator()(const KeyView& a, const Key& b) const { return Same(a, b.View()); }
+        bool operator()(const Key& a, const KeyView& b) const { return Same(a.View(), b); }
+    };
+
+    Label Build(const DrawCommand& command, float scale, std::optional<Color> baked, std::uint64_t frame);
+    static int OutlinePixels(const DrawCommand& command, float scale);
+
+    SDL_Renderer* renderer_;
+    FontStack fonts_;
+    LruCache<Key, Label, KeyHash, KeyEq> labels_;
+    std::uint64_t built_ = 0;
+};
+
+}  // namespace engine
