@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/time/Random.h"

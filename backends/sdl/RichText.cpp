@@ -23,14 +23,14 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-std::optional<float> ParseSize(std::string_view value, float baseSize) {
+std::optional<float> ParseSize(std::string_view value, float baseSize, float unitScale) {
     value = Unquote(value);
     const bool percent = !value.empty() && value.back() == '%';
     if (percent) value.remove_suffix(1);
     float number = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (ec != std::errc{} || end != value.data() + value.size() || number <= 0) return std::nullopt;
-    return percent ? baseSize * number / 100.0f : number;
+    return percent ? baseSize * number / 100.0f : number * unitScale;
 }
 
 // The open tags while parsing.
@@ -41,7 +41,7 @@ struct StyleState {
     std::vector<float> sizes;
 
     // Applies `tag` (between the angle brackets); false when it is not a tag we know.
-    bool Apply(std::string_view tag, float baseSize) {
+    bool Apply(std::string_view tag, float baseSize, float unitScale) {
         if (tag == "b") return ++bold, true;
         if (tag == "i") return ++italic, true;
         if (tag == "/b") return bold > 0 ? (--bold, true) : false;
@@ -54,7 +54,7 @@ struct StyleState {
             return color.has_value();
         }
         if (tag.starts_with("size=")) {
-            const auto size = ParseSize(tag.substr(5), baseSize);
+            const auto size = ParseSize(tag.substr(5), baseSize, unitScale);
             if (size) sizes.push_back(*size);
             return size.has_value();
         }
@@ -79,7 +79,7 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
     return std::nullopt;
 }
 
-std::vector<TextSpan> RichText::Parse(std::string_view text, float baseSize, bool bold, bool rich) {
+std::vector<TextSpan> RichText::Parse(std::string_view text, float baseSize, bool bold, bool rich, float unitScale) {
     std::vector<TextSpan> spans;
     if (!rich) {
         spans.push_back({std::string(text), bold, false, std::nullopt, baseSize});
@@ -102,7 +102,7 @@ std::vector<TextSpan> RichText::Parse(std::string_view text, float baseSize, boo
             const std::size_t reopen = text.find('<', i + 1);
             if (close != std::string_view::npos && (reopen == std::string_view::npos || reopen > close)) {
                 StyleState next = state;
-                if (next.Apply(text.substr(i + 1, close - i - 1), baseSize)) {
+                if (next.Apply(text.substr(i + 1, close - i - 1), baseSize, unitScale)) {
                     flush();
                     state = std::move(next);
                     i = close + 1;

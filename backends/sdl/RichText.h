@@ -18,11 +18,12 @@ struct TextSpan {
 };
 
 // The label markup: <b>, <i>, <color=#RRGGBB[AA] or a name>, <size=N or N%>, each closed by
-// its </tag>. A tag that is not one of these, or a closing tag with nothing open, is text.
+// its </tag>. N is in the label's own units; `unitScale` turns them into pixels. A tag that is not one of these, or a closing tag with nothing open, is text.
 class RichText {
 public:
     // Spans of `text`; with `rich` false the whole text is one span in the base style.
-    static std::vector<TextSpan> Parse(std::string_view text, float baseSize, bool bold, bool rich);
+    static std::vector<TextSpan> Parse(std::string_view text, float baseSize, bool bold, bool rich,
+                                       float unitScale = 1);
     // True when a colour tag may change the colour of part of the text.
     static bool HasColorTag(std::string_view text) { return text.find("<color=") != std::string_view::npos; }
     // "#RRGGBB", "#RRGGBBAA" or a colour name; nothing when it is neither.

@@ -41,7 +41,7 @@ TextRenderer::Label TextRenderer::Build(const DrawCommand& command, float scale,
                                         std::uint64_t frame) {
     ++built_;
     const int outline = OutlinePixels(command, scale);
-    const auto spans = RichText::Parse(*command.text, command.fontSize, command.bold, command.richText);
+    const auto spans = RichText::Parse(*command.text, command.fontSize, command.bold, command.richText, command.unitScale);
     ComposedText composed = TextLayout::Compose(spans, scale, outline, command.align, baked, fonts_, frame);
     Label label;
     label.blockW = composed.blockW;

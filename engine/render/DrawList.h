@@ -27,7 +27,8 @@ struct DrawCommand {
     float dissolve = 0;  // 0 intact .. 1 fully dissolved (material parameter)
     // Text only: the label's string lives until the frame is presented.
     const std::string* text = nullptr;
-    float fontSize = 0;  // pixels
+    float fontSize = 0;   // pixels
+    float unitScale = 1;  // pixels per unit of the label's own sizes (a rich <size=N> tag)
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool richText = true;

@@ -24,6 +24,7 @@ void TextLabel::Draw(DrawContext& context, const Affine& self, const Affine&) {
     c.color = color;
     c.text = &text;
     c.fontSize = context.Pixels(self, fontSize);
+    c.unitScale = context.Pixels(self, 1.0f);
     c.align = align;
     c.bold = bold;
     c.richText = richText;
