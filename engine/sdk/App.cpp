@@ -1,0 +1,48 @@
+#include "engine/sdk/App.h"
+
+#include <atomic>
+
+namespace engine::sdk {
+
+namespace {
+// -1: no forced status.
+std::atomic<int> forced{-1};
+}  // namespace
+
+std::string_view DependencyStatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+Task<DependencyStatus> App::CheckAndFixDependenciesAsync() {
+    Dispatch::Attach();
+    TaskSource<DependencyStatus> source;
+    Dispatch::ToWorker([source] {
+        const int f = forced.load(std::memory_order_acquire);
+        source.SetResult(f < 0 ? DependencyStatus::Available : static_cast<DependencyStatus>(f));
+    });
+    return source.task();
+}
+
+void App::ForceDependencyStatus(std::optional<DependencyStatus> status) {
+    forced.store(status ? static_cast<int>(*status) : -1, std::memory_order_release);
+}
+
+}  // namespace engine::sdk

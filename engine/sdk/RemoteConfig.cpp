@@ -1,0 +1,159 @@
+#include "engine/sdk/RemoteConfig.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine::sdk {
+
+namespace {
+struct SourceRead {
+    bool ok = true;
+    nlohmann::json values = nlohmann::json::object();
+    std::string problem;
+};
+
+SourceRead ReadSource(const std::filesystem::path& file) {
+    SourceRead read;
+    std::error_code error;
+    if (file.empty() || !std::filesystem::exists(file, error)) return read;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        read.ok = false;
+        read.problem = "cannot read " + file.string();
+        return read;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!parsed.is_object()) {
+        read.ok = false;
+        read.problem = file.string() + " is not a JSON object";
+        return read;
+    }
+    read.values = std::move(parsed);
+    return read;
+}
+}  // namespace
+
+RemoteConfig& RemoteConfig::DefaultInstance() {
+    static RemoteConfig instance;
+    return instance;
+}
+
+std::chrono::system_clock::time_point RemoteConfig::Now() const {
+    return clock_ ? clock_() : std::chrono::system_clock::now();
+}
+
+Task<void> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
+    TaskSource<void> source;
+    FetchOutcome outcome;
+    std::filesystem::path file;
+    {
+        std::lock_guard lock(mutex_);
+        outcome = next_;
+        next_ = FetchOutcome::FromSource;
+        const bool fresh = everFetched_ && info_.lastFetchStatus == LastFetchStatus::Success &&
+                           Now() - info_.fetchTime < cacheExpiration;
+        if (fresh && outcome == FetchOutcome::FromSource) {
+            source.SetResult();
+            return source.task();
+        }
+        info_.lastFetchStatus = LastFetchStatus::Pending;
+        file = source_;
+    }
+    Dispatch::ToWorker([this, outcome, file, source] { RunFetch(outcome, file, source); });
+    return source.task();
+}
+
+void RemoteConfig::RunFetch(FetchOutcome outcome, std::filesystem::path file,
+                            const TaskSource<void>& source) {
+    SourceRead read;
+    if (outcome == FetchOutcome::FromSource || outcome == FetchOutcome::Success) read = ReadSource(file);
+    if (outcome == FetchOutcome::Success && !read.ok) read = SourceRead{};
+    std::unique_lock lock(mutex_);
+    const auto now = Now();
+    if (outcome == FetchOutcome::Pending) {
+        lock.unlock();
+        source.SetCanceled();
+        return;
+    }
+    if (outcome == FetchOutcome::Throttled) {
+        info_.lastFetchStatus = LastFetchStatus::Failure;
+        info_.lastFetchFailureReason = FetchFailureReason::Throttled;
+        info_.throttledEndTime = now + kThrottleWindow;
+        lock.unlock();
+        source.SetException("fetch throttled");
+        return;
+    }
+    if (outcome == FetchOutcome::Failure || !read.ok) {
+        info_.lastFetchStatus = LastFetchStatus::Failure;
+        info_.lastFetchFailureReason = FetchFailureReason::Error;
+        lock.unlock();
+        source.SetException(read.ok ? std::string("fetch failed") : read.problem);
+        return;
+    }
+    fetched_ = std::move(read.values);
+    fetchedIsNewer_ = true;
+    everFetched_ = true;
+    info_.lastFetchStatus = LastFetchStatus::Success;
+    info_.fetchTime = now;
+    lock.unlock();
+    source.SetResult();
+}
+
+Task<bool> RemoteConfig::ActivateAsync() {
+    TaskSource<bool> source;
+    Dispatch::ToWorker([this, source] {
+        bool changed = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (fetchedIsNewer_) {
+                changed = active_ != fetched_;
+                active_ = fetched_;
+                fetchedIsNewer_ = false;
+            }
+        }
+        source.SetResult(changed);
+    });
+    return source.task();
+}
+
+ConfigInfo RemoteConfig::Info() const {
+    std::lock_guard lock(mutex_);
+    return info_;
+}
+
+std::optional<std::string> RemoteConfig::GetString(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const auto it = active_.find(key);
+    if (it == active_.end()) return std::nullopt;
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+void RemoteConfig::SetSource(std::filesystem::path file) {
+    std::lock_guard lock(mutex_);
+    source_ = std::move(file);
+}
+
+void RemoteConfig::SetClock(std::function<std::chrono::system_clock::time_point()> clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+void RemoteConfig::ForceNextFetch(FetchOutcome outcome) {
+    std::lock_guard lock(mutex_);
+    next_ = outcome;
+}
+
+void RemoteConfig::Reset() {
+    std::lock_guard lock(mutex_);
+    clock_ = nullptr;
+    next_ = FetchOutcome::FromSource;
+    info_ = ConfigInfo{};
+    everFetched_ = false;
+    fetched_ = nlohmann::json::object();
+    active_ = nlohmann::json::object();
+    fetchedIsNewer_ = false;
+}
+
+}  // namespace engine::sdk

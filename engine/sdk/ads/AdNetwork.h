@@ -1,0 +1,85 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/sdk/Event.h"
+#include "engine/sdk/ads/AdTypes.h"
+
+namespace engine::sdk {
+
+// How the stand-in network answers loads (the app's --ads).
+enum class AdNetworkMode { Fill, NoFill, Slow };
+
+// The ad network as the desktop sees it. The network's published sample units fill with
+// test adverts; any other unit, and every unit in NoFill mode, fails with "no fill". A load
+// is answered on the SDK's worker thread and delivered kLoadSeconds (Slow: kSlowLoadSeconds)
+// of unscaled time after the request, through the main-thread queue, so a replay delivers
+// it on the same frame. Requests, shows, hides, destroys and delivered events are traced
+// as "ad". Everything here except the mode is main-thread only.
+class AdNetwork {
+public:
+    static constexpr double kLoadSeconds = 1.0;
+    static constexpr double kSlowLoadSeconds = 5.0;
+    static constexpr const char* kNoFill = "no fill";
+    // How many requests Requests() keeps.
+    static constexpr std::size_t kRequestLogSize = 64;
+
+    struct RequestRecord {
+        AdIdentity ad;
+        AdRequest request;
+    };
+
+    // Any thread.
+    static void SetMode(AdNetworkMode mode);
+    static AdNetworkMode Mode();
+    // "fill", "nofill" or "slow"; nullopt for anything else.
+    static std::optional<AdNetworkMode> ParseMode(std::string_view text);
+    static bool IsSampleUnit(std::string_view unit);
+    static const char* FormatName(AdFormat format);
+
+    // What the network was asked for, oldest first (the last kRequestLogSize), and a reset.
+    static std::vector<RequestRecord> Requests();
+    static void ClearRequests();
+
+    // For the ad objects. `op` is request, show, hide, destroy or event; `event` names the event.
+    static void Trace(const AdIdentity& ad, std::string_view op, std::string_view event = {});
+    // Traces and records the request, then answers it: `done` gets nullopt for a fill or the
+    // error, on the main thread. Nothing arrives if the engine goes away first.
+    static void Load(const AdIdentity& ad, const AdRequest& request,
+                     std::function<void(const std::optional<AdError>&)> done);
+    // Raises `event` of the advert on the main thread in a coming frame (traced then), unless
+    // the advert has been dropped by then.
+    template <class Ad, class... A>
+    static void Raise(const std::weak_ptr<Ad>& ad, Event<A...> Ad::*event, const char* name, A... args) {
+        PostToMainThread([ad, event, name, args...] {
+            std::shared_ptr<Ad> live = ad.lock();
+            if (!live) return;
+            Trace(live->identity(), "event", name);
+            ((*live).*event).Raise(args...);
+        });
+    }
+
+    // Full-screen adverts: one at a time, covering the screen and blocking the game's input
+    // until closed. `onCountdownEnd` runs when the countdown reaches 0, `onClosed` when the
+    // user closes it, both on the main thread.
+    static bool FullScreenShowing();
+    static void ShowFullScreen(AdFormat format, float countdownSeconds, std::function<void()> onCountdownEnd,
+                               std::function<void()> onClosed);
+    // Where a press closes the advert showing now (window pixels, top-left origin); nullopt
+    // when none shows. For bots and tests.
+    static std::optional<Vec2> CloseControlPosition();
+
+    // Window pixels per density-independent unit on the running platform (iOS 1, else dpi / 160).
+    static float PixelsPerDp();
+
+private:
+    static void PostToMainThread(std::function<void()> work);
+    static void Poll();
+};
+
+}  // namespace engine::sdk

@@ -1,0 +1,73 @@
+#include "engine/sdk/ads/BannerView.h"
+
+#include "engine/platform/Log.h"
+#include "engine/sdk/ads/AdNetwork.h"
+#include "engine/sdk/ads/BannerAdView.h"
+
+namespace engine::sdk {
+
+BannerView::BannerView(std::string adUnitId, AdSize size, std::optional<AdPosition> position, int x, int y)
+    : adUnitId_(std::move(adUnitId)), state_(std::make_shared<BannerState>()) {
+    state_->size = size;
+    state_->position = position;
+    state_->x = x;
+    state_->y = y;
+}
+
+std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size, AdPosition position) {
+    return Made(std::make_shared<BannerView>(std::move(adUnitId), size, position, 0, 0));
+}
+
+std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size, int x, int y) {
+    return Made(std::make_shared<BannerView>(std::move(adUnitId), size, std::nullopt, x, y));
+}
+
+std::shared_ptr<BannerView> BannerView::Made(std::shared_ptr<BannerView> banner) {
+    // A click opens the advert's page and comes back: the three events of a visit, in order.
+    banner->state_->onClicked = [weak = std::weak_ptr<BannerView>(banner)] {
+        AdNetwork::Raise(weak, &BannerView::OnAdOpening, "opening");
+        AdNetwork::Raise(weak, &BannerView::OnAdLeavingApplication, "leaving_application");
+        AdNetwork::Raise(weak, &BannerView::OnAdClosed, "closed");
+    };
+    return banner;
+}
+
+void BannerView::LoadAd(const AdRequest& request) {
+    if (!state_) {
+        Log::Warning("BannerView: LoadAd on a destroyed banner ({})", adUnitId_);
+        return;
+    }
+    AdNetwork::Load(identity(), request, [weak = weak_from_this()](const std::optional<AdError>& error) {
+        const std::shared_ptr<BannerView> banner = weak.lock();
+        if (!banner || !banner->state_) return;
+        if (error) {
+            AdNetwork::Trace(banner->identity(), "event", "failed_to_load");
+            banner->OnAdFailedToLoad.Raise(*error);
+            return;
+        }
+        banner->state_->loaded = true;
+        AdNetwork::Trace(banner->identity(), "event", "loaded");
+        banner->OnAdLoaded.Raise();
+    });
+}
+
+void BannerView::Show() {
+    if (!state_) return;
+    AdNetwork::Trace(identity(), "show");
+    state_->shown = true;
+    if (!state_->hasView) BannerAdView::Open(state_);
+}
+
+void BannerView::Hide() {
+    if (!state_) return;
+    AdNetwork::Trace(identity(), "hide");
+    state_->shown = false;
+}
+
+void BannerView::Destroy() {
+    if (!state_) return;
+    AdNetwork::Trace(identity(), "destroy");
+    state_.reset();
+}
+
+}  // namespace engine::sdk

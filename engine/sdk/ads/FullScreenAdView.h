@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+
+#include "engine/math/Vector.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/sdk/ads/AdTypes.h"
+
+namespace engine {
+class TextLabel;
+}
+
+namespace engine::sdk {
+
+// The desktop's full-screen advert: a dark panel with "Test Ad", a countdown on unscaled
+// time and a close control in the top-right corner, on a canvas above everything. While it
+// shows, the game's input is blocked; the close control is therefore hit-tested here, on the
+// frame's pointer inputs (platform and scripted ones, which the blocked pointer system does
+// not hand to any object), and Escape or the back key closes it too.
+class FullScreenAdView : public ComponentOf<FullScreenAdView> {
+public:
+    static constexpr int kSortingOrder = 32000;
+    // The view showing now (main thread); nullptr when none.
+    static FullScreenAdView* showing;
+
+    // Builds the view in the running world and blocks input until it closes.
+    static FullScreenAdView& Open(AdFormat format, float countdownSeconds,
+                                  std::function<void()> onCountdownEnd, std::function<void()> onClosed);
+
+    // The close control, window pixels, top-left origin.
+    Rect CloseRect() const;
+
+    void Update() override;
+    void OnDestroy() override;
+    ~FullScreenAdView() override;
+
+private:
+    void Build();
+    void ShowRemaining();
+    bool CloseRequested();
+    void Close();
+
+    AdFormat format_ = AdFormat::Interstitial;
+    float remaining_ = 0;
+    int shownSeconds_ = -1;
+    bool countdownDone_ = false;
+    bool pressedOnClose_ = false;
+    bool closed_ = false;
+    Ref<TextLabel> countdown_;
+    std::function<void()> onCountdownEnd_;
+    std::function<void()> onClosed_;
+};
+
+}  // namespace engine::sdk

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "engine/sdk/Dispatch.h"
+#include "engine/sdk/Task.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine::sdk;
+using namespace std::chrono_literals;
+using testing_support::HeadlessWorld;
+
+namespace {
+
+TEST(SdkTask, ContinueWithRunsOnTheWorkerWithTheEndedTask) {
+    HeadlessWorld w;
+    Dispatch::Attach();
+    TaskSource<int> source;
+    std::atomic<bool> onWorker{false};
+    const auto main = std::this_thread::get_id();
+    Task<std::string> next = source.task().ContinueWith([&](const Task<int>& t) {
+        onWorker = std::this_thread::get_id() != main && !Dispatch::OnMainThread();
+        return std::to_string(t.Result() * 2);
+    });
+    EXPECT_FALSE(next.Wait(20ms)) << "nothing runs before the task ends";
+    source.SetResult(21);
+    ASSERT_TRUE(next.Wait(2s));
+    EXPECT_TRUE(next.IsCompletedSuccessfully());
+    EXPECT_EQ(next.Result(), "42");
+    EXPECT_TRUE(onWorker);
+}
+
+TEST(SdkTask, AContinuationAddedAfterTheEndStillRuns) {
+    TaskSource<void> source;
+    source.SetResult();
+    Task<int> next = source.task().ContinueWith([](const Task<void>&) { return 7; });
+    ASSERT_TRUE(next.Wait(2s));
+    EXPECT_EQ(next.Result(), 7);
+}
+
+TEST(SdkTask, OutcomesAreKeptAndAFailedResultFaultsTheContinuation) {
+    struct Case {
+        const char* name;
+        void (*end)(const TaskSource<int>&);
+        TaskStatus status;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"completed", [](const TaskSource<int>& s) { s.SetResult(1); }, TaskStatus::Completed, ""},
+        {"faulted", [](const TaskSource<int>& s) { s.SetException("boom"); }, TaskStatus::Faulted, "boom"},
+        {"canceled", [](const TaskSource<int>& s) { s.SetCanceled(); }, TaskStatus::Canceled, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskSource<int> source;
+        c.end(source);
+        EXPECT_FALSE(source.SetResult(5)) << "a task ends once";
+        const Task<int> task = source.task();
+        EXPECT_EQ(task.Status(), c.status);
+        EXPECT_TRUE(task.IsCompleted());
+        EXPECT_EQ(task.Exception(), c.fault);
+        Task<int> next = task.ContinueWith([](const Task<int>& t) { return t.Result() + 1; });
+        ASSERT_TRUE(next.Wait(2s));
+        if (c.status == TaskStatus::Completed) {
+            EXPECT_EQ(next.Result(), 2);
+        } else {
+            EXPECT_THROW(task.Result(), TaskError);
+            EXPECT_TRUE(next.IsFaulted());
+            EXPECT_FALSE(next.Exception().empty());
+        }
+    }
+}
+
+TEST(SdkTask, AThrowingContinuationFaultsItsTaskWithTheText) {
+    TaskSource<void> source;
+    Task<void> next =
+        source.task().ContinueWith([](const Task<void>&) { throw std::runtime_error("no luck"); });
+    source.SetResult();
+    ASSERT_TRUE(next.Wait(2s));
+    EXPECT_TRUE(next.IsFaulted());
+    EXPECT_EQ(next.Exception(), "no luck");
+}
+
+TEST(SdkTask, ContinueWithOnMainThreadRunsInAFrameOnTheMainThread) {
+    HeadlessWorld w;
+    TaskSource<int> source;
+    const auto main = std::this_thread::get_id();
+    std::thread::id ranOn;
+    int seen = 0;
+    Task<void> next = source.task().ContinueWithOnMainThread([&](const Task<int>& t) {
+        ranOn = std::this_thread::get_id();
+        seen = t.Result();
+    });
+    std::thread([source] { source.SetResult(9); }).join();
+    EXPECT_EQ(seen, 0) << "not inside the call that ended the task";
+    w.Frames(3);
+    EXPECT_EQ(seen, 9);
+    EXPECT_EQ(ranOn, main);
+    EXPECT_TRUE(next.IsCompletedSuccessfully());
+}
+
+TEST(SdkTask, MainThreadWorkLeftByAGoneEngineRunsInTheNextOne) {
+    int runs = 0;
+    {
+        HeadlessWorld first;
+        Dispatch::Attach();
+        first.Frames(1);
+    }
+    Dispatch::ToMainThread([&] { ++runs; });
+    HeadlessWorld second;
+    Dispatch::Attach();
+    second.Frames(2);
+    EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
