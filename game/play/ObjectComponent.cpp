@@ -1,0 +1,108 @@
+#include "game/play/ObjectComponent.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/input/PointerSystem.h"
+#include "engine/object/Ref.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
+#include "game/play/GameManager.h"
+
+namespace {
+constexpr float kMoveSeconds = 0.1f;
+
+engine::Vec2 PointerNow() {
+    return engine::Engine::Current().input().position();
+}
+}  // namespace
+
+ObjectComponent::ObjectComponent(const ObjectComponent& other)
+    : ComponentOf<ObjectComponent>(other), objType(other.objType), inPlay_(true) {}
+
+unsigned ObjectComponent::PointerEvents() const {
+    return engine::kPointerDown | engine::kPointerDrag | engine::kPointerUp;
+}
+
+bool ObjectComponent::PointerWorld(engine::Vec3& world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        if (!reportedNoCamera_) engine::Log::Error("ObjectComponent: no main camera to follow the pointer");
+        reportedNoCamera_ = true;
+        return false;
+    }
+    const engine::Vec2 p = PointerNow();
+    world = camera->ScreenToWorldPoint({p.x, p.y, screenPoint.z});
+    return true;
+}
+
+void ObjectComponent::OnPointerDown(const engine::PointerEventData&) {
+    if (engine::Time::timeScale() == 0) return;
+    screenPoint = {};
+    touchDownPos = PointerNow();
+    engine::Vec3 world;
+    if (PointerWorld(world)) offset = transform().position() - world;
+}
+
+void ObjectComponent::OnDrag(const engine::PointerEventData&) {
+    if (engine::Time::timeScale() == 0) return;
+    engine::Vec3 world;
+    if (PointerWorld(world)) transform().localPosition = world + offset;
+}
+
+ObjectComponent::DirectionType ObjectComponent::JudgingingDirection() const {
+    const engine::Vec2 p = PointerNow();
+    const float dx = p.x - touchDownPos.x;
+    const float dy = p.y - touchDownPos.y;
+    if (dx == 0 && dy == 0) return DirectionType::Error;
+    if (std::fabs(dx) > std::fabs(dy))
+        return p.x > touchDownPos.x ? DirectionType::Right : DirectionType::Left;
+    return p.y > touchDownPos.y ? DirectionType::Up : DirectionType::Down;
+}
+
+void ObjectComponent::OnPointerUp(const engine::PointerEventData&) {
+    if (engine::Time::timeScale() == 0) return;
+    const DirectionType direction = JudgingingDirection();
+    engine::Vec3 exit;
+    switch (direction) {
+        case DirectionType::Up:
+            exit = upPos;
+            break;
+        case DirectionType::Left:
+            exit = leftPos;
+            break;
+        case DirectionType::Right:
+            exit = rightPos;
+            break;
+        case DirectionType::Down:
+            MoveTo(defaultPos, false);
+            return;
+        case DirectionType::Error:
+            return;
+    }
+    if (GameManager::get)
+        GameManager::get->CheckAns(objType, direction);
+    else
+        engine::Log::Error("ObjectComponent: no game manager to judge the answer");
+    MoveTo(exit, true);
+}
+
+void ObjectComponent::MoveTo(engine::Vec3 to, bool removeWhenDone) {
+    auto move = engine::Tweens::LocalMove(transform(), to, kMoveSeconds);
+    if (!removeWhenDone) return;
+    engine::Ref<engine::GameObject> self(gameObject());
+    move.OnComplete([self] {
+        if (self) self->world().Destroy(*self);
+    });
+}
+
+void ObjectComponent::OnDestroy() {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!inPlay_ || !engine || !engine->trace.IsActive()) return;
+    auto& trace = engine->trace;
+    const engine::Vec3 p = transform().position();
+    trace.Emit("remove",
+               {{"object", gameObject().name()}, {"id", gameObject().id().index}, {"pos", {p.x, p.y, p.z}}});
+}

@@ -1,0 +1,3 @@
+#include "game/play/StageDesign.h"
+
+void StageDesign::Init() {}

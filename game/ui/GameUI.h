@@ -1,0 +1,30 @@
+#pragma once
+#include <string_view>
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/render/TextLabel.h"
+
+class GameUI_End;
+
+// The HUD shown during a run: the run's money, the pause control and the result window.
+// Its group waits above the menu, out of view, until a run slides it in.
+class GameUI : public engine::ComponentOf<GameUI> {
+public:
+    // The single instance, from its creation until it goes away.
+    static GameUI* get;
+
+    // Root of the HUD group; the object that slides.
+    engine::Ref<engine::Transform> mainGroupUI;
+    // The result window.
+    engine::Ref<GameUI_End> gameUI_End;
+    // The run's money; written by the game manager, never by the HUD.
+    engine::Ref<engine::TextLabel> moneyText;
+
+    // Command entry for HUD buttons. The HUD has no commands: every string is ignored.
+    void TouchButtonEvent(std::string_view e);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,190 @@
+#include "game/ui/GameUI_End.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "engine/sdk/ads/RewardedAd.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/tween/TweenManager.h"
+#include "game/audio/AudioAssets.h"
+#include "game/core/Money.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/core/SerializedData.h"
+#include "game/play/GameManager.h"
+#include "game/services/AdMobSystem.h"
+#include "game/services/FirebaseSystem.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/MenuUI.h"
+#include "game/ui/UiLib.h"
+
+using engine::Ease;
+namespace Tweens = engine::Tweens;
+using engine::Vec3;
+using Sound = AudioAssets::AudioEventEnum;
+
+namespace {
+constexpr float kCountSeconds = 1;
+constexpr float kButtonSeconds = 0.2f;
+constexpr float kMaskSinkSeconds = 1.5f;
+constexpr float kMaskSunkY = -5.5f;
+constexpr float kSlideSeconds = 0.1f;
+constexpr float kHudOutOfViewY = 2688;
+
+void Play(Sound sound) {
+    if (AudioAssets::get) AudioAssets::get->PlaySound(sound);
+}
+
+engine::TweenHandle Grow(engine::GameObject& button) {
+    return Tweens::Scale(button.transform(), Vec3::One(), kButtonSeconds).SetEase(Ease::OutBack);
+}
+
+engine::TweenAnimation* ButtonAnimation(const engine::Ref<engine::GameObject>& button) {
+    return button ? button->GetComponent<engine::TweenAnimation>() : nullptr;
+}
+
+engine::TweenHandle Slide(engine::Transform& group, float y) {
+    return Tweens::LocalMoveY(group, y, kSlideSeconds)
+        .SetDelay(kSlideSeconds)
+        .SetEase(Ease::InSine)
+        .SetLoops(1);
+}
+}  // namespace
+
+bool GameUI_End::Wired() const {
+    if (alpha && moneyText && bestMoneyText && drinkMask && buttonAds && buttonGoHome) return true;
+    engine::Log::Error("GameUI_End on '{}' is missing a scene reference", gameObject().name());
+    return false;
+}
+
+int GameUI_End::RunMoney() {
+    if (GameManager::get) return GameManager::get->Money();
+    engine::Log::Error("GameUI_End: no game manager to read the run's money from");
+    return 0;
+}
+
+SerializedData* GameUI_End::Record() {
+    if (SaveLoadSystem::get && SaveLoadSystem::get->data) return SaveLoadSystem::get->data.get();
+    engine::Log::Error("GameUI_End: no save record to bank into");
+    return nullptr;
+}
+
+void GameUI_End::Save() {
+    if (SaveLoadSystem::get) SaveLoadSystem::get->DoSave();
+}
+
+engine::TweenHandle GameUI_End::CountUp(int target) {
+    engine::Ref<engine::TextLabel> label = moneyText;
+    // The progress is tweened, not the value, so that every int shows exactly.
+    return Tweens::Float(0, 1, kCountSeconds, [label, target](float p) {
+        if (label) label->SetNumber(static_cast<long long>(std::floor(static_cast<double>(p) * target)));
+    });
+}
+
+void GameUI_End::OpenWin() {
+    if (!Wired()) return;
+    moneyText->SetNumber(0);
+    const SerializedData* data = Record();
+    bestMoneyText->SetText("Best " + std::to_string(data ? data->bestMoney : 0));
+    drinkMask->transform().localPosition = {0, -2, 0};
+    buttonAds->transform().localScale = {};
+    buttonGoHome->transform().localScale = {};
+    engine::Ref<GameUI_End> self(this);
+    UiLib::ZoomWindows(transform(), *alpha, UiLib::WinEventEnum::Open, [self] {
+        if (self) self->StartRoutine(self->EndProcess(), "EndProcess");
+    });
+}
+
+engine::Routine GameUI_End::EndProcess() {
+    const int runMoney = RunMoney();
+    if (runMoney != 0) co_await CountUp(runMoney);
+    if (SerializedData* data = Record()) {
+        if (runMoney > data->bestMoney) data->bestMoney = runMoney;
+        data->money = AddMoney(data->money, runMoney);
+        Save();
+    }
+    if (FirebaseSystem::get)
+        FirebaseSystem::get->Event_EarnVirtualCurrency("Money", static_cast<double>(runMoney));
+    else
+        engine::Log::Error("GameUI_End: no analytics to report the run's earnings to");
+    UiLib::isTrigger = true;
+    // The scene objects are checked again after every wait: they may have gone meanwhile.
+    if (!Wired()) co_return;
+    if (runMoney == 0) {
+        co_await Grow(*buttonGoHome);
+        co_return;
+    }
+    co_await Grow(*buttonAds);
+    if (!Wired()) co_return;
+    if (auto* animation = ButtonAnimation(buttonAds)) animation->Restart();
+    co_await Tweens::LocalMoveY(drinkMask->transform(), kMaskSunkY, kMaskSinkSeconds).SetEase(Ease::Linear);
+    if (!Wired()) co_return;
+    if (auto* animation = ButtonAnimation(buttonAds)) animation->TogglePause();
+    co_await Grow(*buttonGoHome);
+}
+
+void GameUI_End::HookReward(const std::shared_ptr<engine::sdk::RewardedAd>& ad) {
+    // Presses made before the advert loaded all land on this one object: hooking it once
+    // keeps one showing to one doubling.
+    hookedAd_ = ad;
+    getReward_ = std::make_shared<bool>(false);
+    std::shared_ptr<bool> flag = getReward_;
+    engine::Ref<GameUI_End> self(this);
+    ad->OnUserEarnedReward.Add([flag](engine::sdk::Reward) {
+        engine::Log::Debug("B");
+        *flag = true;
+    });
+    ad->OnAdClosed.Add([self, flag] {
+        engine::Log::Debug("A");
+        if (self) self->StartRoutine(self->WatchAdsAnim(*flag), "WatchAdsAnim");
+    });
+}
+
+void GameUI_End::WatchAds() {
+    AdMobSystem* ads = AdMobSystem::get;
+    if (!ads || ads->rewardedAd.empty() || !ads->rewardedAd[0]) {
+        engine::Log::Warning("GameUI_End: no rewarded advert to show");
+        return;
+    }
+    const std::shared_ptr<engine::sdk::RewardedAd>& ad = ads->rewardedAd[0];
+    if (hookedAd_.lock() != ad) HookReward(ad);
+    *getReward_ = false;
+    ads->Show_Rewarded(0);
+}
+
+engine::Routine GameUI_End::WatchAdsAnim(bool getReward) {
+    if (buttonAds) buttonAds->transform().localScale = {};
+    if (!getReward) co_return;
+    UiLib::isTrigger = false;
+    const int runMoney = RunMoney();
+    co_await CountUp(AddMoney(runMoney, runMoney));
+    if (SerializedData* data = Record()) {
+        data->money = AddMoney(data->money, runMoney);
+        Save();
+    }
+    UiLib::isTrigger = true;
+}
+
+void GameUI_End::GoHome() {
+    Play(Sound::ChangeScene);
+    Play(Sound::Button);
+    if (GameManager::get) {
+        auto player = GameManager::get->Player();
+        if (player && player->animator) player->animator->SetTrigger("Standby");
+    }
+    gameObject().SetActive(false);
+    if (alpha) alpha->gameObject().SetActive(false);
+    if (pauseAlpha) pauseAlpha->gameObject().SetActive(false);
+    if (MenuUI::get) {
+        MenuUI::get->UpdateUI();
+        if (MenuUI::get->mainGroupUI) Slide(*MenuUI::get->mainGroupUI, 0);
+    } else {
+        engine::Log::Error("GameUI_End: no menu to go home to");
+    }
+    if (!GameUI::get || !GameUI::get->mainGroupUI) {
+        engine::Log::Error("GameUI_End: no HUD group to slide away");
+        UiLib::isTrigger = true;
+        return;
+    }
+    Slide(*GameUI::get->mainGroupUI, kHudOutOfViewY).OnComplete([] { UiLib::isTrigger = true; });
+}
