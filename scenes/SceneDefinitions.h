@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/object/SceneManager.h"
+
+namespace scenes {
+
+// The scene that stays loaded: boot controller with the prices, save record, sound, ads
+// and analytics.
+engine::SceneDefinition BootScene();
+// The world of a run (camera, room, table, characters, object templates) and the HUD with
+// its pause and result windows.
+engine::SceneDefinition GameScene();
+
+}  // namespace scenes

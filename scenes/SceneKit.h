@@ -1,0 +1,79 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/math/Vector.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/render/DrawList.h"
+#include "scenes/Palette.h"
+#include "scenes/Texts.h"
+
+namespace engine {
+class Image;
+class SpriteRenderer;
+class TextLabel;
+}  // namespace engine
+class OnPointerBlock;
+
+// Small builders that keep the scene files reading as a list of objects.
+namespace scenes::kit {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+// An empty object at `at` (local to `parent`).
+engine::GameObject& MakeObject(engine::World& world, std::string name, engine::Transform* parent,
+                               Vec3 at = {});
+
+// A world sprite of `size` world units; the lower `order` draws first.
+engine::SpriteRenderer& MakeSprite(engine::World& world, std::string name, engine::Transform* parent,
+                                   const char* sprite, Vec2 size, Vec3 at, int order);
+
+// A UI picture (no pointer hits) of `size` canvas units; a null sprite is a plain `color` rect.
+engine::Image& MakeImage(engine::World& world, std::string name, engine::Transform& parent,
+                         const char* sprite, Vec2 size, Vec3 at = {}, Color color = palette::kWhite);
+
+struct LabelStyle {
+    float fontSize = 60;
+    Vec2 box{900, 120};
+    Color color = palette::kWhite;
+    // Outline thickness as a share of the font size; 0 for none.
+    float outline = 0;
+    Color outlineColor = palette::kInk;
+    bool bold = true;
+    engine::TextAlign align = engine::TextAlign::Center;
+};
+
+// A UI label with a fixed text (numbers that code rewrites).
+engine::TextLabel& MakeLabel(engine::World& world, std::string name, engine::Transform& parent,
+                             std::string text, Vec3 at, const LabelStyle& style);
+// A UI label that shows `id` in the device's language.
+engine::TextLabel& MakeText(engine::World& world, std::string name, engine::Transform& parent, TextId id,
+                            Vec3 at, const LabelStyle& style);
+
+// A pressable control: `root` carries the pointer control, `face` the picture and whatever
+// is drawn on it, so the press animation and animations of the root never fight.
+struct Button {
+    engine::GameObject& root;
+    engine::Transform& face;
+    engine::Image& image;
+    OnPointerBlock& control;
+};
+
+// A button drawn with `sprite` at `size`; `closesGate` shuts the input gate on click (for
+// buttons that start a window zoom or a slide, which reopen it when they end).
+Button MakeButton(engine::World& world, std::string name, engine::Transform& parent, const char* sprite,
+                  Vec2 size, Vec3 at, bool closesGate);
+// A round button with `icon` on its raised face.
+Button MakeRoundButton(engine::World& world, std::string name, engine::Transform& parent, const char* icon,
+                       float diameter, Vec3 at, bool closesGate);
+// An icon for a button face, centred where the sprite's face is raised.
+engine::Image& MakeIcon(engine::World& world, const Button& button, const char* icon, float size, Vec3 at);
+
+// Binds `onClick` to the control's click; press and release get handlers too, since the
+// control only plays its press animation for hooks that have one.
+void Bind(OnPointerBlock& control, std::function<void()> onClick);
+
+}  // namespace scenes::kit

@@ -1,0 +1,58 @@
+#include "scenes/game/Hud.h"
+
+#include "engine/render/Canvas.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextLabel.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GameUI_End.h"
+#include "game/ui/GameUI_Pause.h"
+#include "game/ui/OnPointerBlock.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes::game {
+
+namespace {
+using engine::RenderSystem;
+
+engine::Image& MakeBackdrop(engine::World& world, engine::Transform& group) {
+    engine::Image& backdrop =
+        kit::MakeImage(world, "Backdrop", group, nullptr,
+                       {RenderSystem::kCanvasWidth, RenderSystem::kCanvasHeight}, {}, palette::kClear);
+    // Catches every touch outside the window while one is up.
+    backdrop.raycastTarget = true;
+    backdrop.gameObject().SetActive(false);
+    return backdrop;
+}
+}  // namespace
+
+GameUI& MakeHud(engine::World& world) {
+    engine::GameObject& canvas = kit::MakeObject(world, "GameCanvas", nullptr);
+    canvas.AddComponent<engine::Canvas>();
+    auto& gameUI = canvas.AddComponent<GameUI>();
+    // Placed out of view above the menu by the HUD itself before its first frame.
+    engine::Transform& group =
+        kit::MakeObject(world, "HUDGroup", &canvas.transform(), {0, 2688, 0}).transform();
+
+    kit::LabelStyle money;
+    money.fontSize = 180;
+    money.box = {900, 240};
+    money.outline = 0.09f;
+    engine::TextLabel& moneyText = kit::MakeLabel(world, "MoneyText", group, "0", {0, 1090, 0}, money);
+
+    kit::Button pause = kit::MakeRoundButton(world, "PauseButton", group, "sprites/ui/icon_pause.svg", 180,
+                                             {480, 1170, 0}, true);
+    engine::Image& backdrop = MakeBackdrop(world, group);
+    GameUI_Pause& pauseWindow = MakePauseWindow(world, group, backdrop);
+    kit::Bind(pause.control, [window = engine::Ref<GameUI_Pause>(pauseWindow)] {
+        if (window) window->OpenWin();
+    });
+    GameUI_End& resultWindow = MakeResultWindow(world, group, backdrop);
+
+    gameUI.mainGroupUI = group;
+    gameUI.moneyText = moneyText;
+    gameUI.gameUI_End = resultWindow;
+    return gameUI;
+}
+
+}  // namespace scenes::game

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/time/Time.h"
+#include "game/play/PlayerCell.h"
+#include "scenes/game/Characters.h"
+#include "support/HeadlessWorld.h"
+
+namespace {
+
+// Records the animation events that reach the character's object.
+class EventRecorder : public engine::ComponentOf<EventRecorder> {
+public:
+    struct Seen {
+        std::string function, argument;
+        double at;
+    };
+    std::shared_ptr<std::vector<Seen>> seen = std::make_shared<std::vector<Seen>>();
+    void OnAnimationEvent(std::string_view function, std::string_view argument) override {
+        seen->push_back({std::string(function), std::string(argument), engine::Time::time()});
+    }
+};
+
+struct Reaction {
+    const char* trigger;
+    const char* reported;  // the OnComplete argument the run waits for
+    bool success;
+};
+
+constexpr Reaction kReactions[] = {
+    {"Succ_Drink", "Succ_Drink", true},
+    {"Succ_Garbage_Left", "Succ_Garbage_Left", true},
+    {"Succ_Garbage_Right", "Succ_Garbage_Right", true},
+    {"Fail_Drink", "EndAnim", false},
+    {"Fail_Garbage", "EndAnim", false},
+    {"Fail_TimeClose", "EndAnim", false},
+};
+
+float ClipLength(const engine::Animator& animator, const char* state) {
+    const int index = animator.controller->FindState(state);
+    if (index < 0 || !animator.controller->states[static_cast<std::size_t>(index)].clip) return -1;
+    return animator.controller->states[static_cast<std::size_t>(index)].clip->length;
+}
+
+}  // namespace
+
+// Every reaction reports its end exactly once, at its end: a success its own trigger name
+// (the next drop waits for it), a failure "EndAnim" (game over waits for it).
+TEST(SceneCharacters, EveryReactionReportsItsEndOnceAtItsEnd) {
+    int number = 1;
+    for (const scenes::game::CharacterLook& look : scenes::game::Looks()) {
+        testing_support::HeadlessWorld w;
+        PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", look, nullptr);
+        auto& recorder = cell.gameObject().AddComponent<EventRecorder>();
+        engine::Animator& animator = *cell.animator;
+        w.Frames(2);
+        for (const Reaction& r : kReactions) {
+            SCOPED_TRACE(std::to_string(number) + " " + r.trigger);
+            animator.Play("Standby");
+            w.Frames(1);
+            recorder.seen->clear();
+            const float length = ClipLength(animator, r.trigger);
+            ASSERT_GT(length, 0.6f);
+            ASSERT_LT(length, 1.5f);
+            const double start = engine::Time::time();
+            animator.SetTrigger(r.trigger);
+            w.Seconds(length + 1.0);
+
+            ASSERT_EQ(recorder.seen->size(), 1u);
+            EXPECT_EQ(recorder.seen->front().function, "OnComplete");
+            EXPECT_EQ(recorder.seen->front().argument, r.reported);
+            const double after = recorder.seen->front().at - start;
+            EXPECT_GE(after, length - 1e-4);
+            EXPECT_LE(after, length + 3.0 / 60);
+            // Successes go back to the idle loop; failures hold their pose until "Standby".
+            EXPECT_EQ(animator.currentState(), r.success ? "Standby" : r.trigger);
+        }
+        ++number;
+    }
+}
+
+TEST(SceneCharacters, StandbyLoopsQuietlyAndEveryTriggerReachesItsState) {
+    testing_support::HeadlessWorld w;
+    PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", scenes::game::Looks()[0], nullptr);
+    auto& recorder = cell.gameObject().AddComponent<EventRecorder>();
+    engine::Animator& animator = *cell.animator;
+    w.Seconds(6);
+    EXPECT_EQ(animator.currentState(), "Standby");
+    EXPECT_TRUE(recorder.seen->empty());
+
+    // From a failure's held pose, and from the middle of a reaction, a trigger still applies.
+    for (const char* trigger : {"Fail_Garbage", "Standby", "Succ_Drink", "Fail_TimeClose", "Standby"}) {
+        SCOPED_TRACE(trigger);
+        animator.SetTrigger(trigger);
+        w.Frames(2);
+        EXPECT_EQ(animator.currentState(), trigger);
+        EXPECT_FALSE(animator.IsTriggerSet(trigger));
+    }
+}
