@@ -21,6 +21,9 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/sdk/DynamicLinks.h"
+#include "engine/sdk/RemoteConfig.h"
+#include "engine/sdk/ads/AdNetwork.h"
 #include "engine/time/Random.h"
 #include "scenes/Scenes.h"
 
@@ -39,6 +42,12 @@ engine::PlatformKind PlatformOf(const std::string& name) {
     if (name == "android") return engine::PlatformKind::Android;
     if (name == "ios") return engine::PlatformKind::IOS;
     return engine::PlatformKind::Desktop;
+}
+
+// Output files may name folders that do not exist yet.
+void MakeParentFolder(const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
 }
 
 std::unique_ptr<engine::Backend> MakeBackend(const AppOptions& options) {
@@ -110,15 +119,21 @@ int RunApp(int argc, char** argv) {
     if (options.saveDir) settings.saveDir = *options.saveDir;
     engine::Engine engine(*backend, settings);
 
-    if (options.traceFile && !engine.trace.OpenFile(*options.traceFile)) return 1;
+    if (options.traceFile) {
+        MakeParentFolder(*options.traceFile);
+        if (!engine.trace.OpenFile(*options.traceFile)) return 1;
+    }
+    for (const ScreenshotRequest& shot : options.screenshots) MakeParentFolder(shot.file);
     engine.trace.CaptureLog(true);
-    engine::sdk::Analytics::SetOutputFolder(engine.prefs().File().parent_path());
+    // The phone SDKs' stand-ins keep their files beside the saved record.
+    const std::filesystem::path saveFolder = engine.prefs().File().parent_path();
+    engine::sdk::Analytics::SetOutputFolder(saveFolder);
+    engine::sdk::RemoteConfig::DefaultInstance().SetSource(saveFolder / "remote_config.json");
+    if (const auto mode = engine::sdk::AdNetwork::ParseMode(options.ads)) engine::sdk::AdNetwork::SetMode(*mode);
 
-    scenes::StartOptions start;
-    start.ads = options.ads;
-    start.link = options.link;
     scenes::RegisterAll(engine.scenes());
-    scenes::OpenStartScenes(engine, start);
+    scenes::OpenStartScenes(engine);
+    if (options.link) engine::sdk::DynamicLinks::Deliver(*options.link);
 
     std::optional<Autoplay> bot;
     if (options.autoplay) {

@@ -23,7 +23,10 @@ std::filesystem::path PreferenceFile(Backend& backend, const EngineSettings& set
 Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)) {
     if (current) Log::Warning("a second Engine was made while another exists; the new one is current");
     current = this;
-    trace.SetClock([this] { return TraceClock{time.frame, time.scaledTotal, time.unscaledTotal}; });
+    trace.SetClock([this] {
+        return TraceClock{stampFrame_.load(std::memory_order_relaxed), stampTime_.load(std::memory_order_relaxed),
+                          stampReal_.load(std::memory_order_relaxed)};
+    });
     world.onDestroy = [this](GameObject& go) {
         tweens.KillObject(go.id());
         routines.StopObject(go.id());
@@ -61,6 +64,9 @@ Engine* Engine::TryCurrent() { return current; }
 void Engine::Frame() {
     current = this;
     time.BeginFrame(backend.Now());
+    stampFrame_.store(time.frame, std::memory_order_relaxed);
+    stampTime_.store(time.scaledTotal, std::memory_order_relaxed);
+    stampReal_.store(time.unscaledTotal, std::memory_order_relaxed);
     mainThread.Drain();
     scenes_->Update();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +76,9 @@ public:
 private:
     bool quitRequested_ = false;
     PlatformEvents events_;
+    // The frame's clock as the trace stamps it; atomics because workers log too.
+    std::atomic<std::uint64_t> stampFrame_{0};
+    std::atomic<double> stampTime_{0}, stampReal_{0};
     std::unique_ptr<PointerSystem> input_;
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<AnimationSystem> animation_;

@@ -2,12 +2,24 @@
 
 #include "engine/Engine.h"
 #include "engine/object/SceneManager.h"
+#include "game/core/SaveLoadSystem.h"
+#include "scenes/SceneDefinitions.h"
 #include "scenes/showcase/ShowcaseScene.h"
 
 namespace scenes {
 
-void RegisterAll(engine::SceneManager& scenes) { scenes.Register("Showcase", ShowcaseScene()); }
+void RegisterAll(engine::SceneManager& scenes) {
+    scenes.Register("Boot", BootScene());
+    scenes.Register("Game", GameScene());
+    scenes.Register("Showcase", ShowcaseScene());
+}
 
-void OpenStartScenes(engine::Engine& engine, const StartOptions&) { engine.scenes().LoadNow("Showcase"); }
+void OpenStartScenes(engine::Engine& engine) {
+    engine::SceneManager& scenes = engine.scenes();
+    scenes.LoadNow("Boot");
+    // The record is loaded (or made, on a first start) before any other scene reads it.
+    if (SaveLoadSystem* save = SaveLoadSystem::get) save->StartRoutine(save->Init(), "Init");
+    scenes.LoadNow("Game");
+}
 
 }  // namespace scenes

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "e2e/RunBinary.h"
+
+namespace {
+
+int CountLines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+}  // namespace
+
+TEST(CommandLine, BadOptionsExitTwoWithOneLine) {
+    struct Case {
+        const char* args;
+        const char* mentions;
+    };
+    for (Case c : {Case{"--frobnicate", "--frobnicate"}, Case{"--vsync maybe", "--vsync"},
+                   Case{"--frames -3", "--frames"}, Case{"--screenshot nope", "--screenshot"}}) {
+        const e2e::Result r = e2e::Run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(CountLines(r.output), 1) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    }
+}
+
+TEST(CommandLine, UnreadableInputLineStopsBeforeTheFirstFrame) {
+    const auto dir = e2e::TempDir("input");
+    std::ofstream(dir / "in.txt") << "# a comment\n0.5 click 100 200\n1.0 tap 3 4\n";
+    const std::string trace = (dir / "t.jsonl").string();
+    const e2e::Result r = e2e::Run("--headless --frames 5 --input " + (dir / "in.txt").string() + " --trace " + trace);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("in.txt:3:"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(trace)) << "no frame ran, so no trace was started";
+}
+
+TEST(CommandLine, HeadlessRunWritesScreenshotAndTrace) {
+    const auto dir = e2e::TempDir("shot");
+    const std::string shot = (dir / "shot.png").string(), trace = (dir / "t.jsonl").string();
+    const e2e::Result r = e2e::Run("--headless --seconds 3 --screenshot 2:" + shot + " --trace " + trace +
+                                   " --save-dir " + (dir / "save").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    std::ifstream png(shot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    std::ifstream lines(trace);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        const auto j = nlohmann::json::parse(line);
+        EXPECT_TRUE(j.contains("frame") && j.contains("t") && j.contains("real") && j.contains("kind")) << line;
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace e2e {
+
+struct Result {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+inline std::filesystem::path Binary() { return std::filesystem::path(SIPTOSS_TEST_BINARY_DIR) / "siptoss"; }
+
+// Runs the game binary with ARGS (already shell-quoted by the caller) and collects what it printed.
+inline Result Run(const std::string& args) {
+    Result r;
+    const std::string command = Binary().string() + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) r.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+inline std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("siptoss-e2e-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace e2e
