@@ -1,11 +1,15 @@
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
+#include "game/ui/MenuUI_Unlock.h"
 
-// The menu controller: shows the bank, keeps the selected character and starts a run.
+// The menu controller: shows the bank, steps through the three characters, shows which one
+// is selected and starts a run with it.
 class MenuUI : public engine::ComponentOf<MenuUI> {
 public:
     // The single instance, from its creation until it goes away.
@@ -15,20 +19,34 @@ public:
     engine::Ref<engine::Transform> mainGroupUI;
     // The bank, in decimal.
     engine::Ref<engine::TextLabel> money;
+    // One selection marker per character, in character order.
+    std::vector<engine::Ref<engine::Image>> markingPoint;
+    // The tutorial window.
+    engine::Ref<engine::Transform> winTutorial;
+    // The unlock panel under the play button.
+    engine::Ref<MenuUI_Unlock> menuUI_Unlock;
 
     // The selected character, 1 to 3.
     int GetNowSelectStage() const { return nowSelectStage; }
-    // Refreshes the menu from the save record.
+    // Refreshes the markers, the unlock panel and the bank label.
     void UpdateUI();
-    // The menu buttons' command handler; every command plays the button sound first.
+    // The menu buttons' command handler; every command plays the button sound first, and an
+    // unknown or empty command does nothing else.
     void TouchButton(std::string_view s);
 
     void Awake() override;
+    // Places the menu group, selects character 1, shows the tutorial until it has been closed
+    // once, and requests the menu's banner.
+    void Start() override;
     void OnDestroy() override;
 
 private:
     // Slides the HUD in, resets the run for the selected character, drops the first object.
     void PlayGame();
+    void ShowTutorial(bool shown);
+    // Logs a missing scene link or manager the first time it is met.
+    void ReportMissing(unsigned bit, const char* what);
 
     int nowSelectStage = 1;
+    unsigned reported_ = 0;
 };
