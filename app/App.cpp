@@ -87,7 +87,8 @@ struct FrameStats {
 }  // namespace
 
 int RunApp(int argc, char** argv) {
-    FrameStats stats{Clock::now()};
+    FrameStats stats;
+    stats.start = Clock::now();
     int exitCode = 0;
     const std::optional<AppOptions> parsed = ParseCommandLine(argc, argv, exitCode);
     if (!parsed) return exitCode;
@@ -130,6 +131,15 @@ int RunApp(int argc, char** argv) {
     engine::sdk::Analytics::SetOutputFolder(saveFolder);
     engine::sdk::RemoteConfig::DefaultInstance().SetSource(saveFolder / "remote_config.json");
     if (const auto mode = engine::sdk::AdNetwork::ParseMode(options.ads)) engine::sdk::AdNetwork::SetMode(*mode);
+    if (options.headless) {
+        // Headless runs replay byte for byte: the fetch time in the log follows the virtual clock.
+        engine::sdk::RemoteConfig::DefaultInstance().SetClock([&engine] {
+            const auto epoch = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
+            return std::chrono::system_clock::time_point(epoch) +
+                   std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                       std::chrono::duration<double>(engine.time.unscaledTotal));
+        });
+    }
 
     scenes::RegisterAll(engine.scenes());
     scenes::OpenStartScenes(engine);

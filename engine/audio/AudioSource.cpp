@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -9,6 +10,8 @@ namespace engine {
 
 namespace {
 AudioDevice& Device() { return Engine::Current().backend.Audio(); }
+// Six decimals are all a float carries; the trace stays readable.
+double Rounded(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; }
 }  // namespace
 
 AudioSource::AudioSource(const AudioSource& other)
@@ -53,7 +56,7 @@ void AudioSource::Play() {
     Device().Play(Voice(), clip, volume_, pitch_, loop_);
     if (!engine.trace.IsActive()) return;
     if (traceAs == TraceAs::Music)
-        engine.trace.Emit("music", {{"op", "play"}, {"pitch", pitch_}, {"volume", volume_}});
+        engine.trace.Emit("music", {{"op", "play"}, {"pitch", Rounded(pitch_)}, {"volume", Rounded(volume_)}});
     else
         engine.trace.Emit("sound", {{"name", gameObject().name()}});
 }
@@ -63,7 +66,7 @@ void AudioSource::Stop() {
     if (voice_) Device().Stop(voice_);
     if (!engine.trace.IsActive()) return;
     if (traceAs == TraceAs::Music)
-        engine.trace.Emit("music", {{"op", "stop"}, {"pitch", pitch_}, {"volume", volume_}});
+        engine.trace.Emit("music", {{"op", "stop"}, {"pitch", Rounded(pitch_)}, {"volume", Rounded(volume_)}});
     else
         engine.trace.Emit("sound_stop", {{"name", gameObject().name()}});
 }

@@ -1,0 +1,125 @@
+// Headless game costs: a long autoplay run (frames and objects per second), heap
+// allocations per frame while an object falls, and how many frames pass between a
+// release and its judgement (the target is none).
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+#include "AllocationCounter.h"
+#include "app/Autoplay.h"
+#include "engine/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "game/play/GameManager.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/MenuUI.h"
+#include "scenes/Scenes.h"
+#include "support/HeadlessWorld.h"
+
+namespace {
+
+// The whole game on a headless engine, as the app opens it.
+struct Game {
+    testing_support::HeadlessWorld w;
+    std::optional<Autoplay> bot;
+
+    explicit Game(AutoplayOptions options) {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        w.engine->trace.SetRecording(false);
+        w.engine->trace.CaptureLog(false);
+        scenes::RegisterAll(w.engine->scenes());
+        scenes::OpenStartScenes(*w.engine);
+        bot.emplace(*w.engine, options);
+        w.engine->onEvents.push_back([this](engine::PlatformEvents& events) { bot->Feed(events); });
+    }
+    ObjectComponent* Object() const { return GameManager::get ? GameManager::get->_objComponent.get() : nullptr; }
+};
+
+void BM_AutoplayThousandObjects(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game({});
+        engine::ObjectId last;
+        int objects = 0;
+        std::uint64_t frames = 0;
+        state.ResumeTiming();
+        while (objects < 1000 && frames < 2'000'000) {
+            game.w.engine->Frame();
+            ++frames;
+            if (ObjectComponent* o = game.Object(); o && o->objectId() != last) {
+                last = o->objectId();
+                ++objects;
+            }
+        }
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+        state.counters["objects_per_s"] = benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kIsRate);
+    }
+}
+BENCHMARK(BM_AutoplayThousandObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Frames while an object falls, after the frame that dropped it.
+void BM_AllocationsWhileFalling(benchmark::State& state) {
+    Game game({});
+    std::uint64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        // Wait for a fresh drop, let the drop frame pass, then count the fall.
+        engine::ObjectId seen = game.Object() ? game.Object()->objectId() : engine::ObjectId{};
+        while (!game.Object() || game.Object()->objectId() == seen) game.w.engine->Frame();
+        game.w.engine->Frame();
+        ObjectComponent* o = game.Object();
+        while (o && o->transform().position().y > o->GetDefaultPos().y + 0.05f) {
+            const std::uint64_t before = bench::Allocations();
+            game.w.engine->Frame();
+            allocations += bench::Allocations() - before;
+            ++frames;
+            o = game.Object();
+        }
+    }
+    state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["falling_frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_AllocationsWhileFalling)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A swipe released in frame N is judged (money shown) in frame N.
+void BM_JudgementFrameAfterRelease(benchmark::State& state) {
+    Game game({});
+    game.bot.reset();
+    game.w.engine->onEvents.clear();
+    double worst = 0;
+    for (auto _ : state) {
+        // Start a run the way the menu does and wait for an object to land.
+        if (MenuUI::get) MenuUI::get->TouchButton("PlayGame");
+        ObjectComponent* o = nullptr;
+        for (int i = 0; i < 600 && !(o = game.Object()); ++i) game.w.engine->Frame();
+        while (o && o->transform().position().y > o->GetDefaultPos().y + 1e-3f) game.w.engine->Frame();
+        if (!o) continue;
+        const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(o->transform().position());
+        const float h = game.w.backend->WindowSize().y;
+        const engine::Vec2 from{s.x, h - s.y};
+        const bool drink = o->objType == ObjectComponent::ObjType::Drink;
+        const engine::Vec2 to = from + (drink ? engine::Vec2{0, -120} : engine::Vec2{120, 0});
+        const int before = GameManager::get->Money();
+        game.w.backend->QueuePointer({engine::PointerInput::Kind::Down, from});
+        game.w.engine->Frame();
+        game.w.backend->QueuePointer({engine::PointerInput::Kind::Move, to});
+        game.w.engine->Frame();
+        game.w.backend->QueuePointer({engine::PointerInput::Kind::Up, to});
+        int frames = 0;
+        game.w.engine->Frame();
+        while (GameManager::get->Money() == before && frames < 60) {
+            game.w.engine->Frame();
+            ++frames;
+        }
+        worst = std::max(worst, static_cast<double>(frames));
+        // Let the reaction finish and the run go on to its end before the next round.
+        for (int i = 0; i < 300 && GameUI::get && !GameUI::get->gameUI_End->gameObject().activeSelf(); ++i)
+            game.w.engine->Frame();
+    }
+    state.counters["frames_after_release"] = worst;
+}
+BENCHMARK(BM_JudgementFrameAfterRelease)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
