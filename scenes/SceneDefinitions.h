@@ -9,5 +9,7 @@ engine::SceneDefinition BootScene();
 // The world of a run (camera, room, table, characters, object templates) and the HUD with
 // its pause and result windows.
 engine::SceneDefinition GameScene();
+// The menu group: bank, character selection, play and ATM, tutorial and collection.
+engine::SceneDefinition MenuScene();
 
 }  // namespace scenes

@@ -33,7 +33,7 @@ constexpr std::array kTexts{
                  "쓰레기는 왼쪽이나\n오른쪽으로 밀어서 버려요", "Desliza la basura a la\nIZQUIERDA o DERECHA",
                  "Deslize o lixo para a\nESQUERDA ou DIREITA", "Смахни мусор ВЛЕВО\nили ВПРАВО"},
     Translations{TextId::TutorialHurry, "動作要快\n別讓鬧鐘響起！", "动作要快\n别让闹钟响起！",
-                 "Be quick: answer before\nthe clock rings!", "時計が鳴る前に\n素早く！",
+                 "Be quick before\nthe clock rings!", "時計が鳴る前に\n素早く！",
                  "시계가 울리기 전에\n빨리빨리!", "¡Rápido, antes de que\nsuene el reloj!",
                  "Rápido, antes que\no relógio toque!", "Быстрее, пока не\nзазвенел будильник!"},
     Translations{TextId::GotIt, "知道了！", "知道了！", "Got it!", "わかった！", "알겠어요!", "¡Entendido!",

@@ -53,7 +53,8 @@ TEST(SceneContent, EveryAssetOfEverySceneExistsAndIsDecodedWithItsScene) {
         const char* name;
         engine::SceneDefinition definition;
     };
-    const Case cases[] = {{"Boot", scenes::BootScene()}, {"Game", scenes::GameScene()}};
+    const Case cases[] = {
+        {"Boot", scenes::BootScene()}, {"Menu", scenes::MenuScene()}, {"Game", scenes::GameScene()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneFixture scenes;
@@ -75,7 +76,7 @@ TEST(SceneContent, EveryAssetOfEverySceneExistsAndIsDecodedWithItsScene) {
 
 TEST(SceneContent, EveryLocalisedLabelCarriesAllEightTranslations) {
     SceneFixture scenes;
-    scenes.Load({"Boot", "Game"});
+    scenes.Load({"Boot", "Menu", "Game"});
     int blocks = 0;
     for (const engine::GameObject* go : scenes.objects().Objects()) {
         const auto* block = go->GetComponent<LanguageBlock>();

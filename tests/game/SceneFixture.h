@@ -12,6 +12,7 @@ public:
     SceneFixture() {
         engine::SceneManager& scenes = world.engine->scenes();
         scenes.Register("Boot", scenes::BootScene());
+        scenes.Register("Menu", scenes::MenuScene());
         scenes.Register("Game", scenes::GameScene());
     }
     // Builds the scenes now, in order, and runs their first frame.

@@ -1,0 +1,78 @@
+#include <array>
+
+#include "engine/render/Image.h"
+#include "engine/render/ScrollView.h"
+#include "game/text/CoreEnum.h"
+#include "game/ui/AchievementID.h"
+#include "scenes/SceneKit.h"
+#include "scenes/menu/MenuParts.h"
+
+namespace scenes::menu {
+
+namespace {
+using CoreEnum::ObjectID;
+using engine::Vec2;
+
+constexpr float kStripY = 520;
+constexpr Vec2 kViewport{1060, 200};
+constexpr Vec2 kCard{150, 184};
+constexpr float kPitch = 172;
+
+struct Item {
+    ObjectID id;
+    const char* sprite;
+    Vec2 size;
+};
+
+constexpr std::array kItems{
+    Item{ObjectID::Drink, "sprites/game/drink.svg", {92, 120}},
+    Item{ObjectID::P010101, "sprites/game/garbage_can.svg", {120, 120}},
+    Item{ObjectID::P010102, "sprites/game/garbage_banana.svg", {120, 120}},
+    Item{ObjectID::P010103, "sprites/game/garbage_fishbone.svg", {120, 120}},
+    Item{ObjectID::P010104, "sprites/game/garbage_bag.svg", {120, 120}},
+    Item{ObjectID::P010105, "sprites/game/garbage_shoe.svg", {120, 120}},
+    Item{ObjectID::P010106, "sprites/game/garbage_bulb.svg", {120, 120}},
+    Item{ObjectID::P010201, "sprites/game/char1_idle.svg", {110, 134}},
+    Item{ObjectID::P010202, "sprites/game/char2_idle.svg", {110, 134}},
+    Item{ObjectID::P010203, "sprites/game/char3_idle.svg", {110, 134}},
+};
+
+// A card: its first child is the "new" marker a tap clears, then the collectible's picture.
+void MakeItem(engine::World& world, engine::Transform& content, const Item& item, float x) {
+    engine::Image& card = kit::MakeImage(world, "Item", content, "sprites/ui/panel.svg", kCard, {x, 0, 0});
+    card.raycastTarget = true;
+    kit::MakeImage(world, "Marker", card.transform(), "sprites/ui/marker.svg", {40, 40},
+                   {kCard.x / 2 - 14, kCard.y / 2 - 14, 0}, palette::kCoral);
+    kit::MakeImage(world, "Picture", card.transform(), item.sprite, item.size, {0, -12, 0});
+    card.gameObject().AddComponent<AchievementID>().objID = item.id;
+}
+}  // namespace
+
+void MakeCollection(engine::World& world, engine::Transform& group) {
+    kit::LabelStyle title;
+    title.fontSize = 54;
+    title.box = {700, 80};
+    title.outline = 0.1f;
+    kit::MakeText(world, "CollectionTitle", group, TextId::Collection, {0, kStripY + kViewport.y / 2 + 40, 0},
+                  title);
+
+    // Items hand their drags to the list by this name.
+    engine::Image& shade = kit::MakeImage(world, "Scroll View", group, nullptr, kViewport, {0, kStripY, 0},
+                                          engine::Color{0.17f, 0.13f, 0.25f, 0.25f});
+    // Drags on the gaps between items reach the list too.
+    shade.raycastTarget = true;
+    engine::GameObject& view = shade.gameObject();
+    engine::Transform& content =
+        kit::MakeObject(world, "Content", &view.transform(), {-kViewport.x / 2, 0, 0}).transform();
+    for (std::size_t i = 0; i < kItems.size(); ++i)
+        MakeItem(world, content, kItems[i], kPitch * (static_cast<float>(i) + 0.5f) + 8);
+
+    auto& list = view.AddComponent<engine::ScrollView>();
+    list.content = content;
+    list.viewportSize = kViewport;
+    list.horizontal = true;
+    list.vertical = false;
+    list.contentWidth = kPitch * static_cast<float>(kItems.size()) + 16;
+}
+
+}  // namespace scenes::menu

@@ -1,0 +1,108 @@
+#include "engine/render/Image.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
+#include "game/ui/MenuUI.h"
+#include "game/ui/MenuUI_Unlock.h"
+#include "game/ui/OnPointerBlock.h"
+#include "scenes/SceneKit.h"
+#include "scenes/menu/MenuParts.h"
+
+namespace scenes::menu {
+
+namespace {
+using engine::Vec2;
+using engine::Vec3;
+
+// The play button's rest place in its area; the ATM puts it back there after each shake.
+constexpr Vec3 kPlayButtonRest{0, 337.2f, 0};
+constexpr Vec2 kPlaySize{620, 212};
+constexpr Vec3 kAtmAt{0, 40, 0};
+
+// The play button carries its image and control itself: the unlock panel darkens the one
+// and switches the other off while the character is locked.
+engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area, engine::Ref<MenuUI> menu,
+                                   engine::GameObject*& coinIcon, engine::TextLabel*& coinText) {
+    engine::Image& image =
+        kit::MakeImage(world, "PlayButton", area, "sprites/ui/button_wide.svg", kPlaySize, kPlayButtonRest);
+    image.raycastTarget = true;
+    engine::GameObject& button = image.gameObject();
+    auto& control = button.AddComponent<OnPointerBlock>();
+    control.targetTransform = &button.transform();
+    control.targetScale = {1.1f, 1.1f, 1};
+    Command(control, menu, "PlayGame");
+
+    const float faceY = kPlaySize.y * 10 / 240;
+    kit::LabelStyle label;
+    label.fontSize = 96;
+    label.box = {520, 150};
+    label.outline = 0.08f;
+    kit::MakeText(world, "Label", button.transform(), TextId::Play, {0, faceY, 0}, label);
+
+    // The price still to pay, as a tag on the button's top edge.
+    coinIcon = &kit::MakeObject(world, "CoinIcon", &button.transform(), {0, kPlaySize.y / 2 + 24, 0});
+    kit::MakeImage(world, "Tag", coinIcon->transform(), "sprites/ui/button_wide_yellow.svg", {300, 103});
+    kit::MakeImage(world, "Coin", coinIcon->transform(), "sprites/ui/coin.svg", {72, 72}, {-82, 4, 0});
+    kit::LabelStyle price;
+    price.fontSize = 60;
+    price.box = {170, 80};
+    price.color = palette::kInk;
+    coinText = &kit::MakeLabel(world, "Amount", coinIcon->transform(), "0", {36, 4, 0}, price);
+    coinIcon->SetActive(false);
+    return button;
+}
+
+engine::ParticleSystem& MakeCoinStream(engine::World& world, engine::Transform& area) {
+    auto& coins = kit::MakeObject(world, "CoinEffect", &area, kAtmAt + Vec3{0, 60, 0})
+                      .AddComponent<engine::ParticleSystem>();
+    coins.sprite = engine::Assets::Id("sprites/ui/particle_coin.svg");
+    coins.rate = 28;
+    coins.lifetime = 0.55f;
+    coins.speedRange = {700, 1000};
+    coins.angle = 90;
+    coins.spread = 40;
+    coins.gravity = {0, -1400};
+    coins.startSize = 64;
+    coins.endSize = 40;
+    coins.spin = 240;
+    coins.endColor = {1, 1, 1, 0};
+    coins.loop = true;
+    return coins;
+}
+}  // namespace
+
+MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu) {
+    engine::GameObject& area = kit::MakeObject(world, "PlayArea", &group, {0, -1060, 0});
+    auto& unlock = area.AddComponent<MenuUI_Unlock>();
+    const engine::Ref<MenuUI_Unlock> self(unlock);
+
+    // The ATM first, so that the coins it streams fly in front of it and behind the button.
+    kit::Button atm = kit::MakeButton(world, "ATMButton", area.transform(), "sprites/ui/atm.svg", {300, 214},
+                                      kAtmAt, false);
+    atm.control.targetScale = {1.08f, 1.08f, 1};
+    atm.control.pointDown.Add([self] {
+        if (self) self->TouchATM_Down();
+    });
+    atm.control.pointUp.Add([self] {
+        if (self) self->TouchATM_Up();
+    });
+    kit::LabelStyle hint;
+    hint.fontSize = 44;
+    hint.box = {700, 70};
+    hint.outline = 0.1f;
+    kit::MakeText(world, "Hint", atm.root.transform(), TextId::HoldToUnlock, {0, -150, 0}, hint);
+    engine::ParticleSystem& coins = MakeCoinStream(world, area.transform());
+
+    engine::GameObject* coinIcon = nullptr;
+    engine::TextLabel* coinText = nullptr;
+    engine::GameObject& play = MakePlayButton(world, area.transform(), menu, coinIcon, coinText);
+
+    unlock.playButton = play;
+    unlock.playButton_CoinIcon = coinIcon;
+    unlock.playButton_CoinIcon_Text = coinText;
+    unlock.playButton_ATM = atm.root;
+    unlock.coinEffect = coins;
+    atm.root.SetActive(false);
+    return unlock;
+}
+
+}  // namespace scenes::menu
