@@ -69,6 +69,12 @@ void Autoplay::InMenu() {
     GameUI* hud = GameUI::get;
     if (!menu || !hud || !menu->mainGroupUI || !hud->mainGroupUI || !UiLib::isTrigger) return;
     if (menu->mainGroupUI->localPosition.y != 0 || hud->mainGroupUI->localPosition.y != kHudHome) return;
+    // A first start shows how to play; read it and close it, as a newcomer would.
+    if (menu->winTutorial && menu->winTutorial->gameObject().activeInHierarchy()) {
+        if (auto* close = menu->winTutorial->gameObject().GetComponentInChildren<OnPointerBlock>())
+            Click(close->gameObject());
+        return;
+    }
     MenuUI_Unlock* unlock = menu->menuUI_Unlock.get();
     if (!unlock || !unlock->playButton) return;
     auto* control = unlock->playButton->GetComponent<OnPointerBlock>();

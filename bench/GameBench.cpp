@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "game/play/GameManager.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/GameUI_End.h"
 #include "game/ui/MenuUI.h"
 #include "scenes/Scenes.h"
 #include "support/HeadlessWorld.h"

@@ -10,6 +10,7 @@ namespace scenes {
 
 void RegisterAll(engine::SceneManager& scenes) {
     scenes.Register("Boot", BootScene());
+    scenes.Register("Menu", MenuScene());
     scenes.Register("Game", GameScene());
     scenes.Register("Showcase", ShowcaseScene());
 }
@@ -19,6 +20,7 @@ void OpenStartScenes(engine::Engine& engine) {
     scenes.LoadNow("Boot");
     // The record is loaded (or made, on a first start) before any other scene reads it.
     if (SaveLoadSystem* save = SaveLoadSystem::get) save->StartRoutine(save->Init(), "Init");
+    scenes.LoadNow("Menu");
     scenes.LoadNow("Game");
 }
 
