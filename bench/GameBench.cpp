@@ -3,7 +3,10 @@
 // release and its judgement (the target is none).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <optional>
+
+#include <unistd.h>
 
 #include "AllocationCounter.h"
 #include "app/Autoplay.h"
@@ -120,6 +123,47 @@ void BM_JudgementFrameAfterRelease(benchmark::State& state) {
     state.counters["frames_after_release"] = worst;
 }
 BENCHMARK(BM_JudgementFrameAfterRelease)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The menu standing still, with the run's scene loaded behind it.
+void BM_MenuFrame(benchmark::State& state) {
+    Game game({});
+    game.bot.reset();
+    game.w.engine->onEvents.clear();
+    game.w.Frames(30);
+    for (auto _ : state) game.w.engine->Frame();
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+double ResidentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A hundred whole loops: menu, run of five, result window with its advert, home.
+void BM_HundredRuns(benchmark::State& state) {
+    for (auto _ : state) {
+        AutoplayOptions options;
+        options.miss = 5;
+        options.ads = true;
+        options.runs = 100;
+        Game game(options);
+        double afterTen = 0;
+        std::uint64_t frames = 0;
+        while (!game.bot->Finished() && frames < 5'000'000) {
+            game.w.engine->Frame();
+            ++frames;
+            if (afterTen == 0 && game.bot->runsDone() == 10) afterTen = ResidentMiB();
+        }
+        state.counters["runs"] = game.bot->runsDone();
+        state.counters["runs_per_s"] = benchmark::Counter(game.bot->runsDone(), benchmark::Counter::kIsRate);
+        state.counters["rss_MiB_after_10_runs"] = afterTen;
+        state.counters["rss_MiB_after_100_runs"] = ResidentMiB();
+    }
+}
+BENCHMARK(BM_HundredRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
