@@ -62,22 +62,28 @@ void BM_AutoplayThousandObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayThousandObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Frames while an object falls, after the frame that dropped it.
+// Frames while an object falls: after the frame that dropped it and before the one it
+// lands in (landing plays sounds and shakes). The first objects are left out: the run's
+// advert finishes loading meanwhile.
 void BM_AllocationsWhileFalling(benchmark::State& state) {
     Game game({});
     std::uint64_t allocations = 0, frames = 0;
-    for (auto _ : state) {
-        // Wait for a fresh drop, let the drop frame pass, then count the fall.
-        engine::ObjectId seen = game.Object() ? game.Object()->objectId() : engine::ObjectId{};
+    auto waitForDrop = [&] {
+        const engine::ObjectId seen = game.Object() ? game.Object()->objectId() : engine::ObjectId{};
         while (!game.Object() || game.Object()->objectId() == seen) game.w.engine->Frame();
         game.w.engine->Frame();
-        ObjectComponent* o = game.Object();
-        while (o && o->transform().position().y > o->GetDefaultPos().y + 0.05f) {
+    };
+    for (int i = 0; i < 3; ++i) waitForDrop();
+    for (auto _ : state) {
+        waitForDrop();
+        while (true) {
             const std::uint64_t before = bench::Allocations();
             game.w.engine->Frame();
-            allocations += bench::Allocations() - before;
+            const std::uint64_t made = bench::Allocations() - before;
+            ObjectComponent* o = game.Object();
+            if (!o || o->transform().position().y <= o->GetDefaultPos().y + 1e-3f) break;
+            allocations += made;
             ++frames;
-            o = game.Object();
         }
     }
     state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
@@ -90,6 +96,7 @@ void BM_JudgementFrameAfterRelease(benchmark::State& state) {
     Game game({});
     game.bot.reset();
     game.w.engine->onEvents.clear();
+    game.w.Frames(2);
     double worst = 0;
     for (auto _ : state) {
         // Start a run the way the menu does and wait for an object to land.

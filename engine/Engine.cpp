@@ -38,7 +38,7 @@ Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)
     scenes_ = std::make_unique<SceneManager>(*this);
     prefs_ = std::make_unique<PreferenceStore>(PreferenceFile(backend, settings));
     prefs_->SetWriteObserver([this](std::string_view key, std::string_view value) {
-        trace.Emit("pref", {{"key", key}, {"value", value}});
+        if (trace.IsActive()) trace.Emit("pref", {{"key", key}, {"value", value}});
     });
 }
 

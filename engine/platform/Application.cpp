@@ -55,7 +55,7 @@ std::string Application::region() {
 
 void Application::OpenURL(std::string_view url) {
     Engine& e = E();
-    e.trace.Emit("url", {{"url", url}});
+    if (e.trace.IsActive()) e.trace.Emit("url", {{"url", url}});
     e.backend.OpenURL(url);
 }
 
@@ -65,13 +65,13 @@ float Screen::dpi() { return E().backend.ScreenDpi(); }
 
 void Haptics::Vibrate() {
     Engine& e = E();
-    e.trace.Emit("haptic", {{"type", "vibrate"}});
+    if (e.trace.IsActive()) e.trace.Emit("haptic", {{"type", "vibrate"}});
     e.backend.Vibrate();
 }
 
 void Haptics::Warning() {
     Engine& e = E();
-    e.trace.Emit("haptic", {{"type", "warning"}});
+    if (e.trace.IsActive()) e.trace.Emit("haptic", {{"type", "warning"}});
     e.backend.WarningHaptic();
 }
 

@@ -19,7 +19,7 @@ void Time::SetTimeScale(float scale) {
     if (scale < 0) scale = 0;
     if (t.scale == scale) return;
     t.scale = scale;
-    Engine::Current().trace.Emit("time_scale", {{"value", scale}});
+    if (Trace& trace = Engine::Current().trace; trace.IsActive()) trace.Emit("time_scale", {{"value", scale}});
 }
 float Time::deltaTime() { return Now().delta; }
 float Time::unscaledDeltaTime() { return Now().unscaledDelta; }
