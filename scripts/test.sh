@@ -5,12 +5,12 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release
 cmake --build --preset release
-xvfb_pid=""
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :97 -screen 0 1024x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=:97
-  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-  sleep 1
+  trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
+  for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(tr -dc 0-9 <"$display_file")"
 fi
 ctest --preset release
