@@ -21,6 +21,13 @@ constexpr Vec3 kPressedScale{1.12f, 1.12f, 1};
 constexpr float kRoundFaceLift = 8.0f / 240;
 }  // namespace
 
+engine::SceneDefinition DefineScene(std::span<const char* const> textures, void (*build)(engine::Engine&)) {
+    engine::SceneDefinition definition;
+    for (const char* path : textures) definition.textures.push_back(engine::Assets::Id(path));
+    definition.build = build;
+    return definition;
+}
+
 engine::GameObject& MakeObject(engine::World& world, std::string name, engine::Transform* parent, Vec3 at) {
     engine::GameObject& go = world.CreateObject(std::move(name), parent);
     go.transform().localPosition = at;

@@ -1,9 +1,12 @@
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
 
 #include "engine/math/Vector.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/SceneManager.h"
 #include "engine/object/World.h"
 #include "engine/render/DrawList.h"
 #include "scenes/Palette.h"
@@ -22,6 +25,9 @@ namespace scenes::kit {
 using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
+
+// A scene that decodes `textures` (asset paths) while it loads and is made by `build`.
+engine::SceneDefinition DefineScene(std::span<const char* const> textures, void (*build)(engine::Engine&));
 
 // An empty object at `at` (local to `parent`).
 engine::GameObject& MakeObject(engine::World& world, std::string name, engine::Transform* parent,
@@ -75,5 +81,12 @@ engine::Image& MakeIcon(engine::World& world, const Button& button, const char* 
 // Binds `onClick` to the control's click; press and release get handlers too, since the
 // control only plays its press animation for hooks that have one.
 void Bind(OnPointerBlock& control, std::function<void()> onClick);
+// Binds a click to `method` of `target`, skipped once the target is gone.
+template <class T>
+void Bind(OnPointerBlock& control, engine::Ref<T> target, void (T::*method)()) {
+    Bind(control, [target, method] {
+        if (target) (target.get()->*method)();
+    });
+}
 
 }  // namespace scenes::kit

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
+#include "backends/sdl/ClipDurations.h"
 #include "backends/sdl/VoiceClock.h"
+#include "backends/sdl/VoiceTable.h"
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {
@@ -29,8 +29,8 @@ public:
         VoiceClock clock;
     };
 
-    VoiceId CreateVoice() override;
-    void DestroyVoice(VoiceId voice) override { voices_.erase(voice); }
+    VoiceId CreateVoice() override { return voices_.Create(); }
+    void DestroyVoice(VoiceId voice) override { voices_.Erase(voice); }
     void Play(VoiceId voice, AssetId clip, float volume, float pitch, bool loop) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
@@ -44,25 +44,21 @@ public:
     void Update(double unscaledDelta) override;
 
     // Clip length in seconds from its header; 0 (logged once) when unreadable. Thread-safe.
-    double Duration(AssetId clip);
+    double Duration(AssetId clip) { return durations_.Seconds(clip); }
     const std::vector<Call>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
     // A voice's current settings; null when it does not exist.
-    const VoiceState* Voice(VoiceId voice) const;
+    const VoiceState* Voice(VoiceId voice) const { return voices_.Find(voice); }
     double Time() const { return time_; }
     int Resets() const { return resets_; }
 
 private:
-    VoiceState* Find(VoiceId voice);
-
-    std::unordered_map<VoiceId, VoiceState> voices_;
-    VoiceId nextVoice_ = 1;
+    VoiceTable<VoiceState> voices_;
     std::vector<Call> calls_;
     double time_ = 0;
     AudioConfiguration config_;
     int resets_ = 0;
-    std::mutex durationsMutex_;
-    std::unordered_map<AssetId, double> durations_;
+    ClipDurations durations_;
 };
 
 }  // namespace engine

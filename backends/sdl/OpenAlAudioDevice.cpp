@@ -64,25 +64,14 @@ void OpenAlAudioDevice::CloseContext() {
     context_ = nullptr;
 }
 
-OpenAlAudioDevice::Voice* OpenAlAudioDevice::Find(VoiceId voice) {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? nullptr : &it->second;
-}
-
-VoiceId OpenAlAudioDevice::CreateVoice() {
-    const VoiceId id = nextVoice_++;
-    voices_.emplace(id, Voice{});
-    return id;
-}
-
 void OpenAlAudioDevice::DestroyVoice(VoiceId voice) {
-    Voice* v = Find(voice);
+    Voice* v = voices_.Find(voice);
     if (!v) return;
     if (v->source) {
         alSourceStop(v->source);
         alDeleteSources(1, &v->source);
     }
-    voices_.erase(voice);
+    voices_.Erase(voice);
 }
 
 std::shared_ptr<const OpenAlAudioDevice::Decoded> OpenAlAudioDevice::DecodedClip(AssetId clip) {
@@ -143,27 +132,15 @@ ALuint OpenAlAudioDevice::AcquireSource(Voice& voice) {
     return 0;
 }
 
-double OpenAlAudioDevice::SilentDuration(AssetId clip) {
-    auto it = durations_.find(clip);
-    if (it != durations_.end()) return it->second;
-    double seconds = WavFile::ReadDuration(Assets::FullPath(clip));
-    if (seconds < 0) {
-        MissingAssets::Report(clip, "sound", "not a readable WAV file");
-        seconds = 0;
-    }
-    durations_.emplace(clip, seconds);
-    return seconds;
-}
-
 void OpenAlAudioDevice::Play(VoiceId voice, AssetId clip, float volume, float pitch, bool loop) {
-    Voice* v = Find(voice);
+    Voice* v = voices_.Find(voice);
     if (!v) return;
     v->clip = clip;
     v->volume = volume;
     v->pitch = pitch;
     v->loop = loop;
     if (IsSilent()) {
-        v->clock.Start(clip ? SilentDuration(clip) : 0, pitch, loop);
+        v->clock.Start(durations_.Seconds(clip), pitch, loop);
         return;
     }
     const ALuint buffer = clip ? Buffer(clip) : 0;
@@ -183,21 +160,21 @@ void OpenAlAudioDevice::Play(VoiceId voice, AssetId clip, float volume, float pi
 }
 
 void OpenAlAudioDevice::Stop(VoiceId voice) {
-    Voice* v = Find(voice);
+    Voice* v = voices_.Find(voice);
     if (!v) return;
     v->clock.playing = false;
     if (v->source) alSourceStop(v->source);
 }
 
 void OpenAlAudioDevice::SetVolume(VoiceId voice, float volume) {
-    Voice* v = Find(voice);
+    Voice* v = voices_.Find(voice);
     if (!v) return;
     v->volume = volume;
     if (v->source) alSourcef(v->source, AL_GAIN, AlGain(volume));
 }
 
 void OpenAlAudioDevice::SetPitch(VoiceId voice, float pitch) {
-    Voice* v = Find(voice);
+    Voice* v = voices_.Find(voice);
     if (!v) return;
     v->pitch = pitch;
     v->clock.pitch = pitch;
@@ -205,7 +182,7 @@ void OpenAlAudioDevice::SetPitch(VoiceId voice, float pitch) {
 }
 
 void OpenAlAudioDevice::SetLoop(VoiceId voice, bool loop) {
-    Voice* v = Find(voice);
+    Voice* v = voices_.Find(voice);
     if (!v) return;
     v->loop = loop;
     v->clock.loop = loop;
@@ -213,7 +190,7 @@ void OpenAlAudioDevice::SetLoop(VoiceId voice, bool loop) {
 }
 
 bool OpenAlAudioDevice::IsPlaying(VoiceId voice) {
-    Voice* v = Find(voice);
+    Voice* v = voices_.Find(voice);
     if (!v) return false;
     if (IsSilent()) return v->clock.playing;
     if (!v->source) return false;

@@ -7,7 +7,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "backends/sdl/ClipDurations.h"
 #include "backends/sdl/VoiceClock.h"
+#include "backends/sdl/VoiceTable.h"
 #include "backends/sdl/WavFile.h"
 #include "engine/audio/AudioDevice.h"
 
@@ -23,7 +25,7 @@ public:
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
 
-    VoiceId CreateVoice() override;
+    VoiceId CreateVoice() override { return voices_.Create(); }
     void DestroyVoice(VoiceId voice) override;
     void Play(VoiceId voice, AssetId clip, float volume, float pitch, bool loop) override;
     void Stop(VoiceId voice) override;
@@ -56,21 +58,18 @@ private:
 
     bool OpenContext(const AudioConfiguration& config);
     void CloseContext();
-    Voice* Find(VoiceId voice);
     std::shared_ptr<const Decoded> DecodedClip(AssetId clip);
     ALuint Buffer(AssetId clip);
     ALuint AcquireSource(Voice& voice);
-    double SilentDuration(AssetId clip);
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     AudioConfiguration config_;
-    std::unordered_map<VoiceId, Voice> voices_;
-    VoiceId nextVoice_ = 1;
+    VoiceTable<Voice> voices_;
     std::mutex decodedMutex_;
     std::unordered_map<AssetId, std::shared_ptr<const Decoded>> decoded_;
     std::unordered_map<AssetId, ALuint> buffers_;
-    std::unordered_map<AssetId, double> durations_;
+    ClipDurations durations_;  // for the silent device
     bool warnedBusy_ = false;
 };
 

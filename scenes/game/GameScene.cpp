@@ -1,5 +1,4 @@
 #include "engine/Engine.h"
-#include "engine/platform/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenAnimation.h"
@@ -119,10 +118,7 @@ void Build(engine::Engine& engine) {
 }  // namespace
 
 engine::SceneDefinition GameScene() {
-    engine::SceneDefinition definition;
-    for (const char* path : kTextures) definition.textures.push_back(engine::Assets::Id(path));
-    definition.build = Build;
-    return definition;
+    return kit::DefineScene(kTextures, Build);
 }
 
 }  // namespace scenes

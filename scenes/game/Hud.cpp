@@ -44,9 +44,7 @@ GameUI& MakeHud(engine::World& world) {
                                              {480, 1170, 0}, true);
     engine::Image& backdrop = MakeBackdrop(world, group);
     GameUI_Pause& pauseWindow = MakePauseWindow(world, group, backdrop);
-    kit::Bind(pause.control, [window = engine::Ref<GameUI_Pause>(pauseWindow)] {
-        if (window) window->OpenWin();
-    });
+    kit::Bind(pause.control, engine::Ref<GameUI_Pause>(pauseWindow), &GameUI_Pause::OpenWin);
     GameUI_End& resultWindow = MakeResultWindow(world, group, backdrop);
 
     gameUI.mainGroupUI = group;

@@ -41,14 +41,10 @@ GameUI_Pause& MakePauseWindow(engine::World& world, engine::Transform& group, en
     const engine::Ref<GameUI_Pause> self(pause);
     kit::Button home = CaptionedButton(world, "HomeButton", window.transform(), "sprites/ui/icon_home.svg",
                                        TextId::Home, -190, 0);
-    kit::Bind(home.control, [self] {
-        if (self) self->TouchGoHomeButton();
-    });
+    kit::Bind(home.control, self, &GameUI_Pause::TouchGoHomeButton);
     kit::Button play = CaptionedButton(world, "PlayButton", window.transform(), "sprites/ui/icon_play.svg",
                                        TextId::Resume, 190, 0.06f);
-    kit::Bind(play.control, [self] {
-        if (self) self->CloseWin();
-    });
+    kit::Bind(play.control, self, &GameUI_Pause::CloseWin);
 
     pause.alpha = backdrop;
     pause.homeButton = home.root;

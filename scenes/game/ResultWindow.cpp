@@ -98,12 +98,8 @@ GameUI_End& MakeResultWindow(engine::World& world, engine::Transform& group, eng
 
     auto& end = window.AddComponent<GameUI_End>();
     const engine::Ref<GameUI_End> self(end);
-    kit::Bind(ads.control, [self] {
-        if (self) self->WatchAds();
-    });
-    kit::Bind(home.control, [self] {
-        if (self) self->GoHome();
-    });
+    kit::Bind(ads.control, self, &GameUI_End::WatchAds);
+    kit::Bind(home.control, self, &GameUI_End::GoHome);
     // One backdrop serves both windows, so going home from either hides it.
     end.alpha = backdrop;
     end.moneyText = moneyText;

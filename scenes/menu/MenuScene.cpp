@@ -1,5 +1,4 @@
 #include "engine/Engine.h"
-#include "engine/platform/Assets.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
@@ -94,10 +93,7 @@ void Build(engine::Engine& engine) {
 }  // namespace
 
 engine::SceneDefinition MenuScene() {
-    engine::SceneDefinition definition;
-    for (const char* path : kTextures) definition.textures.push_back(engine::Assets::Id(path));
-    definition.build = Build;
-    return definition;
+    return kit::DefineScene(kTextures, Build);
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/TweenManager.h"
+#include "scenes/SceneKit.h"
 #include "scenes/showcase/ClickBurst.h"
 #include "scenes/showcase/DissolveLoop.h"
 
@@ -111,12 +112,10 @@ void Build(engine::Engine& e) {
 }  // namespace
 
 engine::SceneDefinition ShowcaseScene() {
-    engine::SceneDefinition d;
-    for (const char* path : {"sprites/game/background.svg", "sprites/game/drink.svg", "sprites/game/garbage_can.svg",
-                             "sprites/ui/button_round.svg", "sprites/ui/icon_pause.svg", "sprites/ui/particle_coin.svg"})
-        d.textures.push_back(engine::Assets::Id(path));
-    d.build = Build;
-    return d;
+    static constexpr const char* kTextures[] = {
+        "sprites/game/background.svg", "sprites/game/drink.svg",    "sprites/game/garbage_can.svg",
+        "sprites/ui/button_round.svg", "sprites/ui/icon_pause.svg", "sprites/ui/particle_coin.svg"};
+    return kit::DefineScene(kTextures, Build);
 }
 
 }  // namespace scenes

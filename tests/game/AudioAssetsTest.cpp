@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/time/Time.h"
 #include "game/audio/AudioAssets.h"
+#include "tests/game/FixtureParts.h"
 #include "tests/game/SaveFixture.h"
 
 using engine::AudioSource;
 using Event = AudioAssets::AudioEventEnum;
 
 namespace {
+
+const std::map<std::string_view, const char*> kClips{
+    {"audioBGM", "sounds/music_loop.wav"},           {"sound_Drink", "sounds/drink.wav"},
+    {"sound_GarbageSucc", "sounds/toss.wav"},        {"sound_NoDrink", "sounds/fail.wav"},
+    {"sound_GarbageFail", "sounds/fail.wav"},        {"sound_Gameover", "sounds/gameover.wav"},
+    {"sound_CupOnTheTable", "sounds/cup_table.wav"}, {"sound_ChangeScene", "sounds/slide.wav"},
+    {"sound_RunScore", "sounds/coin_ticks.wav"},     {"sound_Button", "sounds/button.wav"},
+};
 
 // The sound manager of the boot scene with all its sources, beside a save record whose
 // switches the test chooses.
@@ -24,25 +35,11 @@ public:
           }) {
         engine::World& w = save.world.world();
         w.BeginBatch();
-        engine::GameObject& root = w.CreateObject("AudioAssets");
-        assets = &root.AddComponent<AudioAssets>();
-        auto source = [&](const char* name, const char* clip) {
-            AudioSource& s = w.CreateObject(name, &root.transform()).AddComponent<AudioSource>();
-            s.clip = engine::Assets::Id(clip);
+        assets = &fixture_parts::MakeAudioAssets(w, [&](std::string_view name, AudioSource& s) {
+            s.clip = engine::Assets::Id(kClips.at(name));
             sources.push_back(&s);
-            return &s;
-        };
-        assets->audioBGM = source("audioBGM", "sounds/music_loop.wav");
+        });
         assets->audioBGM->SetLoop(true);
-        assets->sound_Drink = source("sound_Drink", "sounds/drink.wav");
-        assets->sound_GarbageSucc = source("sound_GarbageSucc", "sounds/toss.wav");
-        assets->sound_NoDrink = source("sound_NoDrink", "sounds/fail.wav");
-        assets->sound_GarbageFail = source("sound_GarbageFail", "sounds/fail.wav");
-        assets->sound_Gameover = source("sound_Gameover", "sounds/gameover.wav");
-        assets->sound_CupOnTheTable = source("sound_CupOnTheTable", "sounds/cup_table.wav");
-        assets->sound_ChangeScene = source("sound_ChangeScene", "sounds/slide.wav");
-        assets->sound_RunScore = source("sound_RunScore", "sounds/coin_ticks.wav");
-        assets->sound_Button = source("sound_Button", "sounds/button.wav");
         assets->bgmVolMax = 0.9f;
         assets->bgmVolMin = 0.4f;
         w.EndBatch();
@@ -54,11 +51,7 @@ public:
     std::vector<nlohmann::ordered_json> Events(const char* kind) {
         return save.world.engine->trace.Events(kind);
     }
-    std::vector<std::string> SoundsPlayed() {
-        std::vector<std::string> names;
-        for (const auto& e : Events("sound")) names.push_back(e["name"].get<std::string>());
-        return names;
-    }
+    std::vector<std::string> SoundsPlayed() { return fixture_parts::SoundNames(save.world.engine->trace); }
     void ClearTrace() { save.world.engine->trace.ClearRecorded(); }
 
     SaveFixture save;

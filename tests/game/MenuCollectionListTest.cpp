@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "game/ui/AchievementID.h"
 #include "support/HeadlessWorld.h"
+#include "tests/game/FixtureParts.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ public:
     // The item's place in window pixels, top-left origin.
     Vec2 ItemPoint() const {
         const Vec3 p = item->transform().position();
-        const Vec2 size = w.backend->WindowSize();
-        const float scale = std::min(size.x / 1242.0f, size.y / 2688.0f);
-        return {size.x / 2 + p.x * scale, size.y / 2 - p.y * scale};
+        return fixture_parts::CanvasToWindow(w.backend->WindowSize(), {p.x, p.y});
     }
     void Queue(Kind kind, Vec2 p) { w.backend->QueuePointer({kind, p}); }
     Vec3 ItemScale() const { return item->transform().localScale; }

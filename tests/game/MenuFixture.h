@@ -32,7 +32,8 @@
 #include "game/ui/MenuUI_Unlock.h"
 #include "game/ui/OnPointerBlock.h"
 #include "game/ui/UiLib.h"
-#include "support/HeadlessWorld.h"
+#include "tests/game/FixtureParts.h"
+#include "tests/game/FixtureWorld.h"
 
 namespace menu_test {
 
@@ -53,24 +54,15 @@ struct MenuOptions {
 // The play button's rest place in the menu layout.
 inline constexpr Vec3 kPlayButtonRest{0, 337.2f, 0};
 
-class MenuFixture {
+class MenuFixture : public fixture_parts::FixtureWorld {
 public:
-    explicit MenuFixture(MenuOptions options = {}) {
-        UiLib::isTrigger = true;
-        engine::Random::Seed(11);
+    explicit MenuFixture(MenuOptions options = {}) : FixtureWorld(11) {
         BuildCore(options);
         BuildGame();
         BuildMenu();
         w.Frames(1);  // start callbacks: ad slots, HUD placement, menu start
     }
-    ~MenuFixture() {
-        UiLib::isTrigger = true;
-        engine::Time::SetTimeScale(1);
-    }
-    MenuFixture(const MenuFixture&) = delete;
-    MenuFixture& operator=(const MenuFixture&) = delete;
 
-    testing_support::HeadlessWorld w;
     Core* core = nullptr;
     SaveLoadSystem* save = nullptr;
     SerializedData* data = nullptr;
@@ -98,13 +90,7 @@ public:
 
     // ---- observations ------------------------------------------------------------------
 
-    std::vector<Json> Events(std::string_view kind) const { return w.engine->trace.Events(kind); }
     void Forget() { w.engine->trace.ClearRecorded(); }
-    std::vector<std::string> Sounds() const {
-        std::vector<std::string> names;
-        for (const Json& e : Events("sound")) names.push_back(e["name"].get<std::string>());
-        return names;
-    }
     // The texts written under "saveFile", in order.
     std::vector<Json> Saves() const {
         std::vector<Json> saves;
@@ -131,9 +117,7 @@ public:
     // Window pixels, top-left origin, of a UI element's place on the canvas.
     Vec2 WindowPoint(const GameObject& element) const {
         const Vec3 p = element.transform().position();
-        const Vec2 size = w.backend->WindowSize();
-        const float scale = std::min(size.x / 1242.0f, size.y / 2688.0f);
-        return {size.x / 2 + p.x * scale, size.y / 2 - p.y * scale};
+        return fixture_parts::CanvasToWindow(w.backend->WindowSize(), {p.x, p.y});
     }
     // Queues a press (or release) on the element; it is dispatched in the next frame.
     void QueueDown(const GameObject& element) {
@@ -152,20 +136,7 @@ public:
     }
 
 private:
-    GameObject& Make(const std::string& name, engine::Transform* parent = nullptr) {
-        return w.world().CreateObject(name, parent);
-    }
-    template <class T>
-    T& UiElement(const std::string& name, engine::Transform* parent, Vec2 at) {
-        GameObject& go = Make(name, parent);
-        go.transform().localPosition = {at.x, at.y, 0};
-        return go.AddComponent<T>();
-    }
-    OnPointerBlock& Control(GameObject& go) {
-        auto& block = go.AddComponent<OnPointerBlock>();
-        block.DefaultValue();
-        return block;
-    }
+    OnPointerBlock& Control(GameObject& go) { return fixture_parts::AddControl(go); }
 
     void BuildCore(const MenuOptions& o) {
         GameObject& coreObject = Make("Core");
@@ -173,8 +144,7 @@ private:
         core->character_B_NeedMoney = o.priceB;
         core->character_C_NeedMoney = o.priceC;
         save = &coreObject.AddComponent<SaveLoadSystem>();
-        data = &Make("SaveData", &coreObject.transform()).AddComponent<SerializedData>();
-        save->data = data;
+        data = &fixture_parts::MakeSaveRecord(w.world(), *save);
         data->money = o.bank;
         data->character_B_AlreadySpenty = o.paidB;
         data->character_C_AlreadySpenty = o.paidC;
@@ -183,44 +153,14 @@ private:
         data->bgmSW = true;
         data->shockSW = o.shockSW;
 
-        GameObject& audioObject = Make("AudioAssets");
-        auto source = [&](const char* name) {
-            return engine::Ref<engine::AudioSource>(
-                Make(name, &audioObject.transform()).AddComponent<engine::AudioSource>());
-        };
-        audio = &audioObject.AddComponent<AudioAssets>();
-        audio->audioBGM = source("audioBGM");
-        audio->sound_Drink = source("sound_Drink");
-        audio->sound_GarbageSucc = source("sound_GarbageSucc");
-        audio->sound_NoDrink = source("sound_NoDrink");
-        audio->sound_GarbageFail = source("sound_GarbageFail");
-        audio->sound_Gameover = source("sound_Gameover");
-        audio->sound_CupOnTheTable = source("sound_CupOnTheTable");
-        audio->sound_ChangeScene = source("sound_ChangeScene");
-        audio->sound_RunScore = source("sound_RunScore");
-        audio->sound_Button = source("sound_Button");
-        audio->bgmVolMax = 1;
-        audio->bgmVolMin = 0.4f;
-        audio->audioBGM->traceAs = engine::AudioSource::TraceAs::Music;
-
-        ads = &Make("AdMobSystem").AddComponent<AdMobSystem>();
-        ads->sampleAd = true;
-        ads->_adUnitID_Banner_Android = {"banner"};
-        ads->_adUnitID_Rewarded_Android = {"rewarded"};
+        audio = &fixture_parts::MakeFixtureAudio(w.world());
+        ads = &fixture_parts::MakeSampleAds(w.world());
     }
 
     void BuildGame() {
         gm = &Make("GameManager").AddComponent<GameManager>();
-        for (std::size_t i = 0; i < players.size(); ++i) {
-            GameObject& body = Make("Player0" + std::to_string(i + 1));
-            auto& animator = body.AddComponent<engine::Animator>();
-            GameObject& icon = Make("TimeCloseIcon", &body.transform());
-            auto& cell = body.AddComponent<PlayerCell>();
-            cell.animator = animator;
-            cell.timeCloseIcon = icon.transform();
-            players[i] = &cell;
-            gm->playerGroup.emplace_back(cell);
-        }
+        for (std::size_t i = 0; i < players.size(); ++i)
+            players[i] = &fixture_parts::MakePlayer(w.world(), *gm, i);
         GameObject& drink = Make("Drink");
         drink.AddComponent<engine::SpriteRenderer>().size = {2, 2};
         drink.AddComponent<engine::BoxCollider2D>().size = {2, 2};

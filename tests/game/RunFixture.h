@@ -37,7 +37,8 @@
 #include "game/ui/MenuUI.h"
 #include "game/ui/OnPointerBlock.h"
 #include "game/ui/UiLib.h"
-#include "support/HeadlessWorld.h"
+#include "tests/game/FixtureParts.h"
+#include "tests/game/FixtureWorld.h"
 
 namespace game_test {
 
@@ -76,11 +77,9 @@ inline std::shared_ptr<const engine::AnimatorController> CharacterController() {
     return b.Build();
 }
 
-class RunFixture {
+class RunFixture : public fixture_parts::FixtureWorld {
 public:
-    explicit RunFixture(RunOptions options = {}) : options_(options) {
-        UiLib::isTrigger = true;
-        engine::Random::Seed(7);
+    explicit RunFixture(RunOptions options = {}) : FixtureWorld(7), options_(options) {
         BuildCore();
         BuildPlay();
         BuildUi();
@@ -88,14 +87,9 @@ public:
         startTriggers = Triggers();
         w.engine->trace.ClearRecorded();
     }
-    ~RunFixture() {
-        UiLib::isTrigger = true;
-        engine::Time::SetTimeScale(1);
-    }
 
     // ---- scene ----------------------------------------------------------------------
 
-    testing_support::HeadlessWorld w;
     engine::Camera* camera = nullptr;
     SaveLoadSystem* save = nullptr;
     SerializedData* data = nullptr;
@@ -127,17 +121,11 @@ public:
 
     // ---- observations ------------------------------------------------------------------
 
-    std::vector<Json> Events(std::string_view kind) const { return w.engine->trace.Events(kind); }
     int CountSound(std::string_view source) const {
         int n = 0;
         for (const Json& e : Events("sound"))
             if (e["name"] == source) ++n;
         return n;
-    }
-    std::vector<std::string> Sounds() const {
-        std::vector<std::string> names;
-        for (const Json& e : Events("sound")) names.push_back(e["name"].get<std::string>());
-        return names;
     }
     std::vector<std::string> Triggers() const {
         std::vector<std::string> names;
@@ -170,9 +158,7 @@ public:
     }
     // Window pixels, top-left origin, of a point in canvas units (origin centre, y up).
     Vec2 CanvasToWindow(Vec2 canvas) const {
-        const Vec2 size = w.backend->WindowSize();
-        const float scale = std::min(size.x / 1242.0f, size.y / 2688.0f);
-        return {size.x / 2 + canvas.x * scale, size.y / 2 - canvas.y * scale};
+        return fixture_parts::CanvasToWindow(w.backend->WindowSize(), canvas);
     }
     void Queue(engine::PointerInput::Kind kind, Vec2 p) { w.backend->QueuePointer({kind, p}); }
     // Press, one move and release in one frame; dx right, dy up, in window pixels.
@@ -239,21 +225,11 @@ public:
     }
 
 private:
-    GameObject& Make(const std::string& name, engine::Transform* parent = nullptr) {
-        return w.world().CreateObject(name, parent);
-    }
-    template <class T>
-    T& UiElement(const std::string& name, engine::Transform* parent, Vec2 at) {
-        GameObject& go = Make(name, parent);
-        go.transform().localPosition = {at.x, at.y, 0};
-        return go.AddComponent<T>();
-    }
     OnPointerBlock& Button(const std::string& name, engine::Transform* parent, Vec2 at,
                            std::function<void()> click) {
         auto& image = UiElement<engine::Image>(name, parent, at);
         image.size = {200, 200};
-        auto& block = image.gameObject().AddComponent<OnPointerBlock>();
-        block.DefaultValue();
+        auto& block = fixture_parts::AddControl(image.gameObject());
         block.pointClick.Add(std::move(click));
         return block;
     }
@@ -264,41 +240,16 @@ private:
         camera = &cam.AddComponent<engine::Camera>();
         camera->orthographicSize = 8;
 
-        GameObject& saveObject = Make("SaveLoadSystem");
-        save = &saveObject.AddComponent<SaveLoadSystem>();
-        data = &Make("SerializedData", &saveObject.transform()).AddComponent<SerializedData>();
-        save->data = data;
+        save = &Make("SaveLoadSystem").AddComponent<SaveLoadSystem>();
+        data = &fixture_parts::MakeSaveRecord(w.world(), *save, "SerializedData");
         data->money = options_.bank;
         data->bestMoney = options_.bestMoney;
         data->soundSW = true;
         data->bgmSW = true;
         data->shockSW = options_.shockSW;
 
-        GameObject& audioObject = Make("AudioAssets");
-        auto source = [&](const char* name) {
-            return engine::Ref<engine::AudioSource>(
-                Make(name, &audioObject.transform()).AddComponent<engine::AudioSource>());
-        };
-        audio = &audioObject.AddComponent<AudioAssets>();
-        audio->audioBGM = source("audioBGM");
-        audio->sound_Drink = source("sound_Drink");
-        audio->sound_GarbageSucc = source("sound_GarbageSucc");
-        audio->sound_NoDrink = source("sound_NoDrink");
-        audio->sound_GarbageFail = source("sound_GarbageFail");
-        audio->sound_Gameover = source("sound_Gameover");
-        audio->sound_CupOnTheTable = source("sound_CupOnTheTable");
-        audio->sound_ChangeScene = source("sound_ChangeScene");
-        audio->sound_RunScore = source("sound_RunScore");
-        audio->sound_Button = source("sound_Button");
-        audio->bgmVolMax = 1;
-        audio->bgmVolMin = 0.4f;
-        audio->audioBGM->traceAs = engine::AudioSource::TraceAs::Music;
-
-        GameObject& adsObject = Make("AdMobSystem");
-        ads = &adsObject.AddComponent<AdMobSystem>();
-        ads->sampleAd = true;
-        ads->_adUnitID_Banner_Android = {"banner"};
-        ads->_adUnitID_Rewarded_Android = {"rewarded"};
+        audio = &fixture_parts::MakeFixtureAudio(w.world());
+        ads = &fixture_parts::MakeSampleAds(w.world());
         ads->_adUnitID_Interstitial_Android = {"interstitial"};
         firebase = &Make("FirebaseSystem").AddComponent<FirebaseSystem>();
     }
@@ -326,16 +277,8 @@ private:
 
         const auto controller = CharacterController();
         for (std::size_t i = 0; i < players.size(); ++i) {
-            GameObject& body = Make("Player0" + std::to_string(i + 1));
-            auto& animator = body.AddComponent<engine::Animator>();
-            animator.controller = controller;
-            GameObject& icon = Make("TimeCloseIcon", &body.transform());
-            icon.transform().localScale = Vec3::One();
-            auto& cell = body.AddComponent<PlayerCell>();
-            cell.animator = animator;
-            cell.timeCloseIcon = icon.transform();
-            players[i] = &cell;
-            gm->playerGroup.emplace_back(cell);
+            players[i] = &fixture_parts::MakePlayer(w.world(), *gm, i);
+            players[i]->animator->controller = controller;
         }
 
         drinkTemplate = &Template("Drink", ObjectComponent::ObjType::Drink);

@@ -10,6 +10,7 @@
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SerializedData.h"
 #include "support/HeadlessWorld.h"
+#include "tests/game/FixtureParts.h"
 
 // The save side of the boot scene: "Core" carries Core and SaveLoadSystem, its child
 // "SaveData" the record; the two hooks are bound to Core as the scene binds them.
@@ -24,9 +25,8 @@ public:
         engine::GameObject& coreObject = w.CreateObject("Core");
         core = &coreObject.AddComponent<Core>();
         store = &coreObject.AddComponent<SaveLoadSystem>();
-        record = &w.CreateObject("SaveData", &coreObject.transform()).AddComponent<SerializedData>();
+        record = &fixture_parts::MakeSaveRecord(w, *store);
         if (author) author(*record);
-        store->data = record;
         store->firstOpenEvent.Add([this] {
             ++firstOpens;
             core->FirstOpenGame();

@@ -52,6 +52,25 @@ public:
     // error, on the main thread. Nothing arrives if the engine goes away first.
     static void Load(const AdIdentity& ad, const AdRequest& request,
                      std::function<void(const std::optional<AdError>&)> done);
+    // Load for an advert object: unless it has been dropped or `usable` fails by the answer,
+    // the answer is traced and raised as OnAdFailedToLoad, or `markLoaded` runs and
+    // OnAdLoaded is raised.
+    template <class Ad, class Usable, class MarkLoaded>
+    static void LoadAdvert(const std::weak_ptr<Ad>& ad, const AdIdentity& identity, const AdRequest& request,
+                           Usable usable, MarkLoaded markLoaded) {
+        Load(identity, request, [ad, usable, markLoaded](const std::optional<AdError>& error) {
+            const std::shared_ptr<Ad> live = ad.lock();
+            if (!live || !usable(*live)) return;
+            if (error) {
+                Trace(live->identity(), "event", "failed_to_load");
+                live->OnAdFailedToLoad.Raise(*error);
+                return;
+            }
+            markLoaded(*live);
+            Trace(live->identity(), "event", "loaded");
+            live->OnAdLoaded.Raise();
+        });
+    }
     // Raises `event` of the advert on the main thread in a coming frame (traced then), unless
     // the advert has been dropped by then.
     template <class Ad, class... A>

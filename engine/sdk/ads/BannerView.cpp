@@ -37,18 +37,10 @@ void BannerView::LoadAd(const AdRequest& request) {
         Log::Warning("BannerView: LoadAd on a destroyed banner ({})", adUnitId_);
         return;
     }
-    AdNetwork::Load(identity(), request, [weak = weak_from_this()](const std::optional<AdError>& error) {
-        const std::shared_ptr<BannerView> banner = weak.lock();
-        if (!banner || !banner->state_) return;
-        if (error) {
-            AdNetwork::Trace(banner->identity(), "event", "failed_to_load");
-            banner->OnAdFailedToLoad.Raise(*error);
-            return;
-        }
-        banner->state_->loaded = true;
-        AdNetwork::Trace(banner->identity(), "event", "loaded");
-        banner->OnAdLoaded.Raise();
-    });
+    AdNetwork::LoadAdvert(
+        weak_from_this(), identity(), request,
+        [](const BannerView& banner) { return banner.state_ != nullptr; },
+        [](BannerView& banner) { banner.state_->loaded = true; });
 }
 
 void BannerView::Show() {

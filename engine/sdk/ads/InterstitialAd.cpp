@@ -14,18 +14,9 @@ void InterstitialAd::LoadAd(const AdRequest& request) {
         Log::Warning("InterstitialAd: LoadAd on a destroyed advert ({})", adUnitId_);
         return;
     }
-    AdNetwork::Load(identity(), request, [weak = weak_from_this()](const std::optional<AdError>& error) {
-        const std::shared_ptr<InterstitialAd> ad = weak.lock();
-        if (!ad || ad->destroyed_) return;
-        if (error) {
-            AdNetwork::Trace(ad->identity(), "event", "failed_to_load");
-            ad->OnAdFailedToLoad.Raise(*error);
-            return;
-        }
-        ad->loaded_ = true;
-        AdNetwork::Trace(ad->identity(), "event", "loaded");
-        ad->OnAdLoaded.Raise();
-    });
+    AdNetwork::LoadAdvert(
+        weak_from_this(), identity(), request, [](const InterstitialAd& ad) { return !ad.destroyed_; },
+        [](InterstitialAd& ad) { ad.loaded_ = true; });
 }
 
 void InterstitialAd::Show() {

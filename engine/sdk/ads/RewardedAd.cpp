@@ -9,19 +9,12 @@ std::shared_ptr<RewardedAd> RewardedAd::Create(std::string adUnitId) {
 }
 
 void RewardedAd::LoadAd(const AdRequest& request) {
-    AdNetwork::Load(identity(), request, [weak = weak_from_this()](const std::optional<AdError>& error) {
-        const std::shared_ptr<RewardedAd> ad = weak.lock();
-        if (!ad) return;
-        if (error) {
-            AdNetwork::Trace(ad->identity(), "event", "failed_to_load");
-            ad->OnAdFailedToLoad.Raise(*error);
-            return;
-        }
-        ad->loaded_ = true;
-        ad->shown_ = false;
-        AdNetwork::Trace(ad->identity(), "event", "loaded");
-        ad->OnAdLoaded.Raise();
-    });
+    AdNetwork::LoadAdvert(
+        weak_from_this(), identity(), request, [](const RewardedAd&) { return true; },
+        [](RewardedAd& ad) {
+            ad.loaded_ = true;
+            ad.shown_ = false;
+        });
 }
 
 bool RewardedAd::IsLoaded() const {
