@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "backends/sdl/ImageFile.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -40,19 +39,19 @@ FontStack::FontStack() : fonts_(SIZE_MAX, 48) {
 TTF_Font* FontStack::Open(int face, int px, int style, int outline, std::uint64_t frame) {
     const int file = fileOf_[face];
     if (file < 0 || fileOf_[file] != file) return nullptr;
-    // Read on first use: a session that shows no Hangul never loads its font.
-    if (files_[file].empty() && !ImageFile::ReadBytes(kFiles[file], files_[file])) {
+    // The styles SDL_ttf adds where the family has no such file.
+    if (file != face) style |= face == Italic || face == BoldItalic ? TTF_STYLE_ITALIC : TTF_STYLE_BOLD;
+    const Key key{file, px, style, outline};
+    if (FontPtr* font = fonts_.Find(key, frame)) return font->get();
+    // FreeType reads the tables it needs from the file rather than a copy of it in memory.
+    SDL_RWops* rw = SDL_RWFromFile(kFiles[file], "rb");
+    if (!rw) {
         if (!warned_) Log::Error("Cannot read font {}: {}", kFiles[file], SDL_GetError());
         warned_ = true;
         fileOf_[file] = -1;
         return nullptr;
     }
-    // The styles SDL_ttf adds where the family has no such file.
-    if (file != face) style |= face == Italic || face == BoldItalic ? TTF_STYLE_ITALIC : TTF_STYLE_BOLD;
-    const Key key{file, px, style, outline};
-    if (FontPtr* font = fonts_.Find(key, frame)) return font->get();
-    SDL_RWops* rw = SDL_RWFromConstMem(files_[file].data(), static_cast<int>(files_[file].size()));
-    FontPtr font(rw ? TTF_OpenFontRW(rw, 1, px) : nullptr);
+    FontPtr font(TTF_OpenFontRW(rw, 1, px));
     if (!font) {
         if (!warned_) Log::Error("Cannot open font {} at {} px: {}", kFiles[file], px, TTF_GetError());
         warned_ = true;
@@ -68,18 +67,33 @@ FontStack::Set FontStack::Fonts(int px, bool bold, bool italic, int outline, std
     const int latin = bold ? (italic ? BoldItalic : Bold) : (italic ? Italic : Regular);
     const int slant = italic ? TTF_STYLE_ITALIC : 0;
     const int cjkStyle = (bold ? TTF_STYLE_BOLD : 0) | slant;
-    return {{Open(latin, px, 0, outline, frame), Open(Cjk, px, cjkStyle, outline, frame),
-             Open(bold ? HangulBold : Hangul, px, slant, outline, frame)}};
+    Set set;
+    set.stack_ = this;
+    set.faces_ = {latin, Cjk, bold ? HangulBold : Hangul};
+    set.styles_ = {0, cjkStyle, slant};
+    set.px_ = px;
+    set.outline_ = outline;
+    set.frame_ = frame;
+    return set;
 }
 
-int FontStack::Choose(const Set& set, int current, std::uint32_t codepoint) {
+TTF_Font* FontStack::Set::Font(int slot) {
+    if (!stack_ || slot < 0 || slot >= kSlots) return nullptr;
+    if (!opened_[slot]) {
+        fonts_[slot] = stack_->Open(faces_[slot], px_, styles_[slot], outline_, frame_);
+        opened_[slot] = true;
+    }
+    return fonts_[slot];
+}
+
+int FontStack::Choose(Set& set, int current, std::uint32_t codepoint) {
     // Spaces stay with the run they are in, so a sentence in one script stays one run.
-    if (current >= 0 && IsSpace(codepoint) && TTF_GlyphIsProvided32(set.fonts[current], codepoint)) return current;
+    if (current >= 0 && IsSpace(codepoint) && TTF_GlyphIsProvided32(set.Font(current), codepoint)) return current;
     for (int slot = 0; slot < kSlots; ++slot)
-        if (set.fonts[slot] && TTF_GlyphIsProvided32(set.fonts[slot], codepoint)) return slot;
+        if (TTF_Font* font = set.Font(slot); font && TTF_GlyphIsProvided32(font, codepoint)) return slot;
     if (current >= 0) return current;
     for (int slot = 0; slot < kSlots; ++slot)
-        if (set.fonts[slot]) return slot;
+        if (set.Font(slot)) return slot;
     return -1;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "backends/sdl/LruCache.h"
 #include "backends/sdl/SdlHandles.h"
@@ -10,20 +9,33 @@ namespace engine {
 
 // The fonts labels are drawn with, tried in order for each character: DejaVu Sans (Latin,
 // Cyrillic, Greek), Droid Sans Fallback (kana, kanji, Chinese), Nanum Gothic (Hangul).
-// Faces are opened per pixel size and kept while they are used.
+// Faces are opened per pixel size when a character first needs them, streamed from their
+// files, and kept while they are used.
 class FontStack {
 public:
     static constexpr int kSlots = 3;
-    // The faces of one style, most preferred first; a slot is null when its file is missing.
-    struct Set {
-        std::array<TTF_Font*, kSlots> fonts{};
+    // The faces of one style, most preferred first, each opened when first asked for.
+    class Set {
+    public:
+        // The face of `slot`; null when its file is missing or cannot be opened.
+        TTF_Font* Font(int slot);
+
+    private:
+        friend class FontStack;
+        FontStack* stack_ = nullptr;
+        std::array<int, kSlots> faces_{}, styles_{};
+        int px_ = 0, outline_ = 0;
+        std::uint64_t frame_ = 0;
+        std::array<TTF_Font*, kSlots> fonts_{};
+        std::array<bool, kSlots> opened_{};
     };
 
     FontStack();
-    // Fonts for a style at `px` pixels, with an outline of `outline` pixels (0: none).
+    // Fonts for a style at `px` pixels, with an outline of `outline` pixels (0: none); opens none yet.
     Set Fonts(int px, bool bold, bool italic, int outline, std::uint64_t frame);
     // The slot of `set` that draws `codepoint`, given the slot the run so far uses (-1: none).
-    static int Choose(const Set& set, int current, std::uint32_t codepoint);
+    // Later faces are opened only when the earlier ones lack the character.
+    static int Choose(Set& set, int current, std::uint32_t codepoint);
     // Closes faces past the budget that were not used in `frame`.
     void Trim(std::uint64_t frame) { fonts_.Trim(frame); }
     std::size_t OpenFonts() const { return fonts_.Size(); }
@@ -42,8 +54,7 @@ private:
 
     TTF_Font* Open(int face, int px, int style, int outline, std::uint64_t frame);
 
-    std::string files_[FaceCount];  // the file bytes, read once; fonts are opened from memory
-    int fileOf_[FaceCount];         // a slanted or bold face may use the plain file; -1: none
+    int fileOf_[FaceCount];  // a slanted or bold face may use the plain file; -1: none
     LruCache<Key, FontPtr, KeyHash> fonts_;
     bool warned_ = false;
 };

@@ -136,11 +136,11 @@ private:
             run.clear();
             return;
         }
-        TTF_Font* font = set_.fonts[slot];
+        TTF_Font* font = set_.Font(slot);
         Line& line = lines_.back();
         Run out;
         out.fill = RenderWhite(font, run);
-        if (outline_ > 0) out.outline = RenderWhite(outlineSet_.fonts[slot], run);
+        if (outline_ > 0) out.outline = RenderWhite(outlineSet_.Font(slot), run);
         run.clear();
         if (!out.fill) return;
         out.x = line.width;
@@ -154,10 +154,7 @@ private:
     // An empty line still takes the height of the font it was typed in.
     void EndLine() {
         Line& line = lines_.back();
-        for (TTF_Font* font : set_.fonts) {
-            if (line.skip > 0) break;
-            line.Measure(font);
-        }
+        for (int slot = 0; slot < FontStack::kSlots && line.skip <= 0; ++slot) line.Measure(set_.Font(slot));
     }
 
     FontStack& fonts_;
