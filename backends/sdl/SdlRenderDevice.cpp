@@ -102,16 +102,20 @@ std::string SdlRenderDevice::Name() const {
 void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const Rect& v = frame.viewport;
     const SDL_Rect viewport = v.w > 0 && v.h > 0 ? DeviceRect(v.x, v.y, v.w, v.h, scale) : SDL_Rect{0, 0, outW, outH};
     const Color& c = frame.clear;
+    // Bars only where the viewport leaves some: each full-window fill costs a software rasteriser dearly.
+    const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < outW || viewport.y + viewport.h < outH;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-    SDL_RenderFillRect(renderer_, &viewport);
+    if (bars) SDL_RenderFillRect(renderer_, &viewport);
+    else SDL_RenderClear(renderer_);
 
     clips_.clear();
     clips_.push_back({viewport, viewport.w <= 0 || viewport.h <= 0});
