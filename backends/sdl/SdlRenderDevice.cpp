@@ -26,6 +26,7 @@ SDL_Rect DeviceRect(float x, float y, float w, float h, float scale) {
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
     : renderer_(renderer), window_(window), textures_(renderer), text_(renderer) {
     clips_.reserve(16);
+    wants_.reserve(256);
 }
 
 SdlRenderDevice::~SdlRenderDevice() = default;
@@ -119,6 +120,8 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
 
     clips_.clear();
     clips_.push_back({viewport, viewport.w <= 0 || viewport.h <= 0});
+    PrepareTextures(frame, scale);
+    clips_.resize(1);
     ApplyClip();
     for (const DrawCommand& command : frame.commands) {
         switch (command.kind) {
@@ -141,6 +144,22 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     textures_.Trim(frame_);
     text_.Trim(frame_);
     ++frame_;
+}
+
+// The sprites the frame will draw with a texture, found with the same clipping as drawing.
+void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
+    wants_.clear();
+    for (const DrawCommand& command : frame.commands) {
+        if (command.kind == DrawCommand::Kind::ClipPush) {
+            PushClipRect(command, scale);
+        } else if (command.kind == DrawCommand::Kind::ClipPop) {
+            if (clips_.size() > 1) clips_.pop_back();
+        } else if (command.kind == DrawCommand::Kind::Sprite && !clips_.back().empty && command.texture != 0 &&
+                   command.color.a > 0 && command.w != 0 && command.h != 0) {
+            wants_.push_back({command.texture, std::fabs(command.w) * scale, std::fabs(command.h) * scale});
+        }
+    }
+    textures_.Prepare(wants_, frame_);
 }
 
 void SdlRenderDevice::DrawSprite(const DrawCommand& command, float scale) {
@@ -167,12 +186,16 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, float scale) {
 }
 
 void SdlRenderDevice::PushClip(const DrawCommand& command, float scale) {
+    PushClipRect(command, scale);
+    ApplyClip();
+}
+
+void SdlRenderDevice::PushClipRect(const DrawCommand& command, float scale) {
     const SDL_Rect box = DeviceRect(command.x - std::fabs(command.w) / 2, command.y - std::fabs(command.h) / 2,
                                     std::fabs(command.w), std::fabs(command.h), scale);
     Clip clip{};
     clip.empty = clips_.back().empty || !SDL_IntersectRect(&clips_.back().rect, &box, &clip.rect);
     clips_.push_back(clip);
-    ApplyClip();
 }
 
 void SdlRenderDevice::ApplyClip() {

@@ -45,7 +45,9 @@ private:
     bool DrawToTarget(TexturePtr& target, const DrawList& frame);
     void Draw(const DrawList& frame, float scale);
     void DrawSprite(const DrawCommand& command, float scale);
+    void PrepareTextures(const DrawList& frame, float scale);
     void PushClip(const DrawCommand& command, float scale);
+    void PushClipRect(const DrawCommand& command, float scale);
     void ApplyClip();
 
     SDL_Renderer* renderer_;
@@ -54,6 +56,7 @@ private:
     TextRenderer text_;
     TexturePtr captureTarget_, offscreenTarget_;
     std::vector<Clip> clips_;
+    std::vector<TextureCache::Want> wants_;
     std::uint64_t frame_ = 1;
 };
 

@@ -1,7 +1,10 @@
 #include "backends/sdl/TextureCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 #include "backends/sdl/DissolveNoise.h"
 #include "backends/sdl/ImageFile.h"
@@ -16,6 +19,7 @@ constexpr int kReuseLargerBuckets = 3;  // a raster up to ~1.4x too big still dr
 constexpr std::size_t kTextureBudget = 192u << 20;
 constexpr std::size_t kDissolveSourceBudget = 48u << 20;
 constexpr int kRasterBucket = -1000;  // non-SVG images have one natural-size texture
+constexpr unsigned kMaxRasterThreads = 8;
 
 // Larger than one pixel: a clipped copy of a stretched 1x1 texture rounds to nothing.
 TexturePtr SolidTexture(SDL_Renderer* renderer) {
@@ -197,6 +201,56 @@ SDL_Texture* TextureCache::Get(AssetId id, float pixelW, float pixelH, int disso
     SurfacePtr variant = DissolveNoise::Apply(**source, dissolveStep);
     SDL_Texture* texture = variant ? MakeTexture(dissolved, std::move(variant), frame) : nullptr;
     return texture ? texture : base;
+}
+
+void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame) {
+    jobs_.clear();
+    for (const Want& want : wants) {
+        if (want.id == 0) continue;
+        const Info& info = InfoFor(want.id);
+        if (info.failed || !info.svg) continue;
+        // The same choice Get makes in this order, so the frame draws what it would have.
+        const int bucket = BucketFor(info, want.pixelW, want.pixelH);
+        int found = bucket;
+        if (FindNear(want.id, bucket, found, frame) || Planned(want.id, bucket)) continue;
+        jobs_.push_back({Key{want.id, bucket, 0}, info, nullptr});
+    }
+    if (jobs_.empty()) return;
+    Rasterise();
+    // A raster that failed is left to Get, which reports it.
+    for (Job& job : jobs_)
+        if (job.surface) MakeTexture(job.key, std::move(job.surface), frame);
+    jobs_.clear();
+}
+
+bool TextureCache::Planned(AssetId id, int bucket) const {
+    return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& job) {
+        return job.key.id == id && job.key.bucket >= bucket && job.key.bucket <= bucket + kReuseLargerBuckets;
+    });
+}
+
+void TextureCache::Rasterise() {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
+            Job& job = jobs_[i];
+            job.surface = DecodeBase(job.key.id, job.info, job.key.bucket);
+        }
+    };
+    const unsigned helpers =
+        std::min({std::max(std::thread::hardware_concurrency(), 1u), kMaxRasterThreads,
+                  static_cast<unsigned>(jobs_.size())}) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (unsigned t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // this thread does the rest
+        }
+    }
+    work();
+    for (std::thread& thread : threads) thread.join();
 }
 
 void TextureCache::Trim(std::uint64_t frame) {

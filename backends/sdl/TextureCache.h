@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "backends/sdl/LruCache.h"
 #include "backends/sdl/SdlHandles.h"
@@ -17,6 +18,15 @@ namespace engine {
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer);
+    // A sprite a frame will draw, in device pixels.
+    struct Want {
+        AssetId id;
+        float pixelW, pixelH;
+    };
+
+    // Render thread, before drawing a frame: rasterises on worker threads the SVG textures
+    // that Get would make for `wants` (in draw order), then uploads them.
+    void Prepare(const std::vector<Want>& wants, std::uint64_t frame);
 
     // Render thread: the texture to draw `id` at `pixelW` x `pixelH` device pixels with a
     // dissolve step (0 intact); the placeholder when the asset cannot be loaded (logged once).
@@ -62,7 +72,16 @@ private:
         Vec2 natural;
     };
 
+    // A texture Prepare rasterises.
+    struct Job {
+        Key key;
+        Info info;
+        SurfacePtr surface;
+    };
+
     const Info& InfoFor(AssetId id);
+    bool Planned(AssetId id, int bucket) const;
+    void Rasterise();
     int BucketFor(const Info& info, float pixelW, float pixelH) const;
     SDL_Texture* FindNear(AssetId id, int bucket, int& foundBucket, std::uint64_t frame);
     SurfacePtr DecodeBase(AssetId id, const Info& info, int bucket);
@@ -76,6 +95,7 @@ private:
     std::unordered_map<AssetId, Info> info_;
     LruCache<Key, TexturePtr, KeyHash> textures_;
     LruCache<Key, SurfacePtr, KeyHash> dissolveSources_;
+    std::vector<Job> jobs_;
 };
 
 }  // namespace engine
