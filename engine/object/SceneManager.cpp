@@ -24,8 +24,6 @@ void SceneManager::Register(std::string name, SceneDefinition definition) {
     definitions_.emplace_back(std::move(name), std::move(definition));
 }
 
-bool SceneManager::IsRegistered(std::string_view name) const { return Find(name) != nullptr; }
-
 const SceneDefinition* SceneManager::Find(std::string_view name) const {
     for (auto& [n, d] : definitions_)
         if (n == name) return &d;

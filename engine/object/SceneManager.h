@@ -29,7 +29,6 @@ public:
     ~SceneManager();
 
     void Register(std::string name, SceneDefinition definition);
-    bool IsRegistered(std::string_view name) const;
     // Starts loading; an unregistered name fails at once: logged, operation done, nothing loaded.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     // Removes the scene's objects over the next frame; a scene that is not loaded fails at once (logged).
@@ -37,7 +36,6 @@ public:
     // Builds a registered scene now (the boot scene, tests).
     bool LoadNow(std::string_view name);
     bool IsLoaded(std::string_view name) const;
-    const std::vector<std::string>& LoadedScenes() const { return loaded_; }
 
     // Frame step: finishes loads whose files are decoded and whose activation is allowed,
     // and completes unloads.

@@ -126,12 +126,6 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
-GameObject* World::FindIncludingInactive(std::string_view name) const {
-    for (GameObject* go : order_)
-        if (!go->destroyed_ && go->name_ == name) return go;
-    return nullptr;
-}
-
 void World::BeginBatch() { ++batchDepth_; }
 
 void World::EndBatch() {

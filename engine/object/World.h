@@ -31,8 +31,6 @@ public:
     void Destroy(GameObject& object);
     // First active object with that name, in creation order; nullptr if none.
     GameObject* Find(std::string_view name) const;
-    // First object with that name whether active or not.
-    GameObject* FindIncludingInactive(std::string_view name) const;
 
     bool IsAlive(ObjectId id) const {
         return id.index < slots_.size() && slots_[id.index].generation == id.generation &&

@@ -41,7 +41,6 @@ public:
     void Pause();
     void Play();
     void TogglePause();
-    float Duration() const;
 
     bool operator==(const TweenHandle&) const = default;
     void MarkAwaited() const;

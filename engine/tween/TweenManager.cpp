@@ -340,11 +340,6 @@ void TweenManager::KillAll() {
     Compact();
 }
 
-std::size_t TweenManager::ActiveCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(order_.begin(), order_.end(), [&](std::uint32_t i) { return records_[i].alive; }));
-}
-
 // ---- TweenHandle ------------------------------------------------------------------------
 
 bool TweenHandle::IsActive() const { return manager_ && manager_->Get(*this); }
@@ -413,10 +408,6 @@ void TweenHandle::Play() {
 }
 void TweenHandle::TogglePause() {
     if (auto* r = manager_ ? manager_->Get(*this) : nullptr) r->paused = !r->paused;
-}
-float TweenHandle::Duration() const {
-    const auto* r = manager_ ? manager_->Get(*this) : nullptr;
-    return r ? r->duration : 0;
 }
 void TweenHandle::MarkAwaited() const {
     if (auto* r = manager_ ? manager_->Get(*this) : nullptr) r->awaited = true;

@@ -55,7 +55,6 @@ public:
 
     // Frame step: scaled tweens by the scaled delta, then unscaled ones by the real delta.
     void Advance(float scaledDelta, float unscaledDelta);
-    std::size_t ActiveCount() const;
 
 private:
     friend class TweenHandle;
