@@ -25,6 +25,7 @@
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/ads/AdNetwork.h"
 #include "engine/time/Random.h"
+#include "game/ui/MenuUI.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -82,6 +83,23 @@ struct FrameStats {
         }
         std::printf("renderer=%s\nfirst_present_ms=%.1f\nsteady_fps=%.1f\n", renderer.c_str(), firstMs, fps);
     }
+};
+
+// --runs without the bot: a run is over when the menu has slid back into view.
+class RunCounter {
+public:
+    void AfterFrame() {
+        MenuUI* menu = MenuUI::get;
+        if (!menu || !menu->mainGroupUI) return;
+        const bool home = menu->mainGroupUI->localPosition.y == 0;
+        if (home && away_) ++runs_;
+        away_ = !home;
+    }
+    int runs() const { return runs_; }
+
+private:
+    bool away_ = false;
+    int runs_ = 0;
 };
 
 }  // namespace
@@ -162,12 +180,17 @@ int RunApp(int argc, char** argv) {
         if (bot) bot->Feed(events);
         shots.BeforeFrame(engine, now);
     });
-    engine.onFramePresented.push_back([&] { stats.Presented(); });
+    RunCounter runs;
+    engine.onFramePresented.push_back([&] {
+        stats.Presented();
+        runs.AfterFrame();
+    });
 
     while (!engine.QuitRequested()) {
         if (options.frames && stats.presented >= *options.frames) break;
         if (options.seconds && engine.time.unscaledTotal + 1e-9 >= *options.seconds) break;
         if (bot && bot->Finished()) break;
+        if (!bot && options.runs && runs.runs() >= *options.runs) break;
         if (backend->IsSuspended()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         engine.Frame();
     }

@@ -60,3 +60,14 @@ TEST(CommandLine, HeadlessRunWritesScreenshotAndTrace) {
     }
     EXPECT_GT(count, 0);
 }
+
+TEST(CommandLine, RunsQuitsOnceThePlayersRunIsOverAndTheMenuIsBack) {
+    const auto dir = e2e::TempDir("runs");
+    // Close the tutorial, play, pause, and go home from the pause window.
+    std::ofstream(dir / "in.txt") << "0.5 click 207 652\n1.0 click 207 688\n3.0 click 367 57\n4.0 click 142 430\n";
+    const auto late = dir / "late.png";
+    const e2e::Result r = e2e::Run("--headless --runs 1 --seconds 30 --input " + (dir / "in.txt").string() +
+                                   " --screenshot 10:" + late.string() + " --save-dir " + (dir / "d").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(late)) << "it should have quit soon after going home, not at 30 s";
+}
