@@ -54,7 +54,7 @@ public:
     EngineSettings settings;
     Trace trace;
     Time time;
-    World world;
+    World world{*this};
     RoutineScheduler routines;
     TweenManager tweens{routines};
     MainThreadQueue mainThread;

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+Engine& Component::engine() const { return owner_->world().engine(); }
 Transform& Component::transform() const { return owner_->transform(); }
 ObjectId Component::objectId() const { return owner_->id(); }
 
@@ -27,15 +28,15 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::StartRoutine(Routine routine, std::string_view name) {
-    Engine::Current().routines.Start(*this, std::move(routine), name);
+    engine().routines.Start(*this, std::move(routine), name);
 }
 
-void Component::StopRoutine(std::string_view name) { Engine::Current().routines.Stop(*this, name); }
+void Component::StopRoutine(std::string_view name) { engine().routines.Stop(*this, name); }
 
-void Component::StopAllRoutines() { Engine::Current().routines.StopOwner(*this); }
+void Component::StopAllRoutines() { engine().routines.StopOwner(*this); }
 
 bool Component::IsRoutineRunning(std::string_view name) const {
-    return Engine::Current().routines.IsRunning(*this, name);
+    return engine().routines.IsRunning(*this, name);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Engine;
 class GameObject;
 class Transform;
 class Routine;
@@ -33,6 +34,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
+    // The engine of the world this component lives in; valid once it is attached.
+    Engine& engine() const;
     Transform& transform() const;
     ObjectId objectId() const;
 

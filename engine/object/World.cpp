@@ -6,7 +6,7 @@
 
 namespace engine {
 
-World::World() = default;
+World::World(Engine& owner) : engine_(&owner) {}
 World::~World() {
     // Tear down without callbacks into an engine that may already be half gone.
     onDestroy = nullptr;

@@ -12,14 +12,19 @@
 
 namespace engine {
 
+class Engine;
+
 // Owns every GameObject. Removal takes effect at once (ids go stale, nothing is
 // drawn or called) and memory is freed by FlushRemovals at the end of the frame.
 class World {
 public:
-    World();
+    explicit World(Engine& owner);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+
+    // The engine this world belongs to; everything its components reach goes through it.
+    Engine& engine() const { return *engine_; }
 
     // A new active object; its components get their creation callback as they are added.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -71,6 +76,7 @@ private:
     void EnableComponent(Component& c);
     void QueueStart(Component& c) { pendingStart_.push_back({c.objectId(), &c}); }
 
+    Engine* engine_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;
