@@ -11,8 +11,7 @@ namespace engine::sdk {
 namespace {
 nlohmann::ordered_json ToJson(const std::vector<Parameter>& parameters) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const Parameter& p : parameters)
-        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    for (const Parameter& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     return params;
 }
 }  // namespace
@@ -58,7 +57,8 @@ void Analytics::LogEvent(Services& services, std::string_view name) {
     services.analytics.Record("analytics", {{"name", name}, {"params", nlohmann::ordered_json::object()}});
 }
 
-void Analytics::LogEvent(Services& services, std::string_view name, const std::vector<Parameter>& parameters) {
+void Analytics::LogEvent(Services& services, std::string_view name,
+                         const std::vector<Parameter>& parameters) {
     services.analytics.Record("analytics", {{"name", name}, {"params", ToJson(parameters)}});
 }
 

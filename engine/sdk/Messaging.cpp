@@ -6,7 +6,8 @@ namespace engine::sdk {
 
 Messaging::Messaging(Services& services) : services_(services) {
     tokenReceived_.SetOnSubscribe([this] {
-        services_.dispatch()->ToMainThread([this] { tokenReceived_.Raise(TokenReceivedEventArgs{kDesktopToken}); });
+        services_.dispatch()->ToMainThread(
+            [this] { tokenReceived_.Raise(TokenReceivedEventArgs{kDesktopToken}); });
     });
 }
 
@@ -20,8 +21,9 @@ Messaging::MessageEvent& Messaging::MessageReceived(Services& services) {
 
 void Messaging::Deliver(Services& services, FirebaseMessage message) {
     Messaging& self = services.messaging;
-    services.dispatch()->ToMainThread(
-        [&self, message = std::move(message)] { self.messageReceived_.Raise(MessageReceivedEventArgs{message}); });
+    services.dispatch()->ToMainThread([&self, message = std::move(message)] {
+        self.messageReceived_.Raise(MessageReceivedEventArgs{message});
+    });
 }
 
 }  // namespace engine::sdk

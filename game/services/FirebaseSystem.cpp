@@ -191,8 +191,9 @@ void FirebaseSystem::Event_CustomEvent(const std::string& _eventName, const std:
 
 void FirebaseSystem::Event_CustomEvent(const std::string& _eventName, const std::string& _parameterName_A,
                                        int _Value_A, const std::string& _parameterName_B, int _Value_B) {
-    Analytics::LogEvent(engine().sdk(),
-        _eventName, {{_parameterName_A, std::int64_t{_Value_A}}, {_parameterName_B, std::int64_t{_Value_B}}});
+    Analytics::LogEvent(
+        engine().sdk(), _eventName,
+        {{_parameterName_A, std::int64_t{_Value_A}}, {_parameterName_B, std::int64_t{_Value_B}}});
 }
 
 void FirebaseSystem::Event_AdsEvent(AdsEnum _adsType, const std::string& _adsID, const std::string& _pos) {
@@ -200,13 +201,15 @@ void FirebaseSystem::Event_AdsEvent(AdsEnum _adsType, const std::string& _adsID,
 }
 
 void FirebaseSystem::Event_SelectContent(const std::string& _content_type, const std::string& _item_id) {
-    Analytics::LogEvent(engine().sdk(), Analytics::kEventSelectContent, {{Analytics::kParameterContentType, _content_type},
-                                                         {Analytics::kParameterItemId, _item_id}});
+    Analytics::LogEvent(
+        engine().sdk(), Analytics::kEventSelectContent,
+        {{Analytics::kParameterContentType, _content_type}, {Analytics::kParameterItemId, _item_id}});
 }
 
 void FirebaseSystem::Event_LevelUp(int _level, const std::string& _character) {
-    Analytics::LogEvent(engine().sdk(), Analytics::kEventLevelUp, {{Analytics::kParameterLevel, std::int64_t{_level}},
-                                                   {Analytics::kParameterCharacter, _character}});
+    Analytics::LogEvent(
+        engine().sdk(), Analytics::kEventLevelUp,
+        {{Analytics::kParameterLevel, std::int64_t{_level}}, {Analytics::kParameterCharacter, _character}});
 }
 
 void FirebaseSystem::Event_EarnVirtualCurrency(const std::string& _virtual_currency_name, double _value) {
@@ -229,9 +232,10 @@ void FirebaseSystem::Event_UnlockAchievement(const std::string& _achievement_id)
 }
 
 void FirebaseSystem::Event_PostScore(const std::string& _character, int _level, int _score) {
-    Analytics::LogEvent(engine().sdk(), Analytics::kEventPostScore, {{Analytics::kParameterScore, std::int64_t{_score}},
-                                                     {Analytics::kParameterLevel, std::int64_t{_level}},
-                                                     {Analytics::kParameterCharacter, _character}});
+    Analytics::LogEvent(engine().sdk(), Analytics::kEventPostScore,
+                        {{Analytics::kParameterScore, std::int64_t{_score}},
+                         {Analytics::kParameterLevel, std::int64_t{_level}},
+                         {Analytics::kParameterCharacter, _character}});
 }
 
 void FirebaseSystem::Event_TutorialBegin() {

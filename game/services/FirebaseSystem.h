@@ -98,7 +98,8 @@ private:
     };
 
     static void InitializeFirebase(engine::sdk::Services& sdk, const std::shared_ptr<Shared>& shared);
-    static engine::sdk::Task<void> FetchData(engine::sdk::Services& sdk, const std::shared_ptr<Shared>& shared);
+    static engine::sdk::Task<void> FetchData(engine::sdk::Services& sdk,
+                                             const std::shared_ptr<Shared>& shared);
     void FetchComplete(const engine::sdk::Task<void>& fetchTask);
     static void OnDynamicLink(const engine::sdk::ReceivedDynamicLinkEventArgs& args);
     static void OnTokenReceived(const engine::sdk::TokenReceivedEventArgs&) {}

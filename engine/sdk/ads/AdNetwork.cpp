@@ -90,7 +90,8 @@ void AdNetwork::Load(Services& services, const AdIdentity& ad, const AdRequest& 
     if (self.requests_.size() > kRequestLogSize) self.requests_.pop_front();
     const AdNetworkMode m = Mode(services);
     Ticket ticket;
-    ticket.due = services.engine().time.unscaledTotal + (m == AdNetworkMode::Slow ? kSlowLoadSeconds : kLoadSeconds);
+    ticket.due =
+        services.engine().time.unscaledTotal + (m == AdNetworkMode::Slow ? kSlowLoadSeconds : kLoadSeconds);
     ticket.answer = Answer(ad.unit, m);
     ticket.done = std::move(done);
     self.tickets_.push_back(std::move(ticket));
@@ -121,9 +122,8 @@ void AdNetwork::ShowFullScreen(Services& services, AdFormat format, float countd
         Log::Warning("ads: a full-screen advert is showing already; another cannot");
         return;
     }
-    services.ads.showing_ =
-        &FullScreenAdView::Open(services.engine(), format, countdownSeconds, std::move(onCountdownEnd),
-                                std::move(onClosed));
+    services.ads.showing_ = &FullScreenAdView::Open(services.engine(), format, countdownSeconds,
+                                                    std::move(onCountdownEnd), std::move(onClosed));
 }
 
 std::optional<Vec2> AdNetwork::CloseControlPosition(Services& services) {

@@ -60,7 +60,8 @@ public:
     static std::shared_ptr<Services> Reach(const std::weak_ptr<Services>& services, std::string_view who,
                                            std::string_view unit);
     // `op` is request, show, hide, destroy or event; `event` names the event.
-    static void Trace(Services& services, const AdIdentity& ad, std::string_view op, std::string_view event = {});
+    static void Trace(Services& services, const AdIdentity& ad, std::string_view op,
+                      std::string_view event = {});
     // Traces and records the request, then answers it: `done` gets nullopt for a fill or the
     // error, on the main thread. Nothing arrives if the engine goes away first.
     static void Load(Services& services, const AdIdentity& ad, const AdRequest& request,
@@ -88,8 +89,8 @@ public:
     // Raises `event` of the advert on the main thread in a coming frame (traced then), unless
     // the advert has been dropped by then.
     template <class Ad, class... A>
-    static void Raise(Services& services, const std::weak_ptr<Ad>& ad, Event<A...> Ad::*event, const char* name,
-                      A... args) {
+    static void Raise(Services& services, const std::weak_ptr<Ad>& ad, Event<A...> Ad::*event,
+                      const char* name, A... args) {
         Services* s = &services;
         PostToMainThread(services, [s, ad, event, name, args...] {
             std::shared_ptr<Ad> live = ad.lock();

@@ -9,7 +9,9 @@ namespace engine::sdk {
 
 BannerView::BannerView(std::weak_ptr<Services> services, std::string adUnitId, AdSize size,
                        std::optional<AdPosition> position, int x, int y)
-    : services_(std::move(services)), adUnitId_(std::move(adUnitId)), state_(std::make_shared<BannerState>()) {
+    : services_(std::move(services)),
+      adUnitId_(std::move(adUnitId)),
+      state_(std::make_shared<BannerState>()) {
     state_->size = size;
     state_->position = position;
     state_->x = x;
@@ -24,8 +26,8 @@ std::shared_ptr<BannerView> BannerView::Create(Services& services, std::string a
 
 std::shared_ptr<BannerView> BannerView::Create(Services& services, std::string adUnitId, AdSize size, int x,
                                                int y) {
-    return Made(
-        std::make_shared<BannerView>(services.weak_from_this(), std::move(adUnitId), size, std::nullopt, x, y));
+    return Made(std::make_shared<BannerView>(services.weak_from_this(), std::move(adUnitId), size,
+                                             std::nullopt, x, y));
 }
 
 std::shared_ptr<BannerView> BannerView::Made(std::shared_ptr<BannerView> banner) {
@@ -65,7 +67,8 @@ void BannerView::Show() {
 
 void BannerView::Hide() {
     if (!state_) return;
-    if (const std::shared_ptr<Services> services = services_.lock()) AdNetwork::Trace(*services, identity(), "hide");
+    if (const std::shared_ptr<Services> services = services_.lock())
+        AdNetwork::Trace(*services, identity(), "hide");
     state_->shown = false;
 }
 

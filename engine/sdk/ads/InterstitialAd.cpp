@@ -19,7 +19,8 @@ void InterstitialAd::LoadAd(const AdRequest& request) {
     if (!services) return;
     AdNetwork::LoadAdvert(
         *services, weak_from_this(), identity(), request,
-        [](const InterstitialAd& ad) { return !ad.destroyed_; }, [](InterstitialAd& ad) { ad.loaded_ = true; });
+        [](const InterstitialAd& ad) { return !ad.destroyed_; },
+        [](InterstitialAd& ad) { ad.loaded_ = true; });
 }
 
 void InterstitialAd::Show() {
@@ -38,8 +39,9 @@ void InterstitialAd::Show() {
     AdNetwork::Trace(s, identity(), "show");
     const std::weak_ptr<InterstitialAd> weak = weak_from_this();
     AdNetwork::Raise(s, weak, &InterstitialAd::OnAdOpening, "opening");
-    AdNetwork::ShowFullScreen(s, AdFormat::Interstitial, kCountdownSeconds, nullptr,
-                              [&s, weak] { AdNetwork::Raise(s, weak, &InterstitialAd::OnAdClosed, "closed"); });
+    AdNetwork::ShowFullScreen(s, AdFormat::Interstitial, kCountdownSeconds, nullptr, [&s, weak] {
+        AdNetwork::Raise(s, weak, &InterstitialAd::OnAdClosed, "closed");
+    });
 }
 
 void InterstitialAd::Destroy() {

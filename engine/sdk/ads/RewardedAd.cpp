@@ -44,7 +44,9 @@ void RewardedAd::Show() {
     AdNetwork::Raise(s, weak, &RewardedAd::OnAdOpening, "opening");
     AdNetwork::ShowFullScreen(
         s, AdFormat::Rewarded, kCountdownSeconds,
-        [&s, weak] { AdNetwork::Raise(s, weak, &RewardedAd::OnUserEarnedReward, "user_earned_reward", Reward{}); },
+        [&s, weak] {
+            AdNetwork::Raise(s, weak, &RewardedAd::OnUserEarnedReward, "user_earned_reward", Reward{});
+        },
         [&s, weak] { AdNetwork::Raise(s, weak, &RewardedAd::OnAdClosed, "closed"); });
 }
 
