@@ -94,6 +94,7 @@ private:
 };
 
 bool IsScalar(std::string_view raw) { return raw.front() != '{' && raw.front() != '['; }
+bool SelfDelimited(char first) { return first == '"' || first == '{' || first == '['; }
 
 JsonMember Decode(std::string_view name, std::string_view raw) {
     JsonMember member;
@@ -149,18 +150,20 @@ JsonMembers ReadJsonMembers(std::string_view text) {
         const auto valueEnd = scanner.ScanValue(at);
         if (!valueEnd) return Stopped(std::move(read), scanner, scanner.stoppedAt(), text.size());
         at = scanner.SkipSpace(*valueEnd);
-        // A member counts only once its end is seen: a number cut short still looks whole.
-        if (at >= text.size() || (text[at] != ',' && text[at] != '}'))
-            return Stopped(std::move(read), scanner, at, text.size());
-        read.members.push_back(Decode(text.substr(nameAt, *nameEnd - nameAt),
-                                      text.substr(valueAt, *valueEnd - valueAt)));
+        const bool ended = at < text.size() && (text[at] == ',' || text[at] == '}');
+        // A number or literal cut short still looks whole; a string, array or object shows its end.
+        if (ended || SelfDelimited(text[valueAt]))
+            read.members.push_back(Decode(text.substr(nameAt, *nameEnd - nameAt),
+                                          text.substr(valueAt, *valueEnd - valueAt)));
+        if (!ended) return Stopped(std::move(read), scanner, at, text.size());
         closed = text[at] == '}';
         at = scanner.SkipSpace(at + 1);
     }
     at = scanner.SkipSpace(at);
     if (at < text.size()) {
         read.shape = JsonMembers::Shape::TrailingBytes;
-        read.flaw = fmt::format("has {} bytes after the end of its object", text.size() - at);
+        const std::size_t extra = text.size() - at;
+        read.flaw = fmt::format("has {} {} after the end of its object", extra, extra == 1 ? "byte" : "bytes");
     }
     return read;
 }

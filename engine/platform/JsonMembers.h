@@ -30,7 +30,8 @@ struct JsonMembers {
         TrailingBytes,  // a whole object followed by more than white space
     };
     Shape shape = Shape::Whole;
-    // The members that end with a ',' or the closing '}', in text order (duplicates kept).
+    // The members known to be whole, in text order (duplicates kept): those followed by ',' or
+    // the closing '}', and a string, array or object that ends right before a break.
     std::vector<JsonMember> members;
     // Empty for a whole object; otherwise what is wrong and where, completing "the text ...".
     std::string flaw;

@@ -130,7 +130,8 @@ void PreferenceStore::Load() {
         }
         aside_ = Aside::Copy;
         asideLevel_ = parsed.lostKeys ? LogLevel::Error : LogLevel::Warning;
-        asideReason_ = fmt::format("{}; {} readable keys are kept", what, values_.size());
+        asideReason_ = fmt::format("{}; {} readable {} kept", what, values_.size(),
+                                   values_.size() == 1 ? "key is" : "keys are");
         asideBytes_ = std::move(read.text);
     } else {
         aside_ = Aside::Rename;

@@ -165,7 +165,7 @@ std::vector<std::string> ReadRecordText(std::string_view text, SerializedData& r
     if (!read.whole()) problems.push_back("the stored text " + read.flaw + Consequence(read.shape));
     for (const engine::JsonMember& stored : read.members) {
         if (!stored.nameRead) {
-            problems.push_back(fmt::format("a member's name cannot be decoded ({})", Shortened(stored.name)));
+            problems.push_back(fmt::format("a member's name cannot be decoded ({}); the member is ignored", Shortened(stored.name)));
             continue;
         }
         const Member* m = Find(stored.name);

@@ -167,7 +167,7 @@ TEST(SaveLoad, ANonFiniteFloatIsStoredAsZeroWithAWarning) {
     EXPECT_NE(f.Logged("warning")[0].find("\"soundValue\""), std::string::npos);
 }
 
-TEST(SaveLoad, UnreadableTextsKeepProgressAndAreSetAside) {
+TEST(SaveLoad, ABadMemberOrABreakInTheTextCostsOnlyWhatItSpoils) {
     struct Case {
         const char* name;
         std::string stored;
@@ -175,19 +175,28 @@ TEST(SaveLoad, UnreadableTextsKeepProgressAndAreSetAside) {
         bool bgmSW;
         const char* logged;  // part of the warning
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     // The record starts as money 5, best 6, music on, version "old".
     const std::vector<Case> cases = {
-        {"not JSON", R"({"money":12,"bestMoney":)", 5, 6, true, "not valid JSON"},
-        {"trailing garbage", R"({"money":12} and more)", 5, 6, true, "not valid JSON"},
-        {"an array", "[1,2,3]", 5, 6, true, "not an object"},
-        {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), 5, 6, true, "not an object"},
-        {"a huge exponent", R"({"money":1e400,"bestMoney":80})", 5, 6, true, "too large"},
+        {"cut off after a member", R"({"money":12,"bestMoney":)", 12, 6, true, "cut off after byte 24"},
+        {"cut off in a number", R"({"bestMoney":80,"money":12)", 5, 80, true, "cut off"},
+        {"a missing comma", R"({"bestMoney":80,"money":12 "bgmSW":false})", 5, 80, true, "unexpected character at byte 28"},
+        {"trailing garbage", R"({"money":12} and more)", 12, 6, true, "8 bytes after the end"},
+        {"an array", "[1,2,3]", 5, 6, true, "not a JSON object"},
+        {"deep nesting", deep, 5, 6, true, "not a JSON object"},
+        {"deep nesting in a member", R"({"money":)" + deep + R"(,"bestMoney":80})", 5, 80, true, "\"money\" should be"},
+        {"a huge exponent", R"({"money":1e400,"bestMoney":80})", 5, 80, true, "is 1e400"},
+        {"a 400-digit integer", R"({"bestMoney":80,"money":)" + std::string(400, '9') + "}", 5, 80, true, "\"money\" should be"},
+        {"a lone surrogate", R"({"version":"\ud800","money":12,"bestMoney":80})", 12, 80, true, "\"version\" holds a string that cannot be decoded"},
+        {"a name that does not decode", R"({"\udbff":1,"money":12})", 12, 6, true, "name cannot be decoded"},
         {"money as text", R"({"money":"lots","bestMoney":80,"bgmSW":false})", 5, 80, false, "\"money\" should be a whole number"},
-        {"money beyond int", R"({"money":1e20,"bestMoney":80})", 5, 80, true, "is 1e+20"},
+        {"money beyond int", R"({"money":1e20,"bestMoney":80})", 5, 80, true, "is 1e20"},
         {"money above INT_MAX", R"({"money":3000000000,"bestMoney":80})", 5, 80, true, "is 3000000000"},
         {"money below INT_MIN", R"({"money":-3000000000,"bestMoney":80})", 5, 80, true, "is -3000000000"},
         {"money with a fraction", R"({"money":12.5,"bestMoney":80})", 5, 80, true, "is 12.5"},
+        {"money with a leading zero", R"({"money":012,"bestMoney":80})", 5, 80, true, "is 012"},
         {"bgmSW as a number", R"({"money":12,"bestMoney":80,"bgmSW":0})", 12, 80, true, "\"bgmSW\" should be true or false"},
+        {"bgmSW misspelt", R"({"money":12,"bgmSW":flase,"bestMoney":80})", 12, 80, true, "is flase"},
         {"bgmValue beyond float", R"({"money":12,"bgmValue":1e39})", 12, 6, true, "\"bgmValue\" should be a number"},
         {"version as a number", R"({"money":12,"version":3})", 12, 6, true, "\"version\" should be a text string"},
         {"two bad members", R"({"money":null,"bestMoney":true,"bgmSW":false})", 5, 6, false, "\"bestMoney\" should be"},
