@@ -4,16 +4,62 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "engine/platform/Application.h"
+#include "game/core/RecordText.h"
+#include "scenes/Scenes.h"
+#include "tests/engine/TempFolder.h"
 #include "tests/game/SaveFixture.h"
 
 using engine::Application;
+namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Root ignores permissions, so then a regular file stands where the folder should be.
+void MakeUnwritable(const fs::path& folder) {
+    if (geteuid() == 0) {
+        fs::remove_all(folder);
+        WriteBytes(folder, "not a folder");
+    } else {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+}
+
+void MakeWritable(const fs::path& folder) {
+    if (geteuid() == 0)
+        fs::remove(folder);
+    else
+        fs::permissions(folder, fs::perms::owner_all);
+}
+
+// The record as the preference file in FOLDER holds it, read on its own.
+SerializedData StoredRecord(const fs::path& folder) {
+    SerializedData stored;
+    engine::PreferenceStore prefs(folder / "preferences.json");
+    EXPECT_TRUE(prefs.TakeProblems().empty());
+    EXPECT_TRUE(ReadRecordText(prefs.GetString("saveFile"), stored).empty());
+    return stored;
+}
 
 // A returning player's record, stored by app version VERSION.
 std::string PlayerText(const std::string& version) {
@@ -266,4 +312,80 @@ TEST(SaveLoad, ARecordWithoutAControllerReportsOnceAndDoesNothing) {
     int warnings = 0;
     for (const auto& e : w.engine->trace.Events("log")) warnings += e["level"] == "warning";
     EXPECT_EQ(warnings, 1);
+}
+
+TEST(SaveLoad, AnUnwritableSaveFolderIsLoggedTheGameGoesOnAndALaterSaveLands) {
+    TempFolder folder;
+    const fs::path saveDir = folder / "save";
+    engine::EngineSettings settings;
+    settings.saveDir = saveDir;
+    SaveFixture f({}, settings);
+    f.Boot();
+    MakeUnwritable(saveDir);
+    f.world.engine->trace.ClearRecorded();
+
+    f.record->money = 40;
+    f.store->DoSave();
+    auto errors = f.Logged("error");
+    ASSERT_EQ(errors.size(), 1u) << "told at once, in the frame of the save";
+    EXPECT_NE(errors[0].find("cannot save"), std::string::npos) << errors[0];
+    f.record->money = 50;
+    f.store->DoSave();
+    f.world.Frames(30);
+    EXPECT_EQ(f.Logged("error").size(), 1u) << "one error per failure streak";
+    EXPECT_EQ(f.record->money, 50);
+
+    MakeWritable(saveDir);
+    f.record->money = 60;
+    f.store->DoSave();
+    EXPECT_EQ(f.Logged("error").size(), 1u);
+    EXPECT_EQ(StoredRecord(saveDir).money, 60);
+}
+
+TEST(SaveLoad, ASaveFileOfGarbageAFolderOrNothingBootsToAPlayableGame) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::function<void(const fs::path& aside)> kept;
+    };
+    const std::string garbage("\x00\x01{\"saveFile\": 12 \xff garbage", 27);
+    const std::vector<Case> cases = {
+        {"garbage", [&](const fs::path& file) { WriteBytes(file, garbage); },
+         [&](const fs::path& aside) { EXPECT_EQ(ReadBytes(aside), garbage); }},
+        {"a folder",
+         [](const fs::path& file) {
+             fs::create_directory(file);
+             WriteBytes(file / "inside", "kept");
+         },
+         [](const fs::path& aside) { EXPECT_EQ(ReadBytes(aside / "inside"), "kept"); }},
+        {"an empty file", [](const fs::path& file) { WriteBytes(file, ""); },
+         [](const fs::path& aside) { EXPECT_FALSE(fs::exists(aside)) << "nothing to keep"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path file = folder / "preferences.json";
+        c.make(file);
+        engine::EngineSettings settings;
+        settings.saveDir = folder.Path();
+        settings.seed = 5;
+        testing_support::HeadlessWorld w(settings);
+        scenes::RegisterAll(w.engine->scenes());
+        scenes::OpenStartScenes(*w.engine);
+        AutoplayOptions options;
+        options.miss = 2;
+        options.runs = 1;
+        Autoplay bot(*w.engine, options);
+        w.engine->onEvents.push_back([&](engine::PlatformEvents& events) { bot.Feed(events); });
+        for (int frame = 0; frame < 60 * 120 && !bot.Finished(); ++frame) w.Frames(1);
+
+        ASSERT_TRUE(bot.Finished()) << "a run is played to its end";
+        EXPECT_EQ(SaveLoadSystem::get->data->money, 10);
+        EXPECT_EQ(StoredRecord(folder.Path()).money, 10);
+        c.kept(file.string() + ".corrupt-1");
+        int errors = 0;
+        for (const auto& e : w.engine->trace.Events("log"))
+            errors += e["level"] == "error" && e["text"].get<std::string>().find(file.string()) != std::string::npos;
+        EXPECT_EQ(errors, 1);
+    }
 }
