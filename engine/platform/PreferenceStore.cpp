@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/platform/JsonMembers.h"
@@ -88,13 +89,21 @@ bool WriteAll(int fd, const std::string& text) {
 PreferenceText ParsePreferenceText(std::string_view text) {
     PreferenceText parsed;
     const JsonMembers read = ReadJsonMembers(text);
+    // The ordered object looks keys up one by one; a file of many keys must not load in
+    // quadratic time, so repeats are found here.
+    auto& values = parsed.values.get_ref<nlohmann::ordered_json::object_t&>();
+    std::unordered_map<std::string_view, std::size_t> placeOf;
     if (!read.whole()) {
         parsed.problems.push_back("it " + read.flaw);
         parsed.lostKeys = read.shape != JsonMembers::Shape::TrailingBytes;
     }
     for (const JsonMember& member : read.members) {
         if (member.nameRead && member.value.is_string()) {
-            parsed.values[member.name] = member.value;
+            const auto [place, added] = placeOf.try_emplace(member.name, values.size());
+            if (added)
+                values.emplace_back(member.name, member.value);
+            else
+                (values.begin() + static_cast<std::ptrdiff_t>(place->second))->second = member.value;
             continue;
         }
         parsed.lostKeys = true;
@@ -232,8 +241,10 @@ void PreferenceStore::Save() {
         if (!failed.empty()) reason = "the unreadable file cannot be kept aside first (" + failed + ")";
     }
     if (reason.empty()) {
-        const std::string text =
-            values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+        constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
+        std::string text = values_.dump(2, ' ', false, kReplace) + "\n";
+        // Indentation must not be what pushes a store past the size it reads back.
+        if (text.size() > kMaxFileBytes) text = values_.dump(-1, ' ', false, kReplace) + "\n";
         reason = text.size() > kMaxFileBytes
                      ? fmt::format("{} bytes are more than the {} it reads back", text.size(), kMaxFileBytes)
                      : WriteDurably(file_, text);

@@ -62,8 +62,15 @@ void SaveLoadSystem::DoLoad() {
 std::string SaveLoadSystem::KeepUnreadable(const std::string& text) {
     // An empty text holds nothing worth keeping, and must not replace a copy kept earlier.
     if (text.empty()) return {};
+    // A record is a few hundred bytes. A text far larger is not one, and a whole second copy
+    // of it could push the store past the size it reads back.
+    constexpr std::size_t kMaxKept = 64 * 1024;
+    const std::string kept = text.substr(0, kMaxKept);
     engine::PreferenceStore& prefs = engine().prefs();
-    if (prefs.GetString(kUnreadableKey) != text) prefs.SetString(kUnreadableKey, text);
+    if (prefs.GetString(kUnreadableKey) != kept) prefs.SetString(kUnreadableKey, kept);
+    if (kept.size() < text.size())
+        return fmt::format(" The first {} bytes of the stored text ({} in all) are kept under \"{}\".", kept.size(),
+                           text.size(), kUnreadableKey);
     return fmt::format(" The stored text is kept under \"{}\".", kUnreadableKey);
 }
 

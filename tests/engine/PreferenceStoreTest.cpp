@@ -414,3 +414,22 @@ TEST(PreferenceStore, ItsProblemsReachTheTraceFromTheFirstFrame) {
     EXPECT_TRUE(Says(errors[0], R"("coins")") && Mentions(errors[0], folder / "preferences.json")) << errors[0];
     EXPECT_EQ(w.engine->prefs().GetString("name"), "Ann");
 }
+
+TEST(PreferenceStore, AStoreNearTheSizeCapStillSaves) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.json";
+    // Small enough to read, yet over the cap once written one key per indented line.
+    std::string text = "{";
+    for (int i = 0; text.size() < PreferenceStore::kMaxFileBytes - 4096; ++i) text += "\"k" + std::to_string(i) + "\":\"\",";
+    text.back() = '}';
+    WriteBytes(file, text);
+    PreferenceStore store(file);
+    EXPECT_TRUE(store.TakeProblems().empty());
+    store.SetString("coins", "7");
+    EXPECT_TRUE(store.TakeProblems().empty());
+    EXPECT_LE(fs::file_size(file), PreferenceStore::kMaxFileBytes);
+    PreferenceStore reopened(file);
+    EXPECT_TRUE(reopened.TakeProblems().empty());
+    EXPECT_EQ(reopened.GetString("coins"), "7");
+    EXPECT_TRUE(reopened.HasKey("k0"));
+}

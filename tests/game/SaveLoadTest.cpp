@@ -221,7 +221,7 @@ TEST(SaveLoad, ABadMemberOrABreakInTheTextCostsOnlyWhatItSpoils) {
         bool bgmSW;
         const char* logged;  // part of the warning
     };
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deep = std::string(30000, '[') + std::string(30000, ']');
     // The record starts as money 5, best 6, music on, version "old".
     const std::vector<Case> cases = {
         {"cut off after a member", R"({"money":12,"bestMoney":)", 12, 6, true, "cut off after byte 24"},
@@ -282,6 +282,19 @@ TEST(SaveLoad, AnEmptyStoredTextNeverReplacesAnEarlierKeptCopy) {
     const auto warnings = f.Logged("warning");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("empty"), std::string::npos) << warnings[0];
+}
+
+TEST(SaveLoad, AnUnreadableTextFarLargerThanARecordIsKeptInPart) {
+    SaveFixture f;
+    const std::string stored = R"({"money":12,"bestMoney":")" + std::string(100000, 'x');
+    f.Seed(stored);
+    f.Boot();
+    EXPECT_EQ(f.record->money, 12);
+    EXPECT_EQ(f.prefs().GetString("saveFile.unreadable"), stored.substr(0, 65536));
+    const auto warnings = f.Logged("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("first 65536 bytes of the stored text (100025 in all)"), std::string::npos)
+        << warnings[0];
 }
 
 TEST(SaveLoad, TheRecordRelaysReachTheControllerOnItsParent) {
