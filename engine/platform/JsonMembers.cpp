@@ -93,8 +93,12 @@ private:
     std::size_t stoppedAt_ = 0;
 };
 
-bool IsScalar(std::string_view raw) { return raw.front() != '{' && raw.front() != '['; }
-bool SelfDelimited(char first) { return first == '"' || first == '{' || first == '['; }
+bool IsScalar(std::string_view raw) {
+    return raw.front() != '{' && raw.front() != '[';
+}
+bool SelfDelimited(char first) {
+    return first == '"' || first == '{' || first == '[';
+}
 
 JsonMember Decode(std::string_view name, std::string_view raw) {
     JsonMember member;
@@ -153,8 +157,8 @@ JsonMembers ReadJsonMembers(std::string_view text) {
         const bool ended = at < text.size() && (text[at] == ',' || text[at] == '}');
         // A number or literal cut short still looks whole; a string, array or object shows its end.
         if (ended || SelfDelimited(text[valueAt]))
-            read.members.push_back(Decode(text.substr(nameAt, *nameEnd - nameAt),
-                                          text.substr(valueAt, *valueEnd - valueAt)));
+            read.members.push_back(
+                Decode(text.substr(nameAt, *nameEnd - nameAt), text.substr(valueAt, *valueEnd - valueAt)));
         if (!ended) return Stopped(std::move(read), scanner, at, text.size());
         closed = text[at] == '}';
         at = scanner.SkipSpace(at + 1);
@@ -163,7 +167,8 @@ JsonMembers ReadJsonMembers(std::string_view text) {
     if (at < text.size()) {
         read.shape = JsonMembers::Shape::TrailingBytes;
         const std::size_t extra = text.size() - at;
-        read.flaw = fmt::format("has {} {} after the end of its object", extra, extra == 1 ? "byte" : "bytes");
+        read.flaw =
+            fmt::format("has {} {} after the end of its object", extra, extra == 1 ? "byte" : "bytes");
     }
     return read;
 }

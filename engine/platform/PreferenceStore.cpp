@@ -1,10 +1,9 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -110,9 +109,9 @@ PreferenceText ParsePreferenceText(std::string_view text) {
         if (!member.nameRead)
             parsed.problems.push_back(fmt::format("a key cannot be decoded ({})", Shortened(member.name)));
         else
-            parsed.problems.push_back(fmt::format("the value under \"{}\" {}", Shortened(member.name),
-                                                  member.raw.front() == '"' ? "cannot be decoded"
-                                                                            : "is not a text string"));
+            parsed.problems.push_back(
+                fmt::format("the value under \"{}\" {}", Shortened(member.name),
+                            member.raw.front() == '"' ? "cannot be decoded" : "is not a text string"));
     }
     return parsed;
 }
@@ -132,7 +131,8 @@ void PreferenceStore::Load() {
         PreferenceText parsed = ParsePreferenceText(read.text);
         values_ = std::move(parsed.values);
         if (parsed.problems.empty()) return;
-        const std::string what = fmt::format("PreferenceStore: {}: {}", file_.string(), fmt::join(parsed.problems, "; "));
+        const std::string what =
+            fmt::format("PreferenceStore: {}: {}", file_.string(), fmt::join(parsed.problems, "; "));
         if (read.text.find_first_not_of(" \t\r\n") == std::string::npos) {
             Report(LogLevel::Error, what + "; starting empty");
             return;
@@ -149,9 +149,10 @@ void PreferenceStore::Load() {
     }
     const std::string failed = KeepAside();
     if (!failed.empty()) {
-        Report(LogLevel::Error, fmt::format("{}; the file cannot be kept aside yet ({}), so nothing is saved over it "
-                                            "until it can",
-                                            asideReason_, failed));
+        Report(LogLevel::Error,
+               fmt::format("{}; the file cannot be kept aside yet ({}), so nothing is saved over it "
+                           "until it can",
+                           asideReason_, failed));
     } else {
         // The bytes are safe, so what could be read takes the file's place.
         Save();
@@ -166,7 +167,8 @@ std::string PreferenceStore::KeepAside() {
     } else {
         std::error_code ec;
         fs::rename(file_, aside, ec);
-        if (ec && fs::symlink_status(file_).type() == fs::file_type::not_found) {
+        std::error_code gone;
+        if (ec && fs::symlink_status(file_, gone).type() == fs::file_type::not_found) {
             // Gone by itself: nothing is left to keep, or to save over.
             aside_ = Aside::None;
             return {};
@@ -174,9 +176,10 @@ std::string PreferenceStore::KeepAside() {
         if (ec) failed = ec.message();
     }
     if (!failed.empty()) return failed;
-    Report(asideLevel_, aside_ == Aside::Copy
-                            ? fmt::format("{}; the file as it was is copied to {}", asideReason_, aside.string())
-                            : fmt::format("{}; set aside as {}, starting empty", asideReason_, aside.string()));
+    Report(asideLevel_,
+           aside_ == Aside::Copy
+               ? fmt::format("{}; the file as it was is copied to {}", asideReason_, aside.string())
+               : fmt::format("{}; set aside as {}, starting empty", asideReason_, aside.string()));
     aside_ = Aside::None;
     asideBytes_ = std::string();
     return {};
@@ -251,7 +254,8 @@ void PreferenceStore::Save() {
     }
     if (!reason.empty()) {
         if (!failing_)
-            Report(LogLevel::Error, fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), reason));
+            Report(LogLevel::Error,
+                   fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), reason));
         failing_ = true;
     } else if (failing_) {
         Report(LogLevel::Debug, fmt::format("PreferenceStore: saved {} again", file_.string()));

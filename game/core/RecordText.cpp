@@ -46,9 +46,15 @@ std::string Dump(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json ToJson(int value) { return value; }
-Json ToJson(bool value) { return value; }
-Json ToJson(const std::string& value) { return value; }
+Json ToJson(int value) {
+    return value;
+}
+Json ToJson(bool value) {
+    return value;
+}
+Json ToJson(const std::string& value) {
+    return value;
+}
 
 // Whole floats are written as integers ("bgmValue":0, not 0.0); others in their shortest
 // float spelling, so the text reads back to the very same float.
@@ -106,10 +112,18 @@ bool Read(const Json& v, std::string& out) {
     return true;
 }
 
-const char* Expected(int) { return "a whole number from -2147483648 to 2147483647"; }
-const char* Expected(float) { return "a number within the range of a float"; }
-const char* Expected(bool) { return "true or false"; }
-const char* Expected(const std::string&) { return "a text string"; }
+const char* Expected(int) {
+    return "a whole number from -2147483648 to 2147483647";
+}
+const char* Expected(float) {
+    return "a number within the range of a float";
+}
+const char* Expected(bool) {
+    return "true or false";
+}
+const char* Expected(const std::string&) {
+    return "a text string";
+}
 
 // At most 40 bytes of TEXT, cut between characters.
 std::string Shortened(std::string_view text) {
@@ -125,11 +139,15 @@ const char* Consequence(engine::JsonMembers::Shape shape) {
     using Shape = engine::JsonMembers::Shape;
     switch (shape) {
         case Shape::Empty:
-        case Shape::NotAnObject: return ", so the record keeps its current values";
+        case Shape::NotAnObject:
+            return ", so the record keeps its current values";
         case Shape::CutOff:
-        case Shape::Malformed: return "; the fields after that keep their current values";
-        case Shape::TrailingBytes: return "; they are ignored";
-        case Shape::Whole: break;
+        case Shape::Malformed:
+            return "; the fields after that keep their current values";
+        case Shape::TrailingBytes:
+            return "; they are ignored";
+        case Shape::Whole:
+            break;
     }
     return "";
 }
@@ -150,7 +168,8 @@ std::string WriteRecordText(const SerializedData& record, std::vector<std::strin
                 const auto& value = record.*field;
                 if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>) {
                     if (!std::isfinite(value))
-                        warnings.push_back(fmt::format("\"{}\" is not a finite number; it is stored as 0", m.name));
+                        warnings.push_back(
+                            fmt::format("\"{}\" is not a finite number; it is stored as 0", m.name));
                 }
                 stored[m.name] = ToJson(value);
             },
@@ -165,7 +184,8 @@ std::vector<std::string> ReadRecordText(std::string_view text, SerializedData& r
     if (!read.whole()) problems.push_back("the stored text " + read.flaw + Consequence(read.shape));
     for (const engine::JsonMember& stored : read.members) {
         if (!stored.nameRead) {
-            problems.push_back(fmt::format("a member's name cannot be decoded ({}); the member is ignored", Shortened(stored.name)));
+            problems.push_back(fmt::format("a member's name cannot be decoded ({}); the member is ignored",
+                                           Shortened(stored.name)));
             continue;
         }
         const Member* m = Find(stored.name);
@@ -176,8 +196,9 @@ std::vector<std::string> ReadRecordText(std::string_view text, SerializedData& r
                 if (Read(stored.value, value)) return;
                 const bool undecoded = stored.value.is_discarded() && stored.raw.front() == '"';
                 problems.push_back(fmt::format("\"{}\" {} {}, so it keeps {}", m->name,
-                                               undecoded ? "holds a string that cannot be decoded:"
-                                                         : fmt::format("should be {} but is", Expected(value)),
+                                               undecoded
+                                                   ? "holds a string that cannot be decoded:"
+                                                   : fmt::format("should be {} but is", Expected(value)),
                                                Shortened(stored.raw), Dump(ToJson(value))));
             },
             m->field);

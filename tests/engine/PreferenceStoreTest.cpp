@@ -269,20 +269,33 @@ TEST(PreferenceStore, ABadKeyCostsOnlyItselfAndTheFileIsKeptFirst) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Keys ann = {{"name", "Ann"}};
     const std::vector<Case> cases = {
-        {"a number value", R"({"coins": 5, "name": "Ann"})", ann, LogLevel::Error, R"("coins" is not a text string)"},
-        {"an object value", R"({"coins": {"a": ["}", "]"]}, "name": "Ann"})", ann, LogLevel::Error, R"("coins")"},
+        {"a number value", R"({"coins": 5, "name": "Ann"})", ann, LogLevel::Error,
+         R"("coins" is not a text string)"},
+        {"an object value", R"({"coins": {"a": ["}", "]"]}, "name": "Ann"})", ann, LogLevel::Error,
+         R"("coins")"},
         {"deep nesting", R"({"coins": )" + deep + R"(, "name": "Ann"})", ann, LogLevel::Error, R"("coins")"},
-        {"a number beyond a double", R"({"coins": 1e400, "name": "Ann"})", ann, LogLevel::Error, R"("coins")"},
-        {"a lone surrogate", R"({"coins": "\ud800", "name": "Ann"})", ann, LogLevel::Error, "cannot be decoded"},
+        {"a number beyond a double", R"({"coins": 1e400, "name": "Ann"})", ann, LogLevel::Error,
+         R"("coins")"},
+        {"a lone surrogate", R"({"coins": "\ud800", "name": "Ann"})", ann, LogLevel::Error,
+         "cannot be decoded"},
         {"bad UTF-8", "{\"coins\": \"\xff\", \"name\": \"Ann\"}", ann, LogLevel::Error, "cannot be decoded"},
-        {"a key that does not decode", R"({"\udc00": "1", "name": "Ann"})", ann, LogLevel::Error, "a key cannot"},
-        {"cut off inside a value", R"({"name": "Ann", "coins": "1)", ann, LogLevel::Error, "cut off after byte 27"},
-        {"cut off after a value", R"({"name": "Ann", "coins": "12")", {{"name", "Ann"}, {"coins", "12"}},
-         LogLevel::Error, "cut off"},
+        {"a key that does not decode", R"({"\udc00": "1", "name": "Ann"})", ann, LogLevel::Error,
+         "a key cannot"},
+        {"cut off inside a value", R"({"name": "Ann", "coins": "1)", ann, LogLevel::Error,
+         "cut off after byte 27"},
+        {"cut off after a value",
+         R"({"name": "Ann", "coins": "12")",
+         {{"name", "Ann"}, {"coins", "12"}},
+         LogLevel::Error,
+         "cut off"},
         {"cut off inside a key", R"({"name": "Ann", "co)", ann, LogLevel::Error, "cut off"},
-        {"a missing comma", R"({"name": "Ann" "coins": "1"})", ann, LogLevel::Error, "unexpected character at byte 16"},
-        {"bytes after the object", R"({"name": "Ann", "coins": "1"} {"x": "y"})", {{"name", "Ann"}, {"coins", "1"}},
-         LogLevel::Warning, "10 bytes after"},
+        {"a missing comma", R"({"name": "Ann" "coins": "1"})", ann, LogLevel::Error,
+         "unexpected character at byte 16"},
+        {"bytes after the object",
+         R"({"name": "Ann", "coins": "1"} {"x": "y"})",
+         {{"name", "Ann"}, {"coins", "1"}},
+         LogLevel::Warning,
+         "10 bytes after"},
         {"garbage", std::string("\x00\x01garbage{{", 12), {}, LogLevel::Error, "not a JSON object"},
         {"an array", R"(["name", "Ann"])", {}, LogLevel::Error, "not a JSON object"},
     };
@@ -335,7 +348,8 @@ TEST(PreferenceStore, WhatIsNotAReadableFileIsSetAsideWithoutWaitingOnIt) {
     };
     const std::vector<Case> cases = {
         {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, "not a regular file"},
-        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "not a regular file"},
         {"a folder",
          [](const fs::path& f) {
              fs::create_directory(f);
@@ -343,7 +357,9 @@ TEST(PreferenceStore, WhatIsNotAReadableFileIsSetAsideWithoutWaitingOnIt) {
          },
          "not a regular file"},
         {"a file over the cap",
-         [](const fs::path& f) { WriteBytes(f, R"({"k": ")" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}"); },
+         [](const fs::path& f) {
+             WriteBytes(f, R"({"k": ")" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}");
+         },
          "larger than 4194304 bytes"},
     };
     for (const Case& c : cases) {
@@ -411,7 +427,8 @@ TEST(PreferenceStore, ItsProblemsReachTheTraceFromTheFirstFrame) {
     for (const auto& e : w.engine->trace.Events("log"))
         if (e["level"] == "error") errors.push_back(e["text"].get<std::string>());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(Says(errors[0], R"("coins")") && Mentions(errors[0], folder / "preferences.json")) << errors[0];
+    EXPECT_TRUE(Says(errors[0], R"("coins")") && Mentions(errors[0], folder / "preferences.json"))
+        << errors[0];
     EXPECT_EQ(w.engine->prefs().GetString("name"), "Ann");
 }
 
@@ -420,7 +437,8 @@ TEST(PreferenceStore, AStoreNearTheSizeCapStillSaves) {
     const fs::path file = folder / "prefs.json";
     // Small enough to read, yet over the cap once written one key per indented line.
     std::string text = "{";
-    for (int i = 0; text.size() < PreferenceStore::kMaxFileBytes - 4096; ++i) text += "\"k" + std::to_string(i) + "\":\"\",";
+    for (int i = 0; text.size() < PreferenceStore::kMaxFileBytes - 4096; ++i)
+        text += "\"k" + std::to_string(i) + "\":\"\",";
     text.back() = '}';
     WriteBytes(file, text);
     PreferenceStore store(file);
