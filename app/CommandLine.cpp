@@ -10,7 +10,9 @@
 #include <map>
 #include <string_view>
 
+#include "app/ExitStatus.h"
 #include "engine/Version.h"
+#include "engine/platform/Log.h"
 
 namespace {
 
@@ -295,8 +297,10 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.add_flag("--version")->description("Print the version and exit");
     app.footer(
-        "A bad option or value exits with status 2 and a one-line reason.\n"
-        "A later option overrides an earlier one; each --screenshot adds a picture.");
+        "A later option overrides an earlier one; each --screenshot adds a picture.\n"
+        "Exit status: 0 done; 1 no window could open; 2 a bad option or value, or an --input\n"
+        "line that cannot be read (one line naming it, before the first frame); 4 the run went to\n"
+        "its end but a --trace or --screenshot could not be written (logged when it failed).");
     app.get_formatter()->column_width(36);
     std::map<std::string, std::vector<std::string>> given;
     for (const OptionGroup& group : Groups()) {
@@ -314,8 +318,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
     }
 
     auto fail = [&](const std::string& problem) -> std::optional<AppOptions> {
-        err << "siptoss: " << problem << "\n";
-        exitCode = 2;
+        err << "siptoss: " << engine::ConsoleSafe(problem) << "\n";
+        exitCode = kExitBadInput;
         return std::nullopt;
     };
 
