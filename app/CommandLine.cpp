@@ -36,8 +36,8 @@ const std::vector<OptionGroup>& Groups() {
          {
              {"--headless", &AppOptions::headless, "",
               "No window: a virtual clock advancing 1/60 s per frame, as fast as it can"},
-             {"--frames", nullptr, "N", "Quit with status 0 after N presented frames"},
-             {"--seconds", nullptr, "S", "Quit with status 0 after S seconds of unscaled time"},
+             {"--frames", nullptr, "N", "Quit after N presented frames"},
+             {"--seconds", nullptr, "S", "Quit after S seconds of unscaled time"},
              {"--vsync", nullptr, "on|off",
               "Present in step with the display (on, the default) or as fast as possible (off)"},
              {"--seed", nullptr, "N", "Seed every random draw of the game, so a run can be replayed"},
@@ -55,7 +55,7 @@ const std::vector<OptionGroup>& Groups() {
         {"Playing by script or bot",
          {
              {"--input", nullptr, "FILE",
-              "Play the scripted events of FILE: one 'TIME KIND ARGS' per line, # comments"},
+              "Play the scripted events of FILE: one 'TIME KIND ARGS' per line, # comments (at most 8 MiB)"},
              {"--autoplay", &AppOptions::autoplay, "",
               "A bot plays as a person would, through the real pointer path, run after run"},
              {"--autoplay-miss", nullptr, "N",
@@ -64,7 +64,7 @@ const std::vector<OptionGroup>& Groups() {
               "With --autoplay: leave the N-th object of each run to time out (1 = first)"},
              {"--autoplay-ads", &AppOptions::autoplayAds, "",
               "With --autoplay: press the result window's advert button"},
-             {"--runs", nullptr, "R", "Quit with status 0 after R runs"},
+             {"--runs", nullptr, "R", "Quit after R runs"},
          }},
         {"Stand-in services",
          {
@@ -299,8 +299,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
     app.footer(
         "A later option overrides an earlier one; each --screenshot adds a picture.\n"
         "Exit status: 0 done; 1 no window could open; 2 a bad option or value, or an --input\n"
-        "line that cannot be read (one line naming it, before the first frame); 4 the run went to\n"
-        "its end but a --trace or --screenshot could not be written (logged when it failed).");
+        "file or line that cannot be read (one line naming it, before the first frame); 4 the run\n"
+        "went to its end but a --trace or --screenshot could not be written (logged when it failed).");
     app.get_formatter()->column_width(36);
     std::map<std::string, std::vector<std::string>> given;
     for (const OptionGroup& group : Groups()) {
