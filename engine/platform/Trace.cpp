@@ -48,7 +48,7 @@ bool Trace::CloseFile() {
         std::lock_guard lock(mutex_);
         std::FILE* file = file_.release();
         if (!file) return true;
-        // Every line was flushed already, so a failing close means the disk refused the end.
+        // Lines are flushed as they go, yet some disks (network, quota) only refuse at close.
         const bool closed = std::fclose(file) == 0;
         error = closed ? 0 : errno;
         lost = linesLost_ || !closed;
