@@ -11,6 +11,7 @@
 
 #include "engine/sdk/App.h"
 #include "engine/sdk/DynamicLinks.h"
+#include "engine/sdk/Messaging.h"
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/Services.h"
 #include "game/services/FirebaseSystem.h"
@@ -46,6 +47,7 @@ public:
     }
 
     RemoteConfig& Config() { return RemoteConfig::DefaultInstance(w.engine->sdk()); }
+
     static engine::EngineSettings Settings(PlatformKind platform, const char* language) {
         engine::EngineSettings s;
         s.platform = platform;
@@ -229,6 +231,20 @@ TEST(Firebase, AReceivedLinkIsLoggedAsItArrived) {
         if (line.rfind("Received dynamic link", 0) == 0) links.push_back(line);
     EXPECT_EQ(links,
               std::vector<std::string>{"Received dynamic link https://SipOrToss.PAGE.Link/Invite?From=KiM"});
+}
+
+TEST(Firebase, ItsListenersGoWithTheComponent) {
+    FirebaseFixture f;
+    ASSERT_TRUE(f.Until([&] { return f.firebase->GetFirebaseInitialized(); }));
+    engine::sdk::Services& sdk = f.w.engine->sdk();
+    EXPECT_EQ(engine::sdk::DynamicLinks::DynamicLinkReceived(sdk).Count(), 1u);
+    f.w.world().Destroy(f.firebase->gameObject());
+    EXPECT_EQ(engine::sdk::DynamicLinks::DynamicLinkReceived(sdk).Count(), 0u);
+    EXPECT_EQ(engine::sdk::Messaging::TokenReceived(sdk).Count(), 0u);
+    EXPECT_EQ(engine::sdk::Messaging::MessageReceived(sdk).Count(), 0u);
+    engine::sdk::DynamicLinks::Deliver(sdk, "https://siptoss.page.link/after");
+    f.w.Frames(3);
+    EXPECT_FALSE(f.Logged("Received dynamic link"));
 }
 
 TEST(Firebase, ShortLinksAreLoggedWithTheirOutcome) {
