@@ -186,7 +186,7 @@ void Autoplay::InResult() {
 
 void Autoplay::InAdvert() {
     // Watch the whole advert (its countdown is a few seconds), then close it as a player would.
-    if (const auto close = engine::sdk::AdNetwork::CloseControlPosition()) {
+    if (const auto close = engine::sdk::AdNetwork::CloseControlPosition(engine_.sdk())) {
         if (advertSeenAt_ < 0) advertSeenAt_ = Now();
         if (Now() - advertSeenAt_ >= kWatchSeconds) {
             steps_.push_back(engine::PointerInput{engine::PointerInput::Kind::Down, *close});

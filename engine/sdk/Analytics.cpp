@@ -62,19 +62,6 @@ void Analytics::LogEvent(Services& services, std::string_view name,
     services.analytics.Record("analytics", {{"name", name}, {"params", ToJson(parameters)}});
 }
 
-void Analytics::LogEvent(std::string_view name) {
-    LogEvent(name, {});
-}
-
-void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
-    Engine* running = Engine::TryCurrent();
-    if (!running) {
-        Log::Warning("analytics: no engine runs; {} is not logged", name);
-        return;
-    }
-    LogEvent(running->sdk(), name, parameters);
-}
-
 void Analytics::SetOutputFolder(Services& services, std::filesystem::path folder) {
     Analytics& self = services.analytics;
     std::lock_guard lock(self.mutex_);

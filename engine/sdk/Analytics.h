@@ -48,9 +48,6 @@ public:
     static void SetUserProperty(Services& services, std::string_view name, std::string_view value);
     static void LogEvent(Services& services, std::string_view name);
     static void LogEvent(Services& services, std::string_view name, const std::vector<Parameter>& parameters);
-    // Main thread: the same for the engine whose frame runs (the game's managers log directly).
-    static void LogEvent(std::string_view name);
-    static void LogEvent(std::string_view name, const std::vector<Parameter>& parameters);
     // Where the event file is written; empty (the default) writes no file, only the trace.
     static void SetOutputFolder(Services& services, std::filesystem::path folder);
 

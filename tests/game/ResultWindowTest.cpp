@@ -49,12 +49,12 @@ bool Offered(const RunFixture& f) {
 
 // Frames until the advert has been shown (the game's input is blocked meanwhile).
 void UntilAdvertShows(RunFixture& f) {
-    f.RunUntil([] { return engine::sdk::AdNetwork::FullScreenShowing(); }, 30);
+    f.RunUntil([&] { return engine::sdk::AdNetwork::FullScreenShowing(f.w.engine->sdk()); }, 30);
 }
 
 void CloseAdvert(RunFixture& f) {
     f.w.backend->QueueKey("Escape");
-    f.RunUntil([] { return !engine::sdk::AdNetwork::FullScreenShowing(); }, 30);
+    f.RunUntil([&] { return !engine::sdk::AdNetwork::FullScreenShowing(f.w.engine->sdk()); }, 30);
 }
 
 }  // namespace
@@ -220,7 +220,7 @@ TEST(ResultWindow, WithoutAnAdvertThePressIsLoggedAndChangesNothing) {
     EXPECT_EQ(Logged(f, "GameUI_End: no rewarded advert to show"), 1);
     EXPECT_TRUE(Offered(f));
     EXPECT_EQ(f.data->money, 120);
-    EXPECT_FALSE(engine::sdk::AdNetwork::FullScreenShowing());
+    EXPECT_FALSE(engine::sdk::AdNetwork::FullScreenShowing(f.w.engine->sdk()));
 }
 
 TEST(ResultWindow, GoingHomeHidesTheWindowAndSlidesBothGroupsToRest) {

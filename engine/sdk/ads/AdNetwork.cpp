@@ -133,17 +133,6 @@ std::optional<Vec2> AdNetwork::CloseControlPosition(Services& services) {
     return Vec2{r.x + r.w / 2, r.y + r.h / 2};
 }
 
-bool AdNetwork::FullScreenShowing() {
-    Engine* running = Engine::TryCurrent();
-    return running && FullScreenShowing(running->sdk());
-}
-
-std::optional<Vec2> AdNetwork::CloseControlPosition() {
-    Engine* running = Engine::TryCurrent();
-    if (!running) return std::nullopt;
-    return CloseControlPosition(running->sdk());
-}
-
 float AdNetwork::PixelsPerDp(const Engine& engine) {
     if (engine.settings.platform == PlatformKind::IOS) return 1.0f;
     const float dpi = engine.backend.ScreenDpi();

@@ -109,9 +109,6 @@ public:
     // Where a press closes the advert showing now (window pixels, top-left origin); nullopt
     // when none shows. For bots and tests.
     static std::optional<Vec2> CloseControlPosition(Services& services);
-    // The same two for the engine whose frame runs (the bot and the game-flow tests ask so).
-    static bool FullScreenShowing();
-    static std::optional<Vec2> CloseControlPosition();
 
     // Window pixels per density-independent unit on the engine's platform (iOS 1, else dpi / 160).
     static float PixelsPerDp(const Engine& engine);
