@@ -1,6 +1,8 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -50,14 +53,44 @@ pid_t StartPlaying(const fs::path& saveDir, int seed) {
     return failed ? -1 : pid;
 }
 
-// Spins until FILE exists, for at most a few seconds.
-bool AwaitFile(const fs::path& file) {
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    std::error_code ignored;
-    while (std::chrono::steady_clock::now() < end)
-        if (fs::exists(file, ignored)) return true;
-    return false;
-}
+// Tells the moment the game begins to write its preference file, whatever way it writes.
+class WriteWatch {
+public:
+    explicit WriteWatch(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO);
+    }
+    ~WriteWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WriteWatch(const WriteWatch&) = delete;
+    WriteWatch& operator=(const WriteWatch&) = delete;
+
+    // Forgets what happened so far.
+    void Drain() {
+        alignas(inotify_event) char buffer[4096];
+        while (fd_ >= 0 && ::read(fd_, buffer, sizeof buffer) > 0) {
+        }
+    }
+    // Waits, for a few seconds at most, until a file whose name starts with PREFIX is touched.
+    bool Await(std::string_view prefix) {
+        alignas(inotify_event) char buffer[4096];
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (fd_ >= 0 && std::chrono::steady_clock::now() < end) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::string_view(event->name).starts_with(prefix)) return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
 
 // The record's members, in the order they are stored.
 const std::vector<std::string> kMembers{"money",      "bestMoney", "character_B_AlreadySpenty", "character_C_AlreadySpenty",
@@ -85,21 +118,23 @@ testing::AssertionResult ReadMoney(const fs::path& prefsFile, int& money) {
 
 }  // namespace
 
-// Half the kills land at a random moment of play, half right as a save has begun; after
+// Half the kills land at a random moment of play, half as a save has just begun; after
 // every one the record is whole, and no banked money is ever lost.
 TEST(FieldFaultKill, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
     const fs::path dir = e2e::TempDir("kill-saves");
     const fs::path prefsFile = dir / "preferences.json";
     const fs::path tempFile = dir / "preferences.json.tmp";
+    WriteWatch watch(dir);
     std::mt19937 random(20260101);
     const int kills = KillCount();
     int money = 0, midWrite = 0;
     for (int i = 0; i < kills; ++i) {
+        watch.Drain();
         const pid_t pid = StartPlaying(dir, i);
         ASSERT_GT(pid, 0) << "cannot start " << e2e::Binary();
         if (i % 2 == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 400'000));
-        } else if (AwaitFile(tempFile)) {
+        } else if (watch.Await("preferences.json")) {
             // A few microseconds into the write: before, during or after its rename.
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 300);
             while (std::chrono::steady_clock::now() < until) {
