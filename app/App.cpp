@@ -124,7 +124,6 @@ int RunApp(int argc, char** argv) {
     }
 
     engine::Assets::SetRoot(AssetsRoot());
-    engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
     std::unique_ptr<engine::Backend> backend = MakeBackend(options);
     if (!backend) {
         std::cerr << "siptoss: cannot open a window (try --headless)\n";
@@ -136,6 +135,7 @@ int RunApp(int argc, char** argv) {
     settings.language = options.lang;
     settings.region = options.region;
     if (options.saveDir) settings.saveDir = *options.saveDir;
+    settings.seed = options.seed;
     engine::Engine engine(*backend, settings);
 
     if (options.traceFile) {

@@ -25,7 +25,7 @@ bool Shown(const engine::Ref<engine::GameObject>& go) {
 }  // namespace
 
 Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options)
-    : engine_(engine), options_(options), random_(static_cast<std::uint32_t>(engine::Random::Generator()())) {}
+    : engine_(engine), options_(options), random_(static_cast<std::uint32_t>(engine.random.Generator()())) {}
 
 double Autoplay::Now() const { return engine_.time.unscaledTotal; }
 

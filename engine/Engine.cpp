@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <cassert>
+
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/PointerSystem.h"
@@ -12,7 +14,14 @@
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
+// Atomic: log lines from workers ask which engine runs.
+std::atomic<Engine*> current{nullptr};
+// Every engine alive, oldest first (main thread): when the current one goes, the newest
+// other one takes over.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 
 std::filesystem::path PreferenceFile(Backend& backend, const EngineSettings& settings) {
     const std::filesystem::path dir = settings.saveDir.empty() ? backend.PrefPath() : settings.saveDir;
@@ -21,11 +30,18 @@ std::filesystem::path PreferenceFile(Backend& backend, const EngineSettings& set
 }  // namespace
 
 Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)) {
-    if (current) Log::Warning("a second Engine was made while another exists; the new one is current");
-    current = this;
+    scoped_.Reset();
+    LiveEngines().push_back(this);
+    Enter();
+    if (settings.seed) random.Seed(*settings.seed);
     trace.SetClock([this] {
         return TraceClock{stampFrame_.load(std::memory_order_relaxed), stampTime_.load(std::memory_order_relaxed),
                           stampReal_.load(std::memory_order_relaxed)};
+    });
+    // With two engines in one process, a line belongs to the one whose frame is running.
+    trace.SetLogGate([this] {
+        const Engine* running = TryCurrent();
+        return running == nullptr || running == this;
     });
     world.onDestroy = [this](GameObject& go) {
         tweens.KillObject(go.id());
@@ -43,6 +59,9 @@ Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)
 }
 
 Engine::~Engine() {
+    std::erase(LiveEngines(), this);
+    Engine* const previous = TryCurrent() == this ? nullptr : TryCurrent();
+    Enter();
     routines.Clear();
     tweens.KillAll();
     // Objects go before the systems their components unregister from.
@@ -55,14 +74,32 @@ Engine::~Engine() {
     animation_.reset();
     physics_.reset();
     input_.reset();
-    if (current == this) current = nullptr;
+    // Gone with the engine: nothing of it stays in the globals it owned.
+    EngineScopedValues::RestoreInitial();
+    current.store(nullptr, std::memory_order_relaxed);
+    if (previous)
+        previous->Enter();
+    else if (!LiveEngines().empty())
+        LiveEngines().back()->Enter();
 }
 
-Engine& Engine::Current() { return *current; }
-Engine* Engine::TryCurrent() { return current; }
+Engine& Engine::Current() {
+    Engine* const running = current.load(std::memory_order_relaxed);
+    assert(running && "no engine exists");
+    return *running;
+}
+Engine* Engine::TryCurrent() { return current.load(std::memory_order_relaxed); }
+
+void Engine::Enter() {
+    Engine* const running = current.load(std::memory_order_relaxed);
+    if (running == this) return;
+    if (running) running->scoped_.Save();
+    scoped_.Load();
+    current.store(this, std::memory_order_relaxed);
+}
 
 void Engine::Frame() {
-    current = this;
+    Enter();
     time.BeginFrame(backend.Now());
     stampFrame_.store(time.frame, std::memory_order_relaxed);
     stampTime_.store(time.scaledTotal, std::memory_order_relaxed);

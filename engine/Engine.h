@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineScoped.h"
 #include "engine/object/World.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Trace.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/time/RandomStream.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 
@@ -30,10 +32,14 @@ struct EngineSettings {
     std::optional<std::string> language;  // a locale code such as "ja" or "zh-Hant"
     std::optional<std::string> region;    // "US", "TW"
     std::filesystem::path saveDir;        // empty: the backend's pref path
+    std::optional<std::uint64_t> seed;    // the random stream's seed; none: a fresh one each start
 };
 
-// One game world with its clock, objects, routines, tweens, input, physics, animation,
-// rendering and outputs. While it exists it is the current engine for static accessors.
+// One game world with its clock, random stream, objects, routines, tweens, input, physics,
+// animation, rendering and outputs. Everything a component reaches goes through its own
+// engine (Component::engine()); only the target-less platform calls (Time, Random,
+// Application, Screen, Haptics) read the current engine: the one whose frame runs, or the
+// one entered last.
 class Engine {
 public:
     explicit Engine(Backend& backend, EngineSettings settings = {});
@@ -43,6 +49,9 @@ public:
 
     static Engine& Current();
     static Engine* TryCurrent();
+    // Makes this the current engine and swaps in its engine-scoped variables. Frame() does it;
+    // code that drives two engines calls it before reaching one between frames.
+    void Enter();
 
     // One frame: platform events, main-thread work, pointer events, start callbacks, updates,
     // routines, tweens (scaled then unscaled), animators, physics, removals, render.
@@ -54,9 +63,10 @@ public:
     EngineSettings settings;
     Trace trace;
     Time time;
+    RandomStream random;
     World world{*this};
-    RoutineScheduler routines;
-    TweenManager tweens{routines};
+    RoutineScheduler routines{time};
+    TweenManager tweens{routines, random};
     MainThreadQueue mainThread;
 
     PointerSystem& input() { return *input_; }
@@ -75,6 +85,7 @@ public:
 
 private:
     bool quitRequested_ = false;
+    EngineScopedValues scoped_;
     PlatformEvents events_;
     // The frame's clock as the trace stamps it; atomics because workers log too.
     std::atomic<std::uint64_t> stampFrame_{0};

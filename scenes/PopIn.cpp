@@ -7,7 +7,7 @@ namespace scenes {
 
 void PopIn::OnEnable() {
     engine::Transform& t = transform();
-    engine::Tweens::Kill(&t);
+    engine::Tweens::Kill(t);
     t.localScale = {fromScale, fromScale, 1};
     engine::Tweens::Scale(t, engine::Vec3::One(), duration)
         .SetDelay(delay)

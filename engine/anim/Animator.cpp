@@ -49,8 +49,7 @@ Animator::~Animator() {
 }
 
 void Animator::OnEnable() {
-    Engine* engine = Engine::TryCurrent();
-    if (!system_ && engine) engine->animation().Register(*this);
+    if (!system_) engine().animation().Register(*this);
     playing_ = controller;
     Enter(playing_ ? playing_->FindState(playing_->defaultState) : -1);
 }
@@ -71,9 +70,8 @@ void Animator::SetTrigger(std::string_view name) {
             triggers_.emplace_back(name);
         ++triggerCount_;
     }
-    Engine* engine = Engine::TryCurrent();
-    if (engine && engine->trace.IsActive())
-        engine->trace.Emit("trigger", {{"object", gameObject().name()}, {"name", name}});
+    if (Trace& trace = engine().trace; trace.IsActive())
+        trace.Emit("trigger", {{"object", gameObject().name()}, {"name", name}});
 }
 
 void Animator::ResetTrigger(std::string_view name) {

@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-AudioDevice& Device() { return Engine::Current().backend.Audio(); }
 // Six decimals are all a float carries; the trace stays readable.
 double Rounded(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; }
 }  // namespace
@@ -26,52 +25,56 @@ AudioSource::AudioSource(const AudioSource& other)
 AudioSource::~AudioSource() { ReleaseVoice(); }
 
 VoiceId AudioSource::Voice() {
-    if (voice_ == 0) voice_ = Device().CreateVoice();
+    if (voice_ == 0) {
+        device_ = &engine().backend.Audio();
+        voice_ = device_->CreateVoice();
+    }
     return voice_;
 }
 
 void AudioSource::ReleaseVoice() {
     if (voice_ == 0) return;
-    if (Engine* e = Engine::TryCurrent()) e->backend.Audio().DestroyVoice(voice_);
+    device_->DestroyVoice(voice_);
     voice_ = 0;
 }
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (voice_) Device().SetVolume(voice_, volume_);
+    if (voice_) device_->SetVolume(voice_, volume_);
 }
 
 void AudioSource::SetPitch(float pitch) {
     pitch_ = std::max(pitch, 0.0f);
-    if (voice_) Device().SetPitch(voice_, pitch_);
+    if (voice_) device_->SetPitch(voice_, pitch_);
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    if (voice_) Device().SetLoop(voice_, loop_);
+    if (voice_) device_->SetLoop(voice_, loop_);
 }
 
 void AudioSource::Play() {
-    Engine& engine = Engine::Current();
-    Device().Play(Voice(), clip, volume_, pitch_, loop_);
-    if (!engine.trace.IsActive()) return;
+    const VoiceId voice = Voice();
+    device_->Play(voice, clip, volume_, pitch_, loop_);
+    Trace& trace = engine().trace;
+    if (!trace.IsActive()) return;
     if (traceAs == TraceAs::Music)
-        engine.trace.Emit("music", {{"op", "play"}, {"pitch", Rounded(pitch_)}, {"volume", Rounded(volume_)}});
+        trace.Emit("music", {{"op", "play"}, {"pitch", Rounded(pitch_)}, {"volume", Rounded(volume_)}});
     else
-        engine.trace.Emit("sound", {{"name", gameObject().name()}});
+        trace.Emit("sound", {{"name", gameObject().name()}});
 }
 
 void AudioSource::Stop() {
-    Engine& engine = Engine::Current();
-    if (voice_) Device().Stop(voice_);
-    if (!engine.trace.IsActive()) return;
+    if (voice_) device_->Stop(voice_);
+    Trace& trace = engine().trace;
+    if (!trace.IsActive()) return;
     if (traceAs == TraceAs::Music)
-        engine.trace.Emit("music", {{"op", "stop"}, {"pitch", Rounded(pitch_)}, {"volume", Rounded(volume_)}});
+        trace.Emit("music", {{"op", "stop"}, {"pitch", Rounded(pitch_)}, {"volume", Rounded(volume_)}});
     else
-        engine.trace.Emit("sound_stop", {{"name", gameObject().name()}});
+        trace.Emit("sound_stop", {{"name", gameObject().name()}});
 }
 
-bool AudioSource::isPlaying() const { return voice_ != 0 && Device().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const { return voice_ != 0 && device_->IsPlaying(voice_); }
 
 void AudioSource::Awake() {
     if (playOnAwake) Play();

@@ -38,6 +38,8 @@ private:
     VoiceId Voice();
     void ReleaseVoice();
     VoiceId voice_ = 0;
+    // The device the voice lives on, kept so that it can be released from the destructor.
+    AudioDevice* device_ = nullptr;
     float volume_ = 1, pitch_ = 1;
     bool loop_ = false;
 };

@@ -42,7 +42,7 @@ GameObject* PointerSystem::RaycastAt(Vec2 p) {
         GameObject* go = engine_.world.Get(it->object);
         if (go && go->activeInHierarchy()) return go;
     }
-    if (const Camera* camera = Camera::main()) {
+    if (const Camera* camera = engine_.render().mainCamera()) {
         const Vec3 world = camera->ScreenToWorldPoint({p.x, p.y, 0});
         if (BoxCollider2D* collider = engine_.physics().OverlapPoint(world.xy()))
             return &collider->gameObject();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/object/Ref.h"
 
 namespace engine {
@@ -145,6 +146,8 @@ void World::EndBatch() {
 }
 
 void World::AwakeComponent(Component& c) {
+    // What a component publishes as it is made (a manager's `get`) belongs to this world's engine.
+    engine_->Enter();
     c.awoken_ = true;
     c.Awake();
 }

@@ -35,9 +35,8 @@ BoxCollider2D::~BoxCollider2D() {
 }
 
 void BoxCollider2D::OnEnable() {
-    Engine* engine = Engine::TryCurrent();
-    if (physics_ || !engine) return;
-    physics_ = &engine->physics();
+    if (physics_) return;
+    physics_ = &engine().physics();
     physics_->colliders_.push_back(this);
     Rebuild();
 }

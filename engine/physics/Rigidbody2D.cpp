@@ -98,9 +98,8 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 }
 
 void Rigidbody2D::CreateBody() {
-    Engine* engine = Engine::TryCurrent();
-    if (body_ || !engine) return;
-    physics_ = &engine->physics();
+    if (body_) return;
+    physics_ = &engine().physics();
     const Vec3 position = transform().position();
     b2BodyDef def;
     def.type = ToBox2d(bodyType);

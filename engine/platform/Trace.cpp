@@ -44,6 +44,11 @@ void Trace::CloseFile() {
     file_.reset();
 }
 
+void Trace::SetLogGate(std::function<bool()> gate) {
+    std::lock_guard lock(mutex_);
+    logGate_ = std::move(gate);
+}
+
 void Trace::SetClock(std::function<TraceClock()> clock) {
     std::lock_guard lock(mutex_);
     clock_ = std::move(clock);
@@ -64,6 +69,12 @@ void Trace::CaptureLog(bool on) {
     }
     if (on) {
         int added = Log::AddSink([this](LogLevel level, std::string_view text) {
+            std::function<bool()> gate;
+            {
+                std::lock_guard lock(mutex_);
+                gate = logGate_;
+            }
+            if (gate && !gate()) return;
             Emit("log", {{"level", LogLevelName(level)}, {"text", text}});
         });
         std::lock_guard lock(mutex_);

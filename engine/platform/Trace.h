@@ -39,6 +39,9 @@ public:
     void SetRecording(bool on);
     // While on, every log line (all levels) is emitted as kind "log" with "level" and "text".
     void CaptureLog(bool on);
+    // Log lines are taken only while `gate` says so (the engine's own, with two engines in one
+    // process). Read on the logging thread; must not log.
+    void SetLogGate(std::function<bool()> gate);
 
     // Thread-safe. One whole line per event, flushed at once so a killed process keeps it.
     // FIELDS is an object (a null means none; any other value goes under "value"); a field
@@ -63,6 +66,7 @@ private:
     bool recording_ = false;
     int logSink_ = 0;
     std::function<TraceClock()> clock_;
+    std::function<bool()> logGate_;
     std::vector<nlohmann::ordered_json> recorded_;
 };
 

@@ -20,17 +20,14 @@ Camera* Camera::main() {
 }
 
 float Camera::pixelsPerUnit() const {
-    const RenderSystem* render = RenderSystem::Current();
-    if (!render) return 0;
-    return render->viewport().h / (2 * std::max(orthographicSize, kMinimumSize));
+    return engine().render().viewport().h / (2 * std::max(orthographicSize, kMinimumSize));
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    const RenderSystem* render = RenderSystem::Current();
     const float ppu = pixelsPerUnit();
-    if (!render || ppu <= 0) return screen;
-    const Rect v = render->viewport();
-    const float windowHeight = Engine::Current().backend.WindowSize().y;
+    if (ppu <= 0) return screen;
+    const Rect v = engine().render().viewport();
+    const float windowHeight = engine().backend.WindowSize().y;
     const Vec3 eye = transform().position();
     const float top = windowHeight - screen.y;
     return {eye.x + (screen.x - (v.x + v.w / 2)) / ppu, eye.y + ((v.y + v.h / 2) - top) / ppu,
@@ -38,31 +35,29 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    const RenderSystem* render = RenderSystem::Current();
     const float ppu = pixelsPerUnit();
-    if (!render || ppu <= 0) return world;
-    const Rect v = render->viewport();
-    const float windowHeight = Engine::Current().backend.WindowSize().y;
+    if (ppu <= 0) return world;
+    const Rect v = engine().render().viewport();
+    const float windowHeight = engine().backend.WindowSize().y;
     const Vec3 eye = transform().position();
     const float top = (v.y + v.h / 2) - (world.y - eye.y) * ppu;
     return {(v.x + v.w / 2) + (world.x - eye.x) * ppu, windowHeight - top, world.z - eye.z};
 }
 
 void Camera::Render() {
-    RenderSystem* render = RenderSystem::Current();
-    if (!render || !isActiveAndEnabled()) {
+    if (!isActiveAndEnabled()) {
         Log::Warning("Camera: Render on '{}' skipped: the camera is not active", gameObject().name());
         return;
     }
-    render->RenderOffscreen(*this);
+    engine().render().RenderOffscreen(*this);
 }
 
 void Camera::OnEnable() {
-    if (RenderSystem* render = RenderSystem::Current()) render->Register(*this);
+    engine().render().Register(*this);
 }
 
 void Camera::OnDisable() {
-    if (RenderSystem* render = RenderSystem::Current()) render->Unregister(*this);
+    engine().render().Unregister(*this);
 }
 
 void Camera::OnDestroy() {

@@ -20,7 +20,7 @@ protected:
     ClipArea& operator=(const ClipArea&) = delete;
     // Called from OnEnable and OnDisable/OnDestroy of the component that is this clip.
     void Enroll(const Component& self);
-    void Withdraw();
+    void Withdraw(const Component& self);
 };
 
 }  // namespace engine

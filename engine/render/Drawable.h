@@ -29,7 +29,7 @@ protected:
     Drawable& operator=(const Drawable&) = delete;
     // Called from OnEnable and OnDisable/OnDestroy of the component that is this drawable.
     void Enroll(const Component& self);
-    void Withdraw();
+    void Withdraw(const Component& self);
 
 private:
     friend class RenderSystem;

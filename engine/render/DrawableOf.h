@@ -11,8 +11,8 @@ template <class Derived>
 class DrawableOf : public ComponentOf<Derived>, public Drawable {
 public:
     void OnEnable() override { Enroll(*this); }
-    void OnDisable() override { Withdraw(); }
-    void OnDestroy() override { Withdraw(); }
+    void OnDisable() override { Withdraw(*this); }
+    void OnDestroy() override { Withdraw(*this); }
 };
 
 }  // namespace engine

@@ -14,8 +14,8 @@ public:
 
     Vec2 ClipSize() const override { return size; }
     void OnEnable() override { Enroll(*this); }
-    void OnDisable() override { Withdraw(); }
-    void OnDestroy() override { Withdraw(); }
+    void OnDisable() override { Withdraw(*this); }
+    void OnDestroy() override { Withdraw(*this); }
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/object/Transform.h"
 #include "engine/render/DrawContext.h"
-#include "engine/time/Random.h"
+#include "engine/Engine.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -49,11 +49,12 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Emit(int count) {
     const Transform& t = transform();
+    RandomStream& random = engine().random;
     const Vec2 from = t.localPosition.xy();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < room_; ++i) {
-        const float direction = (angle + t.localRotation + Random::Range(-spread / 2, spread / 2)) * kRadians;
-        const float speed = Random::Range(speedRange.x, speedRange.y);
-        const float turn = Random::Range(-spin, spin);
+        const float direction = (angle + t.localRotation + random.Range(-spread / 2, spread / 2)) * kRadians;
+        const float speed = random.Range(speedRange.x, speedRange.y);
+        const float turn = random.Range(-spin, spin);
         particles_.push_back({from, {std::cos(direction) * speed, std::sin(direction) * speed}, 0, 0, turn});
     }
 }

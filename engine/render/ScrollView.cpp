@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Time.h"
@@ -78,8 +79,7 @@ void ScrollView::OnBeginDrag(const PointerEventData&) {
 
 void ScrollView::OnDrag(const PointerEventData& data) {
     if (!dragging_ || !Track()) return;
-    const RenderSystem* render = RenderSystem::Current();
-    const float scale = render ? render->canvasScale() : 0;
+    const float scale = engine().render().canvasScale();
     if (scale <= 0) return;
     dragMoved_ = dragMoved_ + data.delta * (1 / scale);
     Vec2 p = content->localPosition.xy();
@@ -143,13 +143,13 @@ void ScrollView::OnEnable() {
 }
 
 void ScrollView::OnDisable() {
-    Withdraw();
+    Withdraw(*this);
     dragging_ = false;
     velocity_ = {};
 }
 
 void ScrollView::OnDestroy() {
-    Withdraw();
+    Withdraw(*this);
 }
 
 void ScrollView::OnCopied(const CopyMap& map) {

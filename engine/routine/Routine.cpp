@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/Engine.h"
+#include "engine/time/Time.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 void Mark(Routine::promise_type& p, Routine::Wait wait) {
     p.wait = wait;
-    p.setInFrame = Engine::Current().time.frame;
+    p.setInFrame = p.clock->frame;
 }
 }  // namespace
 
@@ -21,7 +21,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 Routine::Suspend Routine::promise_type::await_transform(WaitSeconds w) {
     Mark(*this, Wait::Seconds);
-    until = Engine::Current().time.scaledTotal + static_cast<double>(w.seconds);
+    until = clock->scaledTotal + static_cast<double>(w.seconds);
     return {};
 }
 
@@ -33,6 +33,7 @@ Routine::Suspend Routine::promise_type::await_transform(NextFrame) {
 Routine::Suspend Routine::promise_type::await_transform(Routine&& nested) {
     Mark(*this, Wait::Child);
     child = nested.Release();
+    if (child) child.promise().clock = clock;
     return {};
 }
 

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Time;
+
 // Awaitables a Routine accepts, and nothing else (a compile error names the rest).
 struct WaitSeconds {  // seconds of scaled game time; shorter than a frame lasts until the next frame
     float seconds;
@@ -31,6 +33,8 @@ public:
     };
 
     struct promise_type {
+        // The clock of the engine that runs this routine, set by its runner before the first step.
+        const Time* clock = nullptr;
         Wait wait = Wait::None;
         double until = 0;
         std::uint64_t setInFrame = 0;

@@ -1,6 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/Engine.h"
 #include "engine/object/Component.h"
@@ -28,13 +29,15 @@ void RoutineScheduler::Start(Component& owner, Routine routine, std::string_view
         Log::Warning("routine '{}' not started: object '{}' is inactive", name, owner.gameObject().name());
         return;
     }
-    entries_.push_back(std::make_unique<Entry>(
-        Entry{&owner, owner.objectId(), std::string(name), routine.Release()}));
+    assert(&owner.engine().routines == this && "a routine runs in the engine of its component");
+    Routine::Handle root = routine.Release();
+    root.promise().clock = &clock_;
+    entries_.push_back(std::make_unique<Entry>(Entry{&owner, owner.objectId(), std::string(name), root}));
     Advance(*entries_.back());
 }
 
 bool RoutineScheduler::Ready(const Routine::promise_type& p) const {
-    const Time& t = Engine::Current().time;
+    const Time& t = clock_;
     switch (p.wait) {
         case Routine::Wait::None: return true;
         // A tiny tolerance so that waits of whole frames do not slip a frame on rounding.

@@ -10,11 +10,13 @@
 namespace engine {
 
 class Component;
+class Time;
 
 // Runs every component's routines. A stopped routine never resumes; one that is
 // running when it is stopped finishes its current step first.
 class RoutineScheduler {
 public:
+    explicit RoutineScheduler(const Time& clock) : clock_(clock) {}
     ~RoutineScheduler();
     // Runs the first step now, in the caller's frame.
     void Start(Component& owner, Routine routine, std::string_view name);
@@ -43,6 +45,7 @@ private:
     void Kill(Entry& e);
     void Compact();
 
+    const Time& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
     int depth_ = 0;
     bool dirty_ = false;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// The game's one source of random draws, seeded once (--seed) so a run can be replayed.
+// The game's random draws, from the stream of the engine running the current frame.
 class Random {
 public:
     static void Seed(std::uint64_t seed);

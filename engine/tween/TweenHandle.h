@@ -42,6 +42,9 @@ public:
     void Play();
     void TogglePause();
 
+    // This handle is a sequence: `tween` (of the same engine) plays after what it holds.
+    void AppendTo(TweenHandle tween) const;
+
     bool operator==(const TweenHandle&) const = default;
     void MarkAwaited() const;
 

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -8,7 +9,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Graphic.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "engine/time/Random.h"
+#include "engine/time/RandomStream.h"
 
 namespace engine {
 
@@ -90,12 +91,12 @@ TweenHandle TweenManager::ShakePosition(Transform& t, const ShakeOptions& o) {
     const int points = std::clamp(static_cast<int>(static_cast<float>(o.vibrato) * o.duration), 2,
                                   static_cast<int>(r.shakeOffsets.size()));
     r.shakePoints = points;
-    float angle = Random::Range(0.0f, 360.0f);
+    float angle = random_.Range(0.0f, 360.0f);
     for (int k = 0; k < points - 1; ++k) {
         const float strength = o.fadeOut ? o.strength * (1.0f - static_cast<float>(k) / static_cast<float>(points))
                                          : o.strength;
         // Each shake turns roughly back on itself, give or take the randomness.
-        angle += 180.0f + Random::Range(-o.randomness, o.randomness);
+        angle += 180.0f + random_.Range(-o.randomness, o.randomness);
         const float rad = angle * 3.14159265f / 180.0f;
         Vec3 offset{std::cos(rad) * strength, std::sin(rad) * strength, 0};
         if (o.snapping) offset = {std::round(offset.x), std::round(offset.y), 0};
@@ -409,6 +410,11 @@ void TweenHandle::Play() {
 void TweenHandle::TogglePause() {
     if (auto* r = manager_ ? manager_->Get(*this) : nullptr) r->paused = !r->paused;
 }
+void TweenHandle::AppendTo(TweenHandle tween) const {
+    if (!manager_) return;
+    assert(tween.manager_ == manager_ && "a sequence takes tweens of its own engine only");
+    manager_->Append(*this, tween);
+}
 void TweenHandle::MarkAwaited() const {
     if (auto* r = manager_ ? manager_->Get(*this) : nullptr) r->awaited = true;
 }
@@ -417,22 +423,30 @@ void TweenHandle::MarkAwaited() const {
 
 namespace Tweens {
 namespace {
-TweenManager& M() { return Engine::Current().tweens; }
-}  // namespace
-TweenHandle LocalMove(Transform& t, Vec3 to, float d) { return M().LocalMove(t, to, d); }
-TweenHandle LocalMoveY(Transform& t, float to, float d) { return M().LocalMoveY(t, to, d); }
-TweenHandle Move(Transform& t, Vec3 to, float d) { return M().Move(t, to, d); }
-TweenHandle Scale(Transform& t, Vec3 to, float d) { return M().Scale(t, to, d); }
-TweenHandle Colour(Graphic& g, Color to, float d) { return M().Colour(g, to, d); }
-TweenHandle Volume(AudioSource& s, float to, float d) { return M().Volume(s, to, d); }
-TweenHandle Pitch(AudioSource& s, float to, float d) { return M().Pitch(s, to, d); }
-TweenHandle Float(float from, float to, float d, std::function<void(float)> setter) {
-    return M().Float(from, to, d, std::move(setter));
+TweenManager& Of(const Transform& t) { return t.gameObject().world().engine().tweens; }
+TweenManager& Of(const Component& c) { return c.engine().tweens; }
+// Every drawn graphic is a component; a bare one (tests) tweens in the current engine.
+TweenManager& Of(const Graphic& g) {
+    const auto* c = dynamic_cast<const Component*>(&g);
+    return c ? c->engine().tweens : Engine::Current().tweens;
 }
-TweenHandle ShakePosition(Transform& t, const ShakeOptions& o) { return M().ShakePosition(t, o); }
-TweenHandle NewSequence() { return M().NewSequence(); }
-void Append(TweenHandle s, TweenHandle t) { M().Append(s, t); }
-int Kill(const void* target, bool complete) { return M().Kill(target, complete); }
+}  // namespace
+TweenHandle LocalMove(Transform& t, Vec3 to, float d) { return Of(t).LocalMove(t, to, d); }
+TweenHandle LocalMoveY(Transform& t, float to, float d) { return Of(t).LocalMoveY(t, to, d); }
+TweenHandle Move(Transform& t, Vec3 to, float d) { return Of(t).Move(t, to, d); }
+TweenHandle Scale(Transform& t, Vec3 to, float d) { return Of(t).Scale(t, to, d); }
+TweenHandle Colour(Graphic& g, Color to, float d) { return Of(g).Colour(g, to, d); }
+TweenHandle Volume(AudioSource& s, float to, float d) { return Of(s).Volume(s, to, d); }
+TweenHandle Pitch(AudioSource& s, float to, float d) { return Of(s).Pitch(s, to, d); }
+TweenHandle Float(const Component& owner, float from, float to, float d, std::function<void(float)> setter) {
+    return Of(owner).Float(from, to, d, std::move(setter));
+}
+TweenHandle ShakePosition(Transform& t, const ShakeOptions& o) { return Of(t).ShakePosition(t, o); }
+TweenHandle NewSequence(const Component& owner) { return Of(owner).NewSequence(); }
+void Append(TweenHandle s, TweenHandle t) { s.AppendTo(t); }
+int Kill(Transform& target, bool complete) { return Of(target).Kill(&target, complete); }
+int Kill(Graphic& target, bool complete) { return Of(target).Kill(&target, complete); }
+int Kill(AudioSource& target, bool complete) { return Of(target).Kill(&target, complete); }
 }  // namespace Tweens
 
 }  // namespace engine

@@ -15,6 +15,8 @@ class Transform;
 class AudioSource;
 class Graphic;
 class RoutineScheduler;
+class RandomStream;
+class Component;
 
 // Shake of a position: offsets around the start point, returning to it at the end.
 struct ShakeOptions {
@@ -30,7 +32,7 @@ struct ShakeOptions {
 // tweens on one value the later one writes last; scaled ones first, then unscaled.
 class TweenManager {
 public:
-    explicit TweenManager(RoutineScheduler& routines) : routines_(routines) {}
+    TweenManager(RoutineScheduler& routines, RandomStream& random) : routines_(routines), random_(random) {}
 
     TweenHandle LocalMove(Transform& t, Vec3 to, float duration);
     TweenHandle LocalMoveY(Transform& t, float to, float duration);
@@ -100,6 +102,7 @@ private:
     void Compact();
 
     RoutineScheduler& routines_;
+    RandomStream& random_;
     std::deque<Record> records_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> order_;
@@ -107,7 +110,8 @@ private:
     int depth_ = 0;
 };
 
-// Shortcuts on the running engine's tween manager.
+// Shortcuts on the tween manager of the target's engine (a plain number or a sequence has
+// no target: it belongs to the engine of the component that makes it).
 namespace Tweens {
 TweenHandle LocalMove(Transform& t, Vec3 to, float duration);
 TweenHandle LocalMoveY(Transform& t, float to, float duration);
@@ -116,11 +120,14 @@ TweenHandle Scale(Transform& t, Vec3 to, float duration);
 TweenHandle Colour(Graphic& g, Color to, float duration);
 TweenHandle Volume(AudioSource& s, float to, float duration);
 TweenHandle Pitch(AudioSource& s, float to, float duration);
-TweenHandle Float(float from, float to, float duration, std::function<void(float)> setter);
+TweenHandle Float(const Component& owner, float from, float to, float duration, std::function<void(float)> setter);
 TweenHandle ShakePosition(Transform& t, const ShakeOptions& options);
-TweenHandle NewSequence();
+TweenHandle NewSequence(const Component& owner);
+// Moves `tween` into `sequence` (both of one engine), after what it already holds.
 void Append(TweenHandle sequence, TweenHandle tween);
-int Kill(const void* target, bool complete = false);
+int Kill(Transform& target, bool complete = false);
+int Kill(Graphic& target, bool complete = false);
+int Kill(AudioSource& target, bool complete = false);
 }  // namespace Tweens
 
 }  // namespace engine

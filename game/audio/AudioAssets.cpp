@@ -2,12 +2,14 @@
 
 #include <array>
 
+#include "engine/EngineScoped.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SerializedData.h"
 
 AudioAssets* AudioAssets::get = nullptr;
+static const engine::EngineScoped scopedGet{AudioAssets::get};
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "game/audio/AudioSystem.h"
 
+#include "engine/EngineScoped.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "game/audio/SoundBlock.h"
 
 AudioSystem* AudioSystem::get = nullptr;
+static const engine::EngineScoped scopedGet{AudioSystem::get};
 
 void AudioSystem::Awake() { get = this; }
 
@@ -19,7 +21,7 @@ engine::Routine AudioSystem::Init() {
 }
 
 void AudioSystem::UpdateTotalVolume() {
-    for (const engine::GameObject* object : engine::Engine::Current().world.Objects()) {
+    for (const engine::GameObject* object : gameObject().world().Objects()) {
         if (object->destroyed() || !object->activeInHierarchy()) continue;
         for (const auto& component : object->components())
             if (auto* block = dynamic_cast<SoundBlock*>(component.get())) block->UpdateVolume();

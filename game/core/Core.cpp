@@ -1,11 +1,13 @@
 #include "game/core/Core.h"
 
+#include "engine/EngineScoped.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "game/core/SaveLoadSystem.h"
 
 Core* Core::get = nullptr;
+static const engine::EngineScoped scopedGet{Core::get};
 
 void Core::Awake() {
     get = this;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/EngineScoped.h"
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -23,6 +24,7 @@ using ObjType = ObjectComponent::ObjType;
 using DirectionType = ObjectComponent::DirectionType;
 
 GameManager* GameManager::get = nullptr;
+static const engine::EngineScoped scopedGet{GameManager::get};
 
 namespace {
 constexpr const char* kDropRoutine = "DropObject";
@@ -109,7 +111,7 @@ engine::Routine GameManager::DropObject() {
     engine::GameObject& copy =
         world.Instantiate(chosen->gameObject(), chosen->GetUpPos(), transform().rotation());
     _objComponent = copy.GetComponent<ObjectComponent>();
-    auto& trace = engine::Engine::Current().trace;
+    auto& trace = engine().trace;
     if (trace.IsActive()) {
         const engine::Vec3 p = copy.transform().position();
         trace.Emit("spawn", {{"object", copy.name()}, {"id", copy.id().index}, {"pos", {p.x, p.y, p.z}}});
@@ -167,7 +169,7 @@ void GameManager::EnforceGoHome() {
     UiLib::isTrigger = false;
     ClearIcon();
     if (_objComponent) {
-        engine::Tweens::Kill(&_objComponent->transform());
+        engine::Tweens::Kill(_objComponent->transform());
         gameObject().world().Destroy(_objComponent->gameObject());
     }
     if (GameUI::get && GameUI::get->gameUI_End)
@@ -197,7 +199,7 @@ engine::Transform* GameManager::Icon() const {
 void GameManager::ClearIcon() {
     engine::Transform* icon = Icon();
     if (!icon) return;
-    engine::Tweens::Kill(icon);
+    engine::Tweens::Kill(*icon);
     icon->localScale = {};
 }
 

@@ -7,16 +7,13 @@
 #include "engine/object/Ref.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "game/play/GameManager.h"
 
 namespace {
 constexpr float kMoveSeconds = 0.1f;
-
-engine::Vec2 PointerNow() {
-    return engine::Engine::Current().input().position();
-}
 }  // namespace
 
 ObjectComponent::ObjectComponent(const ObjectComponent& other)
@@ -27,13 +24,13 @@ unsigned ObjectComponent::PointerEvents() const {
 }
 
 bool ObjectComponent::PointerWorld(engine::Vec3& world) {
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = engine().render().mainCamera();
     if (!camera) {
         if (!reportedNoCamera_) engine::Log::Error("ObjectComponent: no main camera to follow the pointer");
         reportedNoCamera_ = true;
         return false;
     }
-    const engine::Vec2 p = PointerNow();
+    const engine::Vec2 p = engine().input().position();
     world = camera->ScreenToWorldPoint({p.x, p.y, screenPoint.z});
     return true;
 }
@@ -41,7 +38,7 @@ bool ObjectComponent::PointerWorld(engine::Vec3& world) {
 void ObjectComponent::OnPointerDown(const engine::PointerEventData&) {
     if (engine::Time::timeScale() == 0) return;
     screenPoint = {};
-    touchDownPos = PointerNow();
+    touchDownPos = engine().input().position();
     engine::Vec3 world;
     if (PointerWorld(world)) offset = transform().position() - world;
 }
@@ -53,7 +50,7 @@ void ObjectComponent::OnDrag(const engine::PointerEventData&) {
 }
 
 ObjectComponent::DirectionType ObjectComponent::JudgingingDirection() const {
-    const engine::Vec2 p = PointerNow();
+    const engine::Vec2 p = engine().input().position();
     const float dx = p.x - touchDownPos.x;
     const float dy = p.y - touchDownPos.y;
     if (dx == 0 && dy == 0) return DirectionType::Error;
@@ -99,9 +96,8 @@ void ObjectComponent::MoveTo(engine::Vec3 to, bool removeWhenDone) {
 }
 
 void ObjectComponent::OnDestroy() {
-    engine::Engine* engine = engine::Engine::TryCurrent();
-    if (!inPlay_ || !engine || !engine->trace.IsActive()) return;
-    auto& trace = engine->trace;
+    auto& trace = engine().trace;
+    if (!inPlay_ || !trace.IsActive()) return;
     const engine::Vec3 p = transform().position();
     trace.Emit("remove",
                {{"object", gameObject().name()}, {"id", gameObject().id().index}, {"pos", {p.x, p.y, p.z}}});

@@ -31,7 +31,7 @@ void AchievementID::HideMarker() {
 
 engine::ScrollView* AchievementID::ScrollList() {
     if (!scrollList_) {
-        engine::GameObject* list = engine::Engine::Current().world.Find("Scroll View");
+        engine::GameObject* list = gameObject().world().Find("Scroll View");
         scrollList_ = list ? list->GetComponent<engine::ScrollView>() : nullptr;
     }
     if (!scrollList_ && !reportedNoList_) {

@@ -1,8 +1,10 @@
 #include "game/ui/GameUI.h"
 
+#include "engine/EngineScoped.h"
 #include "engine/platform/Log.h"
 
 GameUI* GameUI::get = nullptr;
+static const engine::EngineScoped scopedGet{GameUI::get};
 
 namespace {
 // Above the menu by one canvas height.

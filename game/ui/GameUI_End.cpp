@@ -76,7 +76,7 @@ void GameUI_End::Save() {
 engine::TweenHandle GameUI_End::CountUp(int target) {
     engine::Ref<engine::TextLabel> label = moneyText;
     // The progress is tweened, not the value, so that every int shows exactly.
-    return Tweens::Float(0, 1, kCountSeconds, [label, target](float p) {
+    return Tweens::Float(*this, 0, 1, kCountSeconds, [label, target](float p) {
         if (label) label->SetNumber(static_cast<long long>(std::floor(static_cast<double>(p) * target)));
     });
 }

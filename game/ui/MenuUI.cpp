@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/EngineScoped.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/ads/AdTypes.h"
@@ -16,6 +17,7 @@
 using Sound = AudioAssets::AudioEventEnum;
 
 MenuUI* MenuUI::get = nullptr;
+static const engine::EngineScoped scopedGet{MenuUI::get};
 
 namespace {
 constexpr int kCharacters = 3;

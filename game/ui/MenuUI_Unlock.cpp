@@ -141,7 +141,7 @@ void MenuUI_Unlock::TouchATM_Down() {
 void MenuUI_Unlock::TouchATM_Up() {
     StopRoutine(kGetMoney);
     if (playButton) {
-        engine::Tweens::Kill(&playButton->transform());
+        engine::Tweens::Kill(playButton->transform());
         playButton->transform().localPosition = kPlayButtonRest;
     } else {
         ReportMissing(kNoPlayButton, "play button");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/EngineScoped.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
@@ -14,6 +15,9 @@ using engine::Ref;
 namespace Tweens = engine::Tweens;
 using engine::UpdateMode;
 using engine::Vec3;
+
+// The gate is shared by every control of one game; each engine has its own.
+static const engine::EngineScoped scopedIsTrigger{UiLib::isTrigger};
 
 namespace {
 constexpr float kZoomSeconds = 0.3f;
@@ -59,10 +63,10 @@ void UiLib::DigitalAnimation(engine::TextLabel& label, float _sec, int _defaultV
     Ref<engine::TextLabel> target(label);
     const long long from = _defaultValue;
     const long long span = static_cast<long long>(_targetValue) - from;
-    auto sequence = Tweens::NewSequence().SetAutoKill(false);
+    auto sequence = Tweens::NewSequence(label).SetAutoKill(false);
     // Tweening the progress, not the value, keeps every int exact (a float holds only 24 bits).
     Tweens::Append(
-        sequence, Tweens::Float(0, 1, _sec, [target, from, span](float p) {
+        sequence, Tweens::Float(label, 0, 1, _sec, [target, from, span](float p) {
             if (target)
                 target->SetNumber(from + static_cast<long long>(std::floor(static_cast<double>(p) * span)));
         }));

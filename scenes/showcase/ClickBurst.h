@@ -16,7 +16,7 @@ public:
     unsigned PointerEvents() const override { return engine::kPointerClick; }
     void OnPointerClick(const engine::PointerEventData& data) override {
         if (!particles) return;
-        engine::Engine& e = engine::Engine::Current();
+        engine::Engine& e = engine();
         const engine::Vec2 window{data.position.x, e.backend.WindowSize().y - data.position.y};
         const engine::Vec2 canvas = e.render().WindowToCanvas(window);
         particles->transform().localPosition = {canvas.x, canvas.y, 0};

@@ -103,8 +103,8 @@ TEST(ParticleSystem, RateEmitsWhilePlayingUpToItsRoom) {
 
 TEST(ParticleSystem, SeededRunsRepeat) {
     auto run = [](std::uint64_t seed) {
-        Random::Seed(seed);
         HeadlessWorld w;
+        w.engine->random.Seed(seed);
         AddCamera(w);
         ParticleSystem& p = AddSystem(w);
         p.burst = 6;

@@ -82,7 +82,7 @@ TEST(Routine, ScaledWaitsFreezeAtTimeScaleZeroWhileUnscaledTweensFinish) {
     Time::SetTimeScale(0);
     float value = 0;
     bool done = false;
-    Tweens::Float(0, 1, 0.3f, [&](float v) { value = v; })
+    Tweens::Float(r, 0, 1, 0.3f, [&](float v) { value = v; })
         .SetUpdate(UpdateMode::Unscaled)
         .OnComplete([&] { done = true; });
     w.Seconds(2);
@@ -122,7 +122,7 @@ TEST(Routine, ResumesInTheFrameItsTweenCompletes) {
     w.Frames(1);
     const auto start = Time::frameCount();
     float v = 0;
-    r.StartRoutine(r.AwaitTween(Tweens::Float(0, 1, 0.5f, [&](float x) { v = x; })));
+    r.StartRoutine(r.AwaitTween(Tweens::Float(r, 0, 1, 0.5f, [&](float x) { v = x; })));
     w.Frames(40);
     // 0.5 s at 1/60 s a frame completes 30 frames after the tween was made.
     EXPECT_EQ(r.steps, (std::vector<std::string>{"tween done at " + std::to_string(start + 30)}));

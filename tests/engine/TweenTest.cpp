@@ -9,6 +9,11 @@ using namespace engine;
 using testing_support::HeadlessWorld;
 
 namespace {
+// Plain numbers and sequences belong to the engine of a component.
+struct Owner : ComponentOf<Owner> {};
+}  // namespace
+
+namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 }
 
@@ -79,7 +84,7 @@ TEST(Tween, KillWithCompleteJumpsToTheEnd) {
     int completions = 0;
     Tweens::LocalMove(t, {3, 0, 0}, 1).OnComplete([&] { ++completions; });
     w.Frames(2);
-    EXPECT_EQ(Tweens::Kill(&t, true), 1);
+    EXPECT_EQ(Tweens::Kill(t, true), 1);
     EXPECT_FLOAT_EQ(t.localPosition.x, 3);
     w.Seconds(2);
     EXPECT_EQ(completions, 1);
@@ -99,9 +104,10 @@ TEST(Tween, UnscaledTweenRunsWhileTimeIsStopped) {
 
 TEST(Tween, SequenceThatSurvivesCompletionCallsBackOnce) {
     HeadlessWorld w;
+    const Component& owner = w.world().CreateObject("owner").AddComponent<Owner>();
     int last = -1, completions = 0;
-    TweenHandle seq = Tweens::NewSequence().SetAutoKill(false).OnComplete([&] { ++completions; });
-    Tweens::Append(seq, Tweens::Float(0, 250, 1, [&](float v) { last = static_cast<int>(v); }));
+    TweenHandle seq = Tweens::NewSequence(owner).SetAutoKill(false).OnComplete([&] { ++completions; });
+    Tweens::Append(seq, Tweens::Float(owner, 0, 250, 1, [&](float v) { last = static_cast<int>(v); }));
     w.Seconds(1.5);
     EXPECT_EQ(last, 250);
     EXPECT_EQ(completions, 1);

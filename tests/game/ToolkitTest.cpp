@@ -19,6 +19,7 @@ using testing_support::HeadlessWorld;
 namespace {
 
 TEST(Toolkit, ShufflingZeroOrOneElementsChangesNothingAndDrawsNothing) {
+    HeadlessWorld w;
     engine::Random::Seed(11);
     std::vector<int> empty;
     std::vector<int> one{42};
@@ -32,6 +33,7 @@ TEST(Toolkit, ShufflingZeroOrOneElementsChangesNothingAndDrawsNothing) {
 }
 
 TEST(Toolkit, EveryPermutationOfThreeIsEquallyLikely) {
+    HeadlessWorld w;
     engine::Random::Seed(5);
     constexpr int kRuns = 30'000;
     std::map<std::array<int, 3>, int> seen;
@@ -51,6 +53,7 @@ TEST(Toolkit, EveryPermutationOfThreeIsEquallyLikely) {
 }
 
 TEST(Toolkit, ShuffleKeepsEveryElementAndReplaysWithTheSeed) {
+    HeadlessWorld w;
     const auto shuffled = [](std::uint64_t seed) {
         engine::Random::Seed(seed);
         std::vector<std::unique_ptr<int>> deck;
