@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct Damage {
     // Puts the damaged save in FOLDER; returns the bytes that must survive somewhere in it.
     std::function<std::string(const fs::path& folder)> make;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
