@@ -1,5 +1,6 @@
 // An incoming deep link, from the command line to the debug log: any URL the app is given
-// either is refused by the command line or reaches the game exactly as it arrived.
+// either is refused by the command line or reaches the game exactly as it arrived, and its
+// console line can neither break into two lines nor steer the terminal.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,31 @@
 #include "game/services/FirebaseSystem.h"
 
 namespace {
+
+// True when TEXT is UTF-8 with no control character: nothing below U+0020, no DEL, no C1.
+bool PrintableUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F) return false;
+            ++i;
+            continue;
+        }
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (length == 0 || c > 0xF4 || i + length > text.size()) return false;
+        char32_t code = c & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (code <= 0x9F) return false;
+        i += length;
+    }
+    return true;
+}
 
 // The analytics manager, which listens for links, alone on a headless engine.
 struct LinkWorld {
@@ -82,5 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::sdk::DynamicLinks::Deliver(*options->link);
     const std::string logged = world->LoggedLine("Received dynamic link ");
     fuzz::Require(logged == "Received dynamic link " + url, "the link is logged as it arrived");
+    fuzz::Require(PrintableUtf8(engine::ConsoleSafe(logged)), "the console line holds no control character");
     return 0;
 }
