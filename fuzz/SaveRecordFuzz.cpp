@@ -1,48 +1,23 @@
-// The saved record's text: whatever the store holds under "saveFile", loading it never stops
-// the game, keeps the text aside when any of it cannot be read, and what the game saves next
-// loads back to the very same record.
+// The saved record's text: whatever is stored under "saveFile", reading it keeps every member
+// that a strict reader would read, and what the game then writes reads back to the very same
+// record.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "FuzzFolder.h"
 #include "Require.h"
-#include "backends/headless/HeadlessBackend.h"
-#include "engine/Engine.h"
-#include "engine/platform/Assets.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/PreferenceStore.h"
-#include "game/core/SaveLoadSystem.h"
+#include "game/core/RecordText.h"
 #include "game/core/SerializedData.h"
 
 namespace {
 
-// The save controller and its record alone on a headless engine.
-struct SaveWorld {
-    fuzz::FuzzFolder folder{"save-record"};
-    engine::HeadlessBackend backend;
-    std::unique_ptr<engine::Engine> engine;
-    SaveLoadSystem* saves = nullptr;
-    SerializedData* record = nullptr;
-    int warnings = 0;
-
-    SaveWorld() {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        engine::Assets::SetRoot(SIPTOSS_ASSETS_DIR);
-        engine::EngineSettings settings;
-        settings.saveDir = folder.path();
-        engine = std::make_unique<engine::Engine>(backend, settings);
-        engine::GameObject& controller = engine->world.CreateObject("SaveLoadSystem");
-        saves = &controller.AddComponent<SaveLoadSystem>();
-        record = &engine->world.CreateObject("Data", &controller.transform()).AddComponent<SerializedData>();
-        saves->data = engine::Ref<SerializedData>(*record);
-        engine::Log::AddSink([this](engine::LogLevel level, std::string_view) {
-            if (level != engine::LogLevel::Debug) ++warnings;
-        });
-    }
-};
+using Json = nlohmann::ordered_json;
 
 struct Fields {
     int money, bestMoney, b, c;
@@ -58,36 +33,87 @@ struct Fields {
 };
 
 Fields Read(const SerializedData& d) {
-    return {d.money,    d.bestMoney, d.character_B_AlreadySpenty, d.character_C_AlreadySpenty,
-            d.version,  d.tutorialEnd, d.language, d.bgmSW, d.bgmValue, d.soundSW, d.soundValue, d.shockSW};
+    return {d.money,       d.bestMoney, d.character_B_AlreadySpenty,
+            d.character_C_AlreadySpenty, d.version, d.tutorialEnd,
+            d.language,    d.bgmSW,     d.bgmValue,
+            d.soundSW,     d.soundValue, d.shockSW};
+}
+
+// Values no text is likely to hold, so a field that keeps its value shows.
+void Mark(SerializedData& d) {
+    d.money = d.bestMoney = d.character_B_AlreadySpenty = d.character_C_AlreadySpenty = -7;
+    d.version = d.language = "unset";
+    d.tutorialEnd = d.bgmSW = d.soundSW = d.shockSW = true;
+    d.bgmValue = d.soundValue = -7.5f;
+}
+
+// The text parsed strictly, when it is one object whose members are all distinct.
+bool StrictObject(std::string_view text, Json& parsed) {
+    // That reader takes a NUL byte for the end of the text.
+    if (text.find('\0') != std::string_view::npos) return false;
+    std::set<std::string> names;
+    bool repeated = false;
+    auto noteNames = [&](int depth, Json::parse_event_t event, Json& value) {
+        if (depth == 1 && event == Json::parse_event_t::key) repeated |= !names.insert(value.get<std::string>()).second;
+        return true;
+    };
+    parsed = Json::parse(text, noteNames, false);
+    return parsed.is_object() && !repeated;
+}
+
+// What a field must hold after reading a strict text's member of that name.
+void CheckMember(const Json& v, int field, std::string_view name) {
+    if (v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+        v.get<std::int64_t>() <= std::numeric_limits<int>::max())
+        fuzz::Require(field == v.get<int>(), name);
+}
+void CheckMember(const Json& v, const std::string& field, std::string_view name) {
+    if (v.is_string()) fuzz::Require(field == v.get<std::string>(), name);
+}
+void CheckMember(const Json& v, bool field, std::string_view name) {
+    if (v.is_boolean()) fuzz::Require(field == v.get<bool>(), name);
+}
+void CheckMember(const Json& v, float field, std::string_view name) {
+    if (v.is_number() && std::fabs(v.get<double>()) <= 1e38) {
+        fuzz::Require(field == static_cast<float>(v.get<double>()), name);
+    }
+}
+
+void CheckAgainstStrict(const Json& parsed, const SerializedData& d) {
+    auto check = [&](const char* name, const auto& field) {
+        if (parsed.contains(name)) CheckMember(parsed[name], field, std::string("a readable ") + name + " is read");
+    };
+    check("money", d.money);
+    check("bestMoney", d.bestMoney);
+    check("character_B_AlreadySpenty", d.character_B_AlreadySpenty);
+    check("character_C_AlreadySpenty", d.character_C_AlreadySpenty);
+    check("version", d.version);
+    check("tutorialEnd", d.tutorialEnd);
+    check("language", d.language);
+    check("bgmSW", d.bgmSW);
+    check("bgmValue", d.bgmValue);
+    check("soundSW", d.soundSW);
+    check("soundValue", d.soundValue);
+    check("shockSW", d.shockSW);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static SaveWorld* world = new SaveWorld;
-    engine::PreferenceStore& prefs = world->engine->prefs();
-    prefs.DeleteKey(SaveLoadSystem::kUnreadableKey);
-    prefs.SetString(SaveLoadSystem::kSaveKey, std::string_view(reinterpret_cast<const char*>(data), size));
-    // The text as the store keeps it (bytes that are not UTF-8 never reach the record).
-    const std::string stored = prefs.GetString(SaveLoadSystem::kSaveKey);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    SerializedData record;
+    Mark(record);
+    ReadRecordText(text, record);
 
-    // Every input starts from a fresh record, so a finding replays on its own.
-    SerializedData& r = *world->record;
-    r.money = r.bestMoney = r.character_B_AlreadySpenty = r.character_C_AlreadySpenty = 0;
-    r.version = r.language = {};
-    r.tutorialEnd = r.bgmSW = r.soundSW = r.shockSW = false;
-    r.bgmValue = r.soundValue = 0;
+    Json strict;
+    if (StrictObject(text, strict)) CheckAgainstStrict(strict, record);
 
-    world->warnings = 0;
-    world->saves->DoLoad();
-    if (world->warnings > 0 && !stored.empty())
-        fuzz::Require(prefs.GetString(SaveLoadSystem::kUnreadableKey) == stored,
-                      "a text not read in full is kept aside");
-
-    const Fields loaded = Read(*world->record);
-    world->saves->DoSave();
-    world->saves->DoLoad();
-    fuzz::Require(Read(*world->record) == loaded, "a saved record loads back unchanged");
+    std::vector<std::string> warnings;
+    const std::string written = WriteRecordText(record, warnings);
+    fuzz::Require(warnings.empty(), "every value read can be written");
+    SerializedData again;
+    const std::vector<std::string> problems = ReadRecordText(written, again);
+    fuzz::Require(problems.empty(), "what is written reads whole");
+    fuzz::Require(Read(again) == Read(record), "a written record reads back unchanged");
     return 0;
 }
