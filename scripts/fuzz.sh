@@ -25,6 +25,8 @@ found=${SIPTOSS_FUZZ_CORPUS:-$HOME/.cache/siptoss-fuzz}
 out=$root/build/fuzz/run
 rm -rf "$out"
 mkdir -p "$out"
+# Crash files older than this run belong to faults already reported.
+touch "$out/started"
 pids=()
 targets=()
 for seeds in fuzz/corpus/*/; do
@@ -43,8 +45,8 @@ for i in "${!pids[@]}"; do
   status=0
   wait "${pids[$i]}" || status=$?
   done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$out/$target.log" | tail -1 || true)
-  crashes=$(find "$root/build/fuzz/artifacts/$target" -type f | wc -l)
-  printf '%-16s %s  crash files: %s\n' "$target" "${done_line:-no final line (status $status)}" "$crashes"
+  crashes=$(find "$root/build/fuzz/artifacts/$target" -type f -newer "$out/started" | wc -l)
+  printf '%-16s %s  new crash files: %s\n' "$target" "${done_line:-no final line (status $status)}" "$crashes"
   if [ "$status" -ne 0 ]; then
     failed=1
     grep -E 'ERROR|broken:|SUMMARY' "$out/$target.log" | head -5 | sed 's/^/    /'
