@@ -63,9 +63,13 @@ bool StrictObject(std::string_view text, Json& parsed) {
 
 // What a field must hold after reading a strict text's member of that name.
 void CheckMember(const Json& v, int field, std::string_view name) {
-    if (v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-        v.get<std::int64_t>() <= std::numeric_limits<int>::max())
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)) fuzz::Require(field == v.get<int>(), name);
+    } else if (v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+               v.get<std::int64_t>() <= kMax) {
         fuzz::Require(field == v.get<int>(), name);
+    }
 }
 void CheckMember(const Json& v, const std::string& field, std::string_view name) {
     if (v.is_string()) fuzz::Require(field == v.get<std::string>(), name);
