@@ -2,6 +2,8 @@
 
 #include "engine/platform/OutsideFile.h"
 
+#include "engine/sdk/Services.h"
+
 namespace engine::sdk {
 
 namespace {
@@ -34,9 +36,8 @@ SourceRead ReadSource(const std::filesystem::path& file) {
 }
 }  // namespace
 
-RemoteConfig& RemoteConfig::DefaultInstance() {
-    static RemoteConfig instance;
-    return instance;
+RemoteConfig& RemoteConfig::DefaultInstance(Services& services) {
+    return services.remoteConfig;
 }
 
 std::chrono::system_clock::time_point RemoteConfig::Now() const {
@@ -44,7 +45,7 @@ std::chrono::system_clock::time_point RemoteConfig::Now() const {
 }
 
 Task<void> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
-    TaskSource<void> source;
+    TaskSource<void> source(services_.dispatch());
     FetchOutcome outcome;
     std::filesystem::path file;
     {
@@ -60,7 +61,7 @@ Task<void> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
         info_.lastFetchStatus = LastFetchStatus::Pending;
         file = source_;
     }
-    Dispatch::ToWorker([this, outcome, file, source] { RunFetch(outcome, file, source); });
+    services_.dispatch()->ToWorker([this, outcome, file, source] { RunFetch(outcome, file, source); });
     return source.task();
 }
 
@@ -101,8 +102,8 @@ void RemoteConfig::RunFetch(FetchOutcome outcome, std::filesystem::path file,
 }
 
 Task<bool> RemoteConfig::ActivateAsync() {
-    TaskSource<bool> source;
-    Dispatch::ToWorker([this, source] {
+    TaskSource<bool> source(services_.dispatch());
+    services_.dispatch()->ToWorker([this, source] {
         bool changed = false;
         {
             std::lock_guard lock(mutex_);
@@ -142,17 +143,6 @@ void RemoteConfig::SetClock(std::function<std::chrono::system_clock::time_point(
 void RemoteConfig::ForceNextFetch(FetchOutcome outcome) {
     std::lock_guard lock(mutex_);
     next_ = outcome;
-}
-
-void RemoteConfig::Reset() {
-    std::lock_guard lock(mutex_);
-    clock_ = nullptr;
-    next_ = FetchOutcome::FromSource;
-    info_ = ConfigInfo{};
-    everFetched_ = false;
-    fetched_ = nlohmann::json::object();
-    active_ = nlohmann::json::object();
-    fetchedIsNewer_ = false;
 }
 
 }  // namespace engine::sdk
