@@ -18,6 +18,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/DynamicLinks.h"
+#include "engine/sdk/Services.h"
 #include "game/services/FirebaseSystem.h"
 
 namespace {
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(options->link && *options->link == url, "the command line passes the link on unchanged");
 
     world->engine->trace.ClearRecorded();
-    engine::sdk::DynamicLinks::Deliver(*options->link);
+    engine::sdk::DynamicLinks::Deliver(world->engine->sdk(), *options->link);
     const std::string logged = world->LoggedLine("Received dynamic link ");
     fuzz::Require(logged == "Received dynamic link " + url, "the link is logged as it arrived");
     fuzz::Require(PrintableUtf8(engine::ConsoleSafe(logged)), "the console line holds no control character");

@@ -3,22 +3,47 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "FuzzFolder.h"
 #include "Require.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
+#include "engine/platform/Assets.h"
+#include "engine/platform/Log.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "engine/sdk/Services.h"
 
 using engine::sdk::LastFetchStatus;
 using engine::sdk::RemoteConfig;
 
+namespace {
+
+// The SDK stand-ins belong to an engine; a headless one with nothing in its world.
+struct ConfigWorld {
+    fuzz::FuzzFolder folder{"remote-config"};
+    engine::HeadlessBackend backend;
+    std::unique_ptr<engine::Engine> engine;
+
+    ConfigWorld() {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        engine::Assets::SetRoot(SIPTOSS_ASSETS_DIR);
+        engine::EngineSettings settings;
+        settings.saveDir = folder.path();
+        engine = std::make_unique<engine::Engine>(backend, settings);
+    }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzz::FuzzFolder folder("remote-config");
+    static ConfigWorld* world = new ConfigWorld;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    RemoteConfig& config = RemoteConfig::DefaultInstance();
-    config.Reset();
-    config.SetSource(folder.Write("remote_config.json", text));
+    // A cache expiration of 0 fetches every time, and activation replaces every value.
+    RemoteConfig& config = RemoteConfig::DefaultInstance(world->engine->sdk());
+    config.SetSource(world->folder.Write("remote_config.json", text));
 
     auto fetch = config.FetchAsync(std::chrono::seconds(0));
     fuzz::Require(fetch.Wait(std::chrono::seconds(10)), "a fetch ends");
