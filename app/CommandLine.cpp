@@ -316,6 +316,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
                 ->type_name(row.typeName)
                 ->group(group.title)
                 ->expected(1)
+                // A value is taken as written: "[a,b]" is not a list to be unpacked.
+                ->allow_extra_args(false)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         }
     }

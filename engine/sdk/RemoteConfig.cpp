@@ -1,7 +1,6 @@
 #include "engine/sdk/RemoteConfig.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/platform/OutsideFile.h"
 
 #include "engine/sdk/Services.h"
 
@@ -15,18 +14,18 @@ struct SourceRead {
 };
 
 SourceRead ReadSource(const std::filesystem::path& file) {
+    // Far more than any configuration holds; a FIFO or a device in its place is refused at once.
+    constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
     SourceRead read;
-    std::error_code error;
-    if (file.empty() || !std::filesystem::exists(file, error)) return read;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    if (file.empty()) return read;
+    const OutsideFileRead text = ReadOutsideFile(file, kMaxBytes);
+    if (text.status == OutsideFileRead::Status::Missing) return read;
+    if (!text.ok()) {
         read.ok = false;
-        read.problem = "cannot read " + file.string();
+        read.problem = text.error;
         return read;
     }
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json parsed = nlohmann::json::parse(text.text, nullptr, false);
     if (!parsed.is_object()) {
         read.ok = false;
         read.problem = file.string() + " is not a JSON object";
