@@ -98,7 +98,8 @@ TEST(EngineContext, RoutinesAndTweensRunOnTheirOwnWorldsClock) {
     HeadlessWorld a;
     HeadlessWorld b;
     Dropper& inA = a.world().CreateObject("a").AddComponent<Dropper>();
-    Transform& moved = inA.transform();
+    // Not the dropper's own transform, which its drops move too.
+    Transform& moved = a.world().CreateObject("moved").transform();
 
     // Started while the other engine is the current one: still A's.
     b.engine->Enter();

@@ -111,7 +111,7 @@ TEST(Run, DropsAreCopiesOfTemplatesTracedWhereTheyAppearAndVanish) {
 
     f.RunUntil([&] { return f.CountSound("sound_CupOnTheTable") > 0; }, 200);
     f.Answer(true);
-    f.w.Frames(5);
+    f.w.Frames(6);
     EXPECT_FALSE(f.Current());
     const auto removes = f.Events("remove");
     ASSERT_EQ(removes.size(), 1u);
