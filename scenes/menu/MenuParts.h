@@ -3,6 +3,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/object/World.h"
+#include "engine/platform/Assets.h"
 
 class MenuUI;
 class OnPointerBlock;
@@ -27,6 +28,13 @@ std::vector<engine::Ref<engine::Image>> MakeSelection(engine::World& world, engi
 
 // The collection strip: a horizontal scroll list of collectibles with their "new" markers.
 void MakeCollection(engine::World& world, engine::Transform& group);
+
+// The sound manager with the music and one source per effect. It lives with the menu, so
+// that it starts once the record is loaded and the music obeys the saved switch from its
+// first note.
+void MakeAudio(engine::World& world);
+// The clips of those sources, decoded while the menu loads.
+std::vector<engine::AssetId> AudioClips();
 
 // The tutorial window (inactive) with its close command; returns its root.
 engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu);

@@ -65,6 +65,7 @@ engine::TextLabel& MakeBank(engine::World& world, engine::Transform& group, engi
 
 void Build(engine::Engine& engine) {
     engine::World& world = engine.world;
+    menu::MakeAudio(world);
     engine::GameObject& canvas = kit::MakeObject(world, "MenuCanvas", nullptr);
     canvas.AddComponent<engine::Canvas>();
     auto& menuUI = canvas.AddComponent<MenuUI>();
@@ -93,7 +94,9 @@ void Build(engine::Engine& engine) {
 }  // namespace
 
 engine::SceneDefinition MenuScene() {
-    return kit::DefineScene(kTextures, Build);
+    engine::SceneDefinition definition = kit::DefineScene(kTextures, Build);
+    definition.sounds = menu::AudioClips();
+    return definition;
 }
 
 }  // namespace scenes
