@@ -41,6 +41,9 @@ public:
     }
 };
 
+// Owns tweens of plain numbers.
+struct Owner : ComponentOf<Owner> {};
+
 // A seeded world with a dropper in it.
 struct DropWorld {
     explicit DropWorld(std::uint64_t seed) : w(Seeded(seed)) {
@@ -97,9 +100,8 @@ TEST(EngineContext, InterleavedWorldsTraceWhatTheyTraceAlone) {
 TEST(EngineContext, RoutinesAndTweensRunOnTheirOwnWorldsClock) {
     HeadlessWorld a;
     HeadlessWorld b;
-    Dropper& inA = a.world().CreateObject("a").AddComponent<Dropper>();
-    // Not the dropper's own transform, which its drops move too.
-    Transform& moved = a.world().CreateObject("moved").transform();
+    Owner& inA = a.world().CreateObject("a").AddComponent<Owner>();
+    Transform& moved = inA.transform();
 
     // Started while the other engine is the current one: still A's.
     b.engine->Enter();
