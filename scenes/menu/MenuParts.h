@@ -4,8 +4,10 @@
 #include "engine/object/Ref.h"
 #include "engine/object/World.h"
 #include "engine/platform/Assets.h"
+#include "scenes/LinkPages.h"
 
 class MenuUI;
+class MenuUI_Setting;
 class OnPointerBlock;
 class MenuUI_Unlock;
 namespace engine {
@@ -35,6 +37,11 @@ void MakeCollection(engine::World& world, engine::Transform& group);
 void MakeAudio(engine::World& world);
 // The clips of those sources, decoded while the menu loads.
 std::vector<engine::AssetId> AudioClips();
+
+// The settings control ("Settings", the gear) and the settings window with its own backdrop
+// (both hidden): three switches and four links, each button named after its command, and
+// the close control ("Close").
+MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, const LinkPages& pages);
 
 // The tutorial window (inactive) with its close command; returns its root.
 engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu);
