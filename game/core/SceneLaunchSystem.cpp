@@ -77,6 +77,7 @@ engine::Routine SceneLaunchSystem::UnloadingScene(std::string sceneName, Callbac
 
 engine::Routine SceneLaunchSystem::Loading(std::string _load, Callback ua) {
     co_await LoadingScene(_load, {});
+    if (!asyncOperation) co_return;  // an unknown scene
     co_await ActivateScene(_load, std::move(ua));
 }
 
