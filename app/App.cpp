@@ -169,6 +169,7 @@ int RunApp(int argc, char** argv) {
         a.miss = options.autoplayMiss;
         a.idle = options.autoplayIdle;
         a.ads = options.autoplayAds;
+        a.unlock = options.autoplayUnlock;
         a.runs = options.runs;
         bot.emplace(engine, a);
     }

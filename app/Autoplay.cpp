@@ -5,6 +5,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/sdk/ads/AdNetwork.h"
 #include "engine/time/Random.h"
+#include "game/core/Core.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/core/SerializedData.h"
 #include "game/play/GameManager.h"
 #include "game/play/ObjectComponent.h"
 #include "game/ui/GameUI.h"
@@ -44,7 +47,7 @@ void Autoplay::Feed(engine::PlatformEvents& events) {
     }
 }
 
-bool Autoplay::Click(const engine::GameObject& target) {
+std::optional<engine::Vec2> Autoplay::HitPoint(const engine::GameObject& target) const {
     const auto within = [&](engine::ObjectId hit) {
         const engine::GameObject* go = engine_.world.Get(hit);
         for (const engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
@@ -58,12 +61,18 @@ bool Autoplay::Click(const engine::GameObject& target) {
         const engine::Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
         // A person presses what they see: not while something drawn above covers it.
         for (std::size_t above = i + 1; above < hits.size(); ++above)
-            if (hits[above].rect.Contains(centre) && !within(hits[above].object)) return false;
-        steps_.push_back({engine::PointerInput::Kind::Down, centre});
-        steps_.push_back({engine::PointerInput::Kind::Up, centre});
-        return true;
+            if (hits[above].rect.Contains(centre) && !within(hits[above].object)) return std::nullopt;
+        return centre;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool Autoplay::Click(const engine::GameObject& target) {
+    const auto centre = HitPoint(target);
+    if (!centre) return false;
+    steps_.push_back({engine::PointerInput::Kind::Down, *centre});
+    steps_.push_back({engine::PointerInput::Kind::Up, *centre});
+    return true;
 }
 
 void Autoplay::Swipe(engine::Vec2 from, engine::Vec2 by) {
@@ -83,6 +92,7 @@ void Autoplay::InMenu() {
             Click(close->gameObject());
         return;
     }
+    if (options_.unlock && Unlocking(*menu)) return;
     MenuUI_Unlock* unlock = menu->menuUI_Unlock.get();
     if (!unlock || !unlock->playButton) return;
     auto* control = unlock->playButton->GetComponent<OnPointerBlock>();
@@ -93,6 +103,35 @@ void Autoplay::InMenu() {
     objectsThisRun_ = 0;
     object_ = {};
     advertPressed_ = false;
+}
+
+bool Autoplay::Unlocking(MenuUI& menu) {
+    if (unlocked_) return false;
+    SerializedData* record = SaveLoadSystem::get ? SaveLoadSystem::get->data.get() : nullptr;
+    MenuUI_Unlock* unlock = menu.menuUI_Unlock.get();
+    if (!record || !Core::get || !unlock) return false;
+    const int owed = Core::get->character_B_NeedMoney - record->character_B_AlreadySpenty;
+    if (holdingAt_) {
+        if (owed > 0 && record->money > 0) return true;
+        steps_.push_back({engine::PointerInput::Kind::Up, *holdingAt_});
+        holdingAt_.reset();
+        return true;
+    }
+    if (owed <= 0 && menu.GetNowSelectStage() == 2) {
+        unlocked_ = true;
+        return false;
+    }
+    // Until the bank can pay the whole price, the runs go on with the first character.
+    if (owed > record->money) return false;
+    if (menu.GetNowSelectStage() != 2) {
+        engine::Transform* next = menu.mainGroupUI->Find("NextButton");
+        if (!next) return false;
+        Click(next->gameObject());
+        return true;
+    }
+    if (unlock->playButton_ATM) holdingAt_ = HitPoint(*unlock->playButton_ATM);
+    if (holdingAt_) steps_.push_back({engine::PointerInput::Kind::Down, *holdingAt_});
+    return true;
 }
 
 void Autoplay::InRun() {

@@ -11,17 +11,21 @@ namespace engine {
 class Engine;
 class GameObject;
 }  // namespace engine
+class MenuUI;
 
 struct AutoplayOptions {
     std::optional<int> miss;  // answer this object of each run wrongly (1 = the first)
     std::optional<int> idle;  // leave this object of each run to time out
     bool ads = false;         // press the result window's advert button
+    bool unlock = false;      // pay for character 2 at the ATM once the bank holds its price
     std::optional<int> runs;  // stop after this many runs
 };
 
 // A bot that plays as a person would, through the real pointer path: it presses the
 // menu's play button, swipes each object at a random moment of its reaction time, goes
 // home from the result window and starts again. Its draws come from the game's seed.
+// Asked to unlock, it selects character 2 once the bank holds its price, holds the ATM
+// until it is paid and plays that character from then on.
 class Autoplay {
 public:
     Autoplay(engine::Engine& engine, AutoplayOptions options);
@@ -36,10 +40,14 @@ private:
     enum class Answer { Right, Wrong, None };
 
     void InMenu();
+    // Selecting character 2 and paying for it; true while that keeps the bot busy.
+    bool Unlocking(MenuUI& menu);
     void InRun();
     void InResult();
     void InAdvert();
     void GoingHome();
+    // The centre of the target's (or a child's) pointer area on the last frame, if drawn.
+    std::optional<engine::Vec2> HitPoint(const engine::GameObject& target) const;
     bool Click(const engine::GameObject& target);
     void Swipe(engine::Vec2 from, engine::Vec2 by);
     double Now() const;
@@ -61,4 +69,7 @@ private:
     bool advertPressed_ = false;
     double phaseSince_ = 0;
     double advertSeenAt_ = -1;
+    // Where the ATM is held down, while it is.
+    std::optional<engine::Vec2> holdingAt_;
+    bool unlocked_ = false;
 };

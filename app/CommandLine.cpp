@@ -62,6 +62,8 @@ const std::vector<OptionGroup>& Groups() {
               "With --autoplay: leave the N-th object of each run to time out (1 = first)"},
              {"--autoplay-ads", &AppOptions::autoplayAds, "",
               "With --autoplay: press the result window's advert button"},
+             {"--autoplay-unlock", &AppOptions::autoplayUnlock, "",
+              "With --autoplay: once the bank holds character 2's price, hold the ATM to pay it and play it"},
              {"--runs", nullptr, "R", "Quit with status 0 after R runs"},
          }},
         {"Stand-in services",
@@ -246,6 +248,7 @@ public:
             for (const char* botOnly : {"--autoplay-miss", "--autoplay-idle"})
                 if (given_.count(botOnly)) Problem(std::string(botOnly) + " needs --autoplay");
             if (options_.autoplayAds) Problem("--autoplay-ads needs --autoplay");
+            if (options_.autoplayUnlock) Problem("--autoplay-unlock needs --autoplay");
         }
     }
 

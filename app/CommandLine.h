@@ -25,6 +25,7 @@ struct AppOptions {
     bool autoplay = false;
     std::optional<int> autoplayMiss, autoplayIdle;  // 1 = first object of a run
     bool autoplayAds = false;
+    bool autoplayUnlock = false;
     std::optional<int> runs;
     std::optional<std::string> traceFile;
     std::vector<ScreenshotRequest> screenshots;  // in command line order

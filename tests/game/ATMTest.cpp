@@ -11,7 +11,7 @@ using menu_test::MenuOptions;
 
 // Selects character 2, shows it for a frame and forgets what that played.
 void SelectCharacter2(MenuFixture& f) {
-    f.menu->TouchButton(">>");
+    f.ClickUi(*f.nextButton);
     f.w.Frames(1);
     f.Forget();
 }
@@ -50,7 +50,7 @@ TEST(ATMTest, HoldingPaysThePriceAtTheQuickeningPaceThenUnlocks) {
     EXPECT_EQ(f.bank->text, "70");
     EXPECT_TRUE(f.ShowsAvailable());
     EXPECT_FALSE(f.coins->isPlaying());
-    EXPECT_EQ(f.playButton->transform().localPosition, menu_test::kPlayButtonRest);
+    EXPECT_EQ(f.playButton->transform().localPosition, f.playButtonRest);
     EXPECT_EQ(f.Count("haptic"), 30);
     const auto saves = f.Saves();
     ASSERT_EQ(saves.size(), 1u);
@@ -107,7 +107,7 @@ TEST(ATMTest, ReleasingBeforeTheFirstCoinPaysNothingButSaves) {
     bool shaken = false;
     for (int i = 0; i < 2; ++i) {
         f.w.Frames(1);
-        shaken = shaken || !(f.playButton->transform().localPosition == menu_test::kPlayButtonRest);
+        shaken = shaken || !(f.playButton->transform().localPosition == f.playButtonRest);
     }
     EXPECT_TRUE(shaken);
     f.Release(*f.atm);  // the third frame after the press; the first coin was due in the fourth
@@ -117,7 +117,7 @@ TEST(ATMTest, ReleasingBeforeTheFirstCoinPaysNothingButSaves) {
     EXPECT_EQ(f.data->character_B_AlreadySpenty, 4);
     EXPECT_EQ(f.coinText->text, "26");
     EXPECT_TRUE(f.ShowsLocked());
-    EXPECT_EQ(f.playButton->transform().localPosition, menu_test::kPlayButtonRest);
+    EXPECT_EQ(f.playButton->transform().localPosition, f.playButtonRest);
     EXPECT_FALSE(f.coins->isPlaying());
     ASSERT_EQ(f.Saves().size(), 1u);
     EXPECT_EQ(f.Saves()[0]["money"], 100);
@@ -192,7 +192,7 @@ TEST(ATMTest, TheShownStateFollowsPriceAndAmountPaid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MenuFixture f({.bank = 10, .priceB = 5, .priceC = c.price, .paidC = c.paid});
-        f.menu->TouchButton("<<");  // 1 -> 3
+        f.ClickUi(*f.previousButton);  // 1 -> 3
         ASSERT_EQ(f.menu->GetNowSelectStage(), 3);
         EXPECT_EQ(f.ShowsLocked(), c.locked);
         EXPECT_EQ(f.ShowsAvailable(), !c.locked);
@@ -205,9 +205,9 @@ TEST(ATMTest, TheShownStateFollowsPriceAndAmountPaid) {
 TEST(ATMTest, CharacterOneIsAlwaysAvailable) {
     MenuFixture f({.bank = 10, .priceB = 30});
     EXPECT_TRUE(f.ShowsAvailable());
-    f.menu->TouchButton(">>");
+    f.ClickUi(*f.nextButton);
     EXPECT_TRUE(f.ShowsLocked());
-    f.menu->TouchButton("<<");
+    f.ClickUi(*f.previousButton);
     EXPECT_EQ(f.menu->GetNowSelectStage(), 1);
     EXPECT_TRUE(f.ShowsAvailable());
     EXPECT_EQ(f.playImage->color, engine::Color::White());
@@ -218,7 +218,7 @@ TEST(ATMTest, CharacterOneIsAlwaysAvailable) {
 
 TEST(ATMTest, ALockedPlayButtonStartsNoRun) {
     MenuFixture f({.bank = 10, .priceB = 30});
-    f.menu->TouchButton(">>");
+    f.ClickUi(*f.nextButton);
     f.w.Frames(1);
     f.Forget();
     f.Press(*f.playButton);

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces the game fixtures build alike: the save record, the sound manager with its ten
-// sources, the sample-ad manager, the characters, UI elements and the canvas-to-window mapping.
+// sources, the canvas-to-window mapping and the sounds traced.
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Vector.h"
 #include "engine/object/World.h"
@@ -16,10 +15,6 @@
 #include "game/audio/AudioAssets.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SerializedData.h"
-#include "game/play/GameManager.h"
-#include "game/play/PlayerCell.h"
-#include "game/services/AdMobSystem.h"
-#include "game/ui/OnPointerBlock.h"
 
 namespace fixture_parts {
 
@@ -62,53 +57,6 @@ inline AudioAssets& MakeAudioAssets(engine::World& world, const SourceMade& made
         assets.*slot.field = engine::Ref<engine::AudioSource>(source);
     }
     return assets;
-}
-
-// The sound manager as the game fixtures hear it: full music in a run, 0.4 in the menu.
-inline AudioAssets& MakeFixtureAudio(engine::World& world) {
-    AudioAssets& audio = MakeAudioAssets(world);
-    audio.bgmVolMax = 1;
-    audio.bgmVolMin = 0.4f;
-    // Outside a batch its Awake ran before the sources were linked.
-    audio.audioBGM->traceAs = engine::AudioSource::TraceAs::Music;
-    return audio;
-}
-
-// "AdMobSystem" on the network's sample adverts, with one banner and one rewarded unit.
-inline AdMobSystem& MakeSampleAds(engine::World& world) {
-    auto& ads = world.CreateObject("AdMobSystem").AddComponent<AdMobSystem>();
-    ads.sampleAd = true;
-    ads._adUnitID_Banner_Android = {"banner"};
-    ads._adUnitID_Rewarded_Android = {"rewarded"};
-    return ads;
-}
-
-// A UI element `T` on a new object at `at`, local to `parent`.
-template <class T>
-T& MakeUiElement(engine::World& world, const std::string& name, engine::Transform* parent, engine::Vec2 at) {
-    engine::GameObject& go = world.CreateObject(name, parent);
-    go.transform().localPosition = {at.x, at.y, 0};
-    return go.AddComponent<T>();
-}
-
-// Character `index` (from 0) of the game manager: "Player0N" with its Animator and
-// PlayerCell, and the "TimeCloseIcon" child the cell shrinks.
-inline PlayerCell& MakePlayer(engine::World& world, GameManager& gm, std::size_t index) {
-    engine::GameObject& body = world.CreateObject("Player0" + std::to_string(index + 1));
-    auto& animator = body.AddComponent<engine::Animator>();
-    engine::GameObject& icon = world.CreateObject("TimeCloseIcon", &body.transform());
-    auto& cell = body.AddComponent<PlayerCell>();
-    cell.animator = animator;
-    cell.timeCloseIcon = icon.transform();
-    gm.playerGroup.emplace_back(cell);
-    return cell;
-}
-
-// A pointer control with the values a scene gives it.
-inline OnPointerBlock& AddControl(engine::GameObject& go) {
-    auto& block = go.AddComponent<OnPointerBlock>();
-    block.DefaultValue();
-    return block;
 }
 
 // Window pixels, top-left origin, of a point in canvas units (origin centre, y up) on the

@@ -62,7 +62,7 @@ TEST(MenuUITest, SelectionWrapsBothWaysAndTheMarkersAndUnlockPanelFollow) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.command) + " to " + std::to_string(s.stage));
-        f.menu->TouchButton(s.command);
+        f.ClickUi(s.command == std::string("<<") ? *f.previousButton : *f.nextButton);
         EXPECT_EQ(f.menu->GetNowSelectStage(), s.stage);
         std::array<float, 3> alphas{0.2f, 0.2f, 0.2f};
         alphas[static_cast<std::size_t>(s.stage - 1)] = 1;
@@ -79,7 +79,7 @@ TEST(MenuUITest, InfoAndUnknownCommandsOnlyPlayTheButtonSound) {
     for (const char* command : {"Info", "", "playgame", "PlayGame ", ">", "Close Tutorial", "Bgm"}) {
         SCOPED_TRACE(std::string("command \"") + command + "\"");
         MenuFixture f({.bank = 10, .priceB = 0, .tutorialEnd = false});
-        f.menu->TouchButton(">>");
+        f.menu->TouchButton(">>");  // the open tutorial takes every touch
         f.Forget();
         f.menu->TouchButton(command);
         f.w.Frames(30);
@@ -95,18 +95,18 @@ TEST(MenuUITest, TutorialCommandsPlayTheButtonSoundTwiceAndCloseSaves) {
     MenuFixture f({.tutorialEnd = false});
     ASSERT_TRUE(f.tutorial->activeSelf());
     f.Forget();
-    f.menu->TouchButton("CloseTutorial");
+    f.ClickUi(*f.tutorialClose);
     EXPECT_FALSE(f.tutorial->activeSelf());
     EXPECT_EQ(Outputs(f), (std::vector<std::string>{"sound sound_Button", "sound sound_Button", "save"}));
     EXPECT_EQ(f.Saves().back()["tutorialEnd"], true);
     f.Forget();
 
-    // Closing an already hidden window saves again.
+    // Closing an already hidden window saves again (its button is hidden with it: the command).
     f.menu->TouchButton("CloseTutorial");
     EXPECT_EQ(Outputs(f), (std::vector<std::string>{"sound sound_Button", "sound sound_Button", "save"}));
     f.Forget();
 
-    f.menu->TouchButton("OpenTutorial");
+    f.ClickUi(*f.tutorialButton);
     EXPECT_TRUE(f.tutorial->activeSelf());
     EXPECT_EQ(Outputs(f), (std::vector<std::string>{"sound sound_Button", "sound sound_Button"}));
     EXPECT_TRUE(f.data->tutorialEnd);
@@ -114,11 +114,11 @@ TEST(MenuUITest, TutorialCommandsPlayTheButtonSoundTwiceAndCloseSaves) {
 
 TEST(MenuUITest, PlayGameStartsTheRunInOrderWithTheSelectedCharacter) {
     MenuFixture f({.priceB = 0});
-    f.menu->TouchButton(">>");
+    f.ClickUi(*f.nextButton);
     f.hudMoney->SetText("55");
     f.Forget();
 
-    f.menu->TouchButton("PlayGame");
+    f.ClickUi(*f.playButton);
     EXPECT_EQ(Outputs(f), (std::vector<std::string>{"sound sound_Button", "analytics play_quantity",
                                                     "ad request rewarded 0", "sound sound_ChangeScene"}));
     const auto played = f.Events("analytics");
@@ -137,10 +137,10 @@ TEST(MenuUITest, PlayGameStartsTheRunInOrderWithTheSelectedCharacter) {
 
 TEST(MenuUITest, TheFirstObjectDropsWhenTheHudHasArrived) {
     MenuFixture f;
-    f.menu->TouchButton("PlayGame");
+    f.ClickUi(*f.playButton);
     f.Forget();
-    // 0.1 s of delay and 0.1 s of slide: twelve frames at 60 Hz.
-    f.w.Frames(11);
+    // 0.1 s of delay and 0.1 s of slide: twelve frames at 60 Hz, the press frame the first.
+    f.w.Frames(10);
     EXPECT_TRUE(f.Events("spawn").empty());
     EXPECT_GT(f.hudGroup->localPosition.y, 0);
     EXPECT_LT(f.menuGroup->localPosition.y, 0);
@@ -167,7 +167,7 @@ TEST(MenuUITest, ThePlayButtonOfAnAvailableCharacterStartsARun) {
 
 TEST(MenuUITest, UpdateUIShowsTheRecordAsItIsNow) {
     MenuFixture f({.bank = 40, .priceB = 30});
-    f.menu->TouchButton(">>");
+    f.ClickUi(*f.nextButton);
     ASSERT_TRUE(f.ShowsLocked());
     // What a run and a payment elsewhere leave behind before the menu slides back in.
     f.data->money = 95;

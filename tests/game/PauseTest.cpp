@@ -15,6 +15,18 @@ void Pause(RunFixture& f) {
     f.w.Frames(18);
 }
 
+// Gives the pause window a backdrop of its own, as the result window lets a scene do.
+void OwnPauseBackdrop(RunFixture& f) {
+    engine::Transform& group = *f.hud->mainGroupUI;
+    auto* own = f.w.world().Instantiate(f.endAlpha->gameObject(), &group).GetComponent<engine::Image>();
+    // The window is drawn after its backdrop.
+    f.pause->transform().SetParent(nullptr);
+    f.pause->transform().SetParent(&group);
+    f.pause->alpha = *own;
+    f.end->pauseAlpha = *own;
+    f.pauseAlpha = own;
+}
+
 std::vector<float> TimeScales(const RunFixture& f) {
     std::vector<float> values;
     for (const Json& e : f.Events("time_scale")) values.push_back(e["value"].get<float>());
@@ -24,7 +36,7 @@ std::vector<float> TimeScales(const RunFixture& f) {
 }  // namespace
 
 TEST(GameUI, TheHudStartsAboveTheMenuKeepingItsXAndZ) {
-    RunFixture f;
+    RunFixture f({.prepare = [](RunFixture& run) { run.hud->mainGroupUI->localPosition = {12, 500, 3}; }});
     const Vec3 p = f.hud->mainGroupUI->localPosition;
     EXPECT_EQ(p, (Vec3{12, 2688, 3}));
     EXPECT_TRUE(f.hud->mainGroupUI->gameObject().activeSelf());
@@ -97,7 +109,7 @@ TEST(Pause, AFallingObjectGoesOnFromWhereItStopped) {
     ObjectComponent* object = f.Current();
     Pause(f);
     const Vec3 stopped = object->transform().localPosition;
-    ASSERT_GT(stopped.y, -3);
+    ASSERT_GT(stopped.y, f.RestPoint().y);
     f.w.Seconds(1);
     EXPECT_EQ(object->transform().localPosition, stopped);
     f.ClickUi(*f.pausePlay);
@@ -130,45 +142,49 @@ TEST(Pause, BetweenObjectsTheWindowOpensAndClosesAndTheNextObjectDrops) {
 }
 
 TEST(Pause, GoingHomeBanksNothingAndSlidesBackToTheMenu) {
-    RunFixture f({.bank = 500, .bestMoney = 40});
-    f.StartRun();
-    f.AnswerRight(2);
-    f.UntilNextObject();
-    ObjectComponent* object = f.Current();
-    const engine::ObjectId id = object->gameObject().id();
-    Pause(f);
-    f.w.engine->trace.ClearRecorded();
+    for (const bool ownBackdrop : {false, true}) {
+        SCOPED_TRACE(ownBackdrop ? "a backdrop of its own" : "the backdrop it shares with the result window");
+        RunFixture f({.bank = 500, .bestMoney = 40, .prepare = ownBackdrop ? OwnPauseBackdrop : nullptr});
+        f.StartRun();
+        f.AnswerRight(2);
+        f.UntilNextObject();
+        ObjectComponent* object = f.Current();
+        const engine::ObjectId id = object->gameObject().id();
+        Pause(f);
+        f.w.engine->trace.ClearRecorded();
 
-    f.ClickUi(*f.pauseHome);
-    const auto events = f.w.engine->trace.Events();
-    std::vector<std::string> order;
-    for (const Json& e : events)
-        if (e["kind"] == "time_scale" || e["kind"] == "remove") order.push_back(e["kind"].get<std::string>());
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"time_scale", "remove"}));  // time runs again before the teardown
-    EXPECT_EQ(engine::Time::timeScale(), 1);
-    EXPECT_FALSE(f.w.world().IsAlive(id));
-    EXPECT_FALSE(f.pause->gameObject().activeSelf());
-    EXPECT_FALSE(f.pauseAlpha->gameObject().activeSelf());
-    EXPECT_EQ(f.IconScale(), 0);
-    EXPECT_FALSE(UiLib::isTrigger);
+        f.ClickUi(*f.pauseHome);
+        const auto events = f.w.engine->trace.Events();
+        std::vector<std::string> order;
+        for (const Json& e : events)
+            if (e["kind"] == "time_scale" || e["kind"] == "remove")
+                order.push_back(e["kind"].get<std::string>());
+        EXPECT_EQ(order,
+                  (std::vector<std::string>{"time_scale", "remove"}));  // time runs again before the teardown
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+        EXPECT_FALSE(f.w.world().IsAlive(id));
+        EXPECT_FALSE(f.pause->gameObject().activeSelf());
+        EXPECT_FALSE(f.pauseAlpha->gameObject().activeSelf());
+        EXPECT_EQ(f.IconScale(), 0);
+        EXPECT_FALSE(UiLib::isTrigger);
 
-    f.w.Frames(11);
-    EXPECT_FALSE(UiLib::isTrigger);
-    f.w.Frames(1);  // 0.2 s: both groups at rest, gate open
-    EXPECT_TRUE(UiLib::isTrigger);
-    EXPECT_EQ(f.menuGroup->localPosition.y, 0);
-    EXPECT_EQ(f.hud->mainGroupUI->localPosition.y, 2688);
+        f.w.Frames(11);
+        EXPECT_FALSE(UiLib::isTrigger);
+        f.w.Frames(1);  // 0.2 s: both groups at rest, gate open
+        EXPECT_TRUE(UiLib::isTrigger);
+        EXPECT_EQ(f.menuGroup->localPosition.y, 0);
+        EXPECT_EQ(f.hud->mainGroupUI->localPosition.y, 2688);
 
-    f.w.Seconds(4);
-    EXPECT_FALSE(f.end->gameObject().activeSelf());
-    EXPECT_EQ(f.Saves(), 0);
-    EXPECT_EQ(f.data->money, 500);
-    EXPECT_EQ(f.data->bestMoney, 40);
-    EXPECT_TRUE(f.Analytics("play_player1_qty").empty());
-    EXPECT_TRUE(f.Analytics("earn_virtual_currency").empty());
-    EXPECT_TRUE(f.Events("spawn").empty());
-    EXPECT_EQ(f.menu->money->text, "500");
+        f.w.Seconds(4);
+        EXPECT_FALSE(f.end->gameObject().activeSelf());
+        EXPECT_EQ(f.Saves(), 0);
+        EXPECT_EQ(f.data->money, 500);
+        EXPECT_EQ(f.data->bestMoney, 40);
+        EXPECT_TRUE(f.Analytics("play_player1_qty").empty());
+        EXPECT_TRUE(f.Analytics("earn_virtual_currency").empty());
+        EXPECT_TRUE(f.Events("spawn").empty());
+        EXPECT_EQ(f.menu->money->text, "500");
+    }
 }
 
 TEST(Pause, GoingHomeDuringASuccessReactionStillReachesTheMenu) {

@@ -20,7 +20,7 @@ void EndRun(RunFixture& f, int rights) {
         f.UntilNextObject();
     }
     f.Answer(false);
-    f.RunUntil([&] { return f.end->gameObject().activeSelf(); }, 60);
+    f.RunUntil([&] { return f.end->gameObject().activeSelf(); }, 120);
     f.RunUntil([&] { return f.end->transform().localScale == Vec3::One(); }, 30);
 }
 
@@ -40,6 +40,11 @@ int Logged(const RunFixture& f, std::string_view text) {
     for (const Json& e : f.Events("log"))
         if (e["text"] == text) ++n;
     return n;
+}
+
+// The double-money button is up: full size, or beyond it while it pulses.
+bool Offered(const RunFixture& f) {
+    return f.adsButton->transform().localScale.x >= 1;
 }
 
 // Frames until the advert has been shown (the game's input is blocked meanwhile).
@@ -99,7 +104,10 @@ TEST(ResultWindow, ARunWithMoneyCountsBanksAndOffersOnItsTimeline) {
     EXPECT_NE(f.goHomeButton->transform().localScale, Vec3::One());
     f.w.Frames(1);  // 2.9 s
     EXPECT_EQ(f.goHomeButton->transform().localScale, Vec3::One());
-    EXPECT_EQ(f.adsButton->transform().localScale, Vec3::One());  // still on offer
+    EXPECT_TRUE(Offered(f));  // still on offer, its pulse held where it stopped
+    const Vec3 held = f.adsButton->transform().localScale;
+    f.w.Seconds(1);
+    EXPECT_EQ(f.adsButton->transform().localScale, held);
     EXPECT_EQ(f.Saves(), 1);
 }
 
@@ -149,11 +157,11 @@ TEST(ResultWindow, OneShowingDoublesOnceHoweverOftenItWasPressedBeforeItLoaded) 
     RunFixture f({.bank = 100});
     EndRun(f, 3);
     f.w.Seconds(1.25);  // offer on screen
-    ASSERT_EQ(f.adsButton->transform().localScale, Vec3::One());
+    ASSERT_TRUE(Offered(f));
     f.ads->Request_Rewarded(0);  // a fresh advert, still loading
     for (int i = 0; i < 3; ++i) f.ClickUi(*f.adsButton);
     EXPECT_EQ(Logged(f, "Reward based video ad is not ready yet:adID=0"), 3);
-    EXPECT_EQ(f.adsButton->transform().localScale, Vec3::One());
+    EXPECT_TRUE(Offered(f));
     f.w.Seconds(1.2);
     f.ClickUi(*f.adsButton);
     UntilAdvertShows(f);
@@ -210,7 +218,7 @@ TEST(ResultWindow, WithoutAnAdvertThePressIsLoggedAndChangesNothing) {
     f.ClickUi(*f.adsButton);
     f.w.Seconds(1);
     EXPECT_EQ(Logged(f, "GameUI_End: no rewarded advert to show"), 1);
-    EXPECT_EQ(f.adsButton->transform().localScale, Vec3::One());
+    EXPECT_TRUE(Offered(f));
     EXPECT_EQ(f.data->money, 120);
     EXPECT_FALSE(engine::sdk::AdNetwork::FullScreenShowing());
 }

@@ -1,8 +1,7 @@
 #pragma once
-// A small game scene built in code on the headless engine: camera, save record, sounds,
-// services, the game manager with its templates and three characters, the HUD with its
-// pause and result windows, and the menu. Helpers press and swipe through the real
-// pointer path (window pixels, top-left origin, as the platform reports them).
+// The shipped scenes as a run sees them: the game manager with its three characters and
+// templates, the HUD with its pause and result windows, the menu it starts from and the
+// managers of the boot scene. Helpers press and swipe through the real pointer path.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,15 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
-#include "engine/anim/ClipBuilder.h"
-#include "engine/anim/ControllerBuilder.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
@@ -30,14 +23,13 @@
 #include "game/play/ObjectComponent.h"
 #include "game/play/PlayerCell.h"
 #include "game/services/AdMobSystem.h"
-#include "game/services/FirebaseSystem.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GameUI_End.h"
 #include "game/ui/GameUI_Pause.h"
 #include "game/ui/MenuUI.h"
+#include "game/ui/MenuUI_Unlock.h"
 #include "game/ui/OnPointerBlock.h"
 #include "game/ui/UiLib.h"
-#include "tests/game/FixtureParts.h"
 #include "tests/game/FixtureWorld.h"
 
 namespace game_test {
@@ -47,59 +39,45 @@ using engine::Vec2;
 using engine::Vec3;
 using Json = nlohmann::ordered_json;
 
-// Length of every reaction clip; each raises OnComplete at its end.
-inline constexpr float kReactionSeconds = 0.5f;
+class RunFixture;
 
-// What the scene is made of; the defaults are a plain scene.
+// What a test changes in the shipped scenes before their first frame.
 struct RunOptions {
-    // Garbage templates in the shared pool; with drinksOnly the pool holds the drink template.
+    // Every drop is a drink: the garbage pool holds the drink template instead.
     bool drinksOnly = false;
     bool shockSW = true;
     int bank = 0;
     int bestMoney = 0;
-    // The pause window gets a backdrop of its own (set as the result window's pauseAlpha).
-    bool separatePauseBackdrop = true;
+    // Any other change, made before the first frame.
+    std::function<void(RunFixture&)> prepare{};
 };
-
-inline std::shared_ptr<const engine::AnimatorController> CharacterController() {
-    using engine::ClipBuilder;
-    engine::ControllerBuilder b;
-    // Standby is checked first: the drop sets it at the very end of a success reaction, and an
-    // answer in the next frame must not be cut short by it.
-    b.State("Standby", ClipBuilder("Standby", 1, true).Build()).Transition("", "Standby", "Standby");
-    for (const char* name : {"Succ_Drink", "Succ_Garbage_Left", "Succ_Garbage_Right"})
-        b.State(name, ClipBuilder(name, kReactionSeconds).Event(kReactionSeconds, "OnComplete", name).Build())
-            .Transition("", name, name);
-    for (const char* name : {"Fail_Drink", "Fail_Garbage", "Fail_TimeClose"})
-        b.State(name,
-                ClipBuilder(name, kReactionSeconds).Event(kReactionSeconds, "OnComplete", "EndAnim").Build())
-            .Transition("", name, name);
-    return b.Build();
-}
 
 class RunFixture : public fixture_parts::FixtureWorld {
 public:
-    explicit RunFixture(RunOptions options = {}) : FixtureWorld(7), options_(options) {
-        BuildCore();
-        BuildPlay();
-        BuildUi();
+    explicit RunFixture(RunOptions options = {}) : FixtureWorld(7) {
+        Collect();
+        // A returning player: the tutorial stays closed.
+        data->tutorialEnd = true;
+        data->money = options.bank;
+        data->bestMoney = options.bestMoney;
+        data->shockSW = options.shockSW;
+        if (options.drinksOnly) gm->player01_Object = {gm->drink_Object};
+        if (options.prepare) options.prepare(*this);
         w.Frames(1);  // start callbacks: HUD placement, sound moods, ad slots
+        ads = &Manager(AdMobSystem::get, "ads manager");  // published once its slots exist
         startTriggers = Triggers();
-        w.engine->trace.ClearRecorded();
+        Forget();
     }
 
     // ---- scene ----------------------------------------------------------------------
 
     engine::Camera* camera = nullptr;
-    SaveLoadSystem* save = nullptr;
     SerializedData* data = nullptr;
     AudioAssets* audio = nullptr;
     AdMobSystem* ads = nullptr;
-    FirebaseSystem* firebase = nullptr;
     GameManager* gm = nullptr;
     std::array<PlayerCell*, 3> players{};
     ObjectComponent* drinkTemplate = nullptr;
-    std::vector<ObjectComponent*> garbageTemplates;
     GameUI* hud = nullptr;
     engine::TextLabel* hudMoney = nullptr;
     OnPointerBlock* pauseControl = nullptr;
@@ -116,6 +94,7 @@ public:
     OnPointerBlock* goHomeButton = nullptr;
     MenuUI* menu = nullptr;
     engine::Transform* menuGroup = nullptr;
+    GameObject* playButton = nullptr;
     // Triggers set during the first frame, before the trace was cleared.
     std::vector<std::string> startTriggers;
 
@@ -148,6 +127,8 @@ public:
     float IconScale(int character = 0) const {
         return players[static_cast<std::size_t>(character)]->timeCloseIcon->localScale.x;
     }
+    // Where the current object rests on the table.
+    Vec3 RestPoint() const { return Current()->GetDefaultPos(); }
 
     // ---- pointer ------------------------------------------------------------------------
 
@@ -156,11 +137,6 @@ public:
         const Vec3 s = camera->WorldToScreenPoint(world);
         return {s.x, w.backend->WindowSize().y - s.y};
     }
-    // Window pixels, top-left origin, of a point in canvas units (origin centre, y up).
-    Vec2 CanvasToWindow(Vec2 canvas) const {
-        return fixture_parts::CanvasToWindow(w.backend->WindowSize(), canvas);
-    }
-    void Queue(engine::PointerInput::Kind kind, Vec2 p) { w.backend->QueuePointer({kind, p}); }
     // Press, one move and release in one frame; dx right, dy up, in window pixels.
     void Swipe(Vec2 from, float dx, float dy) {
         using Kind = engine::PointerInput::Kind;
@@ -178,23 +154,12 @@ public:
         else
             SwipeObject(-80, 0);
     }
-    void Click(Vec2 window) {
-        using Kind = engine::PointerInput::Kind;
-        Queue(Kind::Down, window);
-        Queue(Kind::Up, window);
-        w.Frames(1);
-    }
-    // Clicks a UI element at its canvas position (its groups' offsets included).
-    void ClickUi(const engine::Component& element) {
-        Vec3 p = element.transform().position();
-        Click(CanvasToWindow({p.x, p.y}));
-    }
 
     // ---- run --------------------------------------------------------------------------
 
-    // "PlayGame" from the menu, then frames until the first object exists.
+    // Presses the menu's play button, then runs frames until the first object exists.
     void StartRun() {
-        menu->TouchButton("PlayGame");
+        ClickUi(*playButton);
         RunUntil([&] { return Current() != nullptr; }, 60);
     }
     // Frames until `done` holds (checked after each frame); fails the test after `limit` frames.
@@ -225,144 +190,43 @@ public:
     }
 
 private:
-    OnPointerBlock& Button(const std::string& name, engine::Transform* parent, Vec2 at,
-                           std::function<void()> click) {
-        auto& image = UiElement<engine::Image>(name, parent, at);
-        image.size = {200, 200};
-        auto& block = fixture_parts::AddControl(image.gameObject());
-        block.pointClick.Add(std::move(click));
-        return block;
+    static OnPointerBlock& Control(const engine::Ref<GameObject>& button, const char* what) {
+        return Get<OnPointerBlock>(Linked(button, what));
     }
 
-    void BuildCore() {
-        GameObject& cam = Make("Main Camera");
-        cam.transform().localPosition = {0, 0, -10};
-        camera = &cam.AddComponent<engine::Camera>();
-        camera->orthographicSize = 8;
+    void Collect() {
+        GameObject* cameraObject = w.world().Find("Main Camera");
+        camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+        if (!camera) throw std::logic_error("the game scene has no main camera");
+        data = &Linked(Manager(SaveLoadSystem::get, "save controller").data, "a save record");
+        audio = &Manager(AudioAssets::get, "sound manager");
+        gm = &Manager(GameManager::get, "game manager");
+        if (gm->playerGroup.size() != players.size())
+            throw std::logic_error("the game scene lacks a character");
+        for (std::size_t i = 0; i < players.size(); ++i)
+            players[i] = &Linked(gm->playerGroup[i], "a character");
+        drinkTemplate = &Linked(gm->drink_Object, "the drink template");
 
-        save = &Make("SaveLoadSystem").AddComponent<SaveLoadSystem>();
-        data = &fixture_parts::MakeSaveRecord(w.world(), *save, "SerializedData");
-        data->money = options_.bank;
-        data->bestMoney = options_.bestMoney;
-        data->soundSW = true;
-        data->bgmSW = true;
-        data->shockSW = options_.shockSW;
+        hud = &Manager(GameUI::get, "HUD");
+        const engine::Transform& group = Linked(hud->mainGroupUI, "the HUD group");
+        hudMoney = &Linked(hud->moneyText, "the HUD's money label");
+        pauseControl = &Child<OnPointerBlock>(group, "PauseButton");
+        pause = &Child<GameUI_Pause>(group, "PauseWindow");
+        pauseAlpha = &Linked(pause->alpha, "the pause backdrop");
+        pauseHome = &Control(pause->homeButton, "the pause window's home button");
+        pausePlay = &Control(pause->playButton, "the pause window's resume button");
+        end = &Linked(hud->gameUI_End, "the result window");
+        endAlpha = &Linked(end->alpha, "the result backdrop");
+        endMoney = &Linked(end->moneyText, "the result money label");
+        endBest = &Linked(end->bestMoneyText, "the best-run label");
+        drinkMask = &Linked(end->drinkMask, "the drink mask");
+        adsButton = &Control(end->buttonAds, "the advert button");
+        goHomeButton = &Control(end->buttonGoHome, "the result window's home button");
 
-        audio = &fixture_parts::MakeFixtureAudio(w.world());
-        ads = &fixture_parts::MakeSampleAds(w.world());
-        ads->_adUnitID_Interstitial_Android = {"interstitial"};
-        firebase = &Make("FirebaseSystem").AddComponent<FirebaseSystem>();
+        menu = &Manager(MenuUI::get, "menu");
+        menuGroup = &Linked(menu->mainGroupUI, "the menu group");
+        playButton = &Linked(Linked(menu->menuUI_Unlock, "the unlock panel").playButton, "the play button");
     }
-
-    ObjectComponent& Template(const std::string& name, ObjectComponent::ObjType type) {
-        GameObject& go = Make(name);
-        go.transform().localPosition = {40, 40, 0};  // out of view, out of reach
-        auto& sprite = go.AddComponent<engine::SpriteRenderer>();
-        sprite.size = {2, 2};
-        go.AddComponent<engine::BoxCollider2D>().size = {2, 2};
-        auto& object = go.AddComponent<ObjectComponent>();
-        object.objType = type;
-        return object;
-    }
-
-    void BuildPlay() {
-        GameObject& manager = Make("GameManager");
-        gm = &manager.AddComponent<GameManager>();
-        auto& shake = camera->gameObject().AddComponent<engine::TweenAnimation>();
-        shake.type = engine::TweenAnimation::Type::ShakePosition;
-        shake.duration = 0.2f;
-        shake.shake.strength = 0.1f;
-        shake.autoPlay = false;
-        gm->camShake = shake;
-
-        const auto controller = CharacterController();
-        for (std::size_t i = 0; i < players.size(); ++i) {
-            players[i] = &fixture_parts::MakePlayer(w.world(), *gm, i);
-            players[i]->animator->controller = controller;
-        }
-
-        drinkTemplate = &Template("Drink", ObjectComponent::ObjType::Drink);
-        gm->drink_Object = drinkTemplate;
-        if (options_.drinksOnly) {
-            gm->player01_Object.emplace_back(*drinkTemplate);
-            return;
-        }
-        for (const char* name : {"Can", "Paper", "Bone"}) {
-            garbageTemplates.push_back(&Template(name, ObjectComponent::ObjType::Garbage));
-            gm->player01_Object.emplace_back(*garbageTemplates.back());
-        }
-    }
-
-    void BuildUi() {
-        GameObject& canvasObject = Make("Canvas");
-        canvasObject.AddComponent<engine::Canvas>();
-        engine::Transform* canvas = &canvasObject.transform();
-
-        GameObject& menuGroupObject = Make("MenuGroup", canvas);
-        menuGroup = &menuGroupObject.transform();
-        menu = &menuGroupObject.AddComponent<MenuUI>();
-        menu->mainGroupUI = *menuGroup;
-        menu->money = UiElement<engine::TextLabel>("Bank", menuGroup, {0, 1000});
-
-        GameObject& hudGroup = Make("HUD", canvas);
-        hudGroup.transform().localPosition = {12, 500, 3};
-        engine::Transform* group = &hudGroup.transform();
-        hudMoney = &UiElement<engine::TextLabel>("MoneyText", group, {0, 1200});
-        pauseControl = &Button("PauseButton", group, {450, 1150}, [this] { pause->OpenWin(); });
-        pauseControl->autoUilibDisable = true;
-
-        auto backdrop = [&](const char* name) {
-            auto& image = UiElement<engine::Image>(name, group, {0, 0});
-            image.size = {1242, 2688};
-            image.gameObject().SetActive(false);
-            return &image;
-        };
-        endAlpha = backdrop("EndAlpha");
-        pauseAlpha = options_.separatePauseBackdrop ? backdrop("PauseAlpha") : endAlpha;
-
-        GameObject& pauseWindow = Make("PauseWindow", group);
-        pause = &pauseWindow.AddComponent<GameUI_Pause>();
-        pause->alpha = *pauseAlpha;
-        pauseHome =
-            &Button("PauseHome", &pauseWindow.transform(), {-200, 0}, [this] { pause->TouchGoHomeButton(); });
-        pausePlay = &Button("PausePlay", &pauseWindow.transform(), {200, 0}, [this] { pause->CloseWin(); });
-        pause->homeButton = pauseHome->gameObject();
-        pause->playButton = pausePlay->gameObject();
-        pauseWindow.SetActive(false);
-
-        GameObject& resultWindow = Make("ResultWindow", group);
-        end = &resultWindow.AddComponent<GameUI_End>();
-        end->alpha = *endAlpha;
-        if (options_.separatePauseBackdrop) end->pauseAlpha = *pauseAlpha;
-        endMoney = &UiElement<engine::TextLabel>("EndMoney", &resultWindow.transform(), {0, 300});
-        endBest = &UiElement<engine::TextLabel>("EndBest", &resultWindow.transform(), {0, 150});
-        drinkMask = &Make("DrinkMask", &resultWindow.transform());
-        adsButton = &Button("ButtonAds", &resultWindow.transform(), {0, -300}, [this] { end->WatchAds(); });
-        auto& pulse = adsButton->gameObject().AddComponent<engine::TweenAnimation>();
-        pulse.type = engine::TweenAnimation::Type::Colour;
-        pulse.endColor = {1, 0.8f, 0.2f, 1};
-        pulse.duration = 0.4f;
-        pulse.loops = -1;
-        pulse.loopType = engine::LoopType::Yoyo;
-        pulse.autoPlay = false;
-        goHomeButton =
-            &Button("ButtonGoHome", &resultWindow.transform(), {0, -600}, [this] { end->GoHome(); });
-        end->moneyText = *endMoney;
-        end->bestMoneyText = *endBest;
-        end->drinkMask = *drinkMask;
-        end->buttonAds = adsButton->gameObject();
-        end->buttonGoHome = goHomeButton->gameObject();
-        resultWindow.SetActive(false);
-
-        GameObject& hudObject = Make("GameUI");
-        hud = &hudObject.AddComponent<GameUI>();
-        hud->mainGroupUI = *group;
-        hud->gameUI_End = *end;
-        hud->moneyText = *hudMoney;
-        hudGroup.SetActive(false);
-    }
-
-    RunOptions options_;
 };
 
 }  // namespace game_test

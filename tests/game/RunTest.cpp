@@ -74,7 +74,7 @@ TEST(Run, PaceFollowsTheBandsOfTheTableOverManySeeds) {
 TEST(Run, PlayGameLogsRequestsSlidesAndDropsTheFirstObjectWhenTheHudArrives) {
     RunFixture f;
     f.hudMoney->SetText("stale");
-    f.menu->TouchButton("PlayGame");
+    f.ClickUi(*f.playButton);
     const auto play = f.Analytics("play_quantity");
     ASSERT_EQ(play.size(), 1u);
     EXPECT_EQ(play[0]["params"], (Json{{"Player", "Player1"}}));
@@ -86,7 +86,7 @@ TEST(Run, PlayGameLogsRequestsSlidesAndDropsTheFirstObjectWhenTheHudArrives) {
     EXPECT_EQ(f.gm->Player(), engine::Ref<PlayerCell>(f.players[0]));
     EXPECT_EQ(f.Sounds(), (std::vector<std::string>{"sound_Button", "sound_ChangeScene"}));
 
-    f.w.Frames(11);
+    f.w.Frames(10);  // the press frame was the slides' first
     EXPECT_FALSE(f.Current());
     EXPECT_GT(f.hud->mainGroupUI->localPosition.y, 0);
     f.w.Frames(1);  // 0.2 s: both groups have arrived
@@ -99,15 +99,17 @@ TEST(Run, PlayGameLogsRequestsSlidesAndDropsTheFirstObjectWhenTheHudArrives) {
 
 TEST(Run, DropsAreCopiesOfTemplatesTracedWhereTheyAppearAndVanish) {
     RunFixture f({.drinksOnly = true});
+    const Vec3 templateAt = f.drinkTemplate->transform().position();
+    const Vec3 up = f.drinkTemplate->GetUpPos();
     f.StartRun();
     ObjectComponent* object = f.Current();
     const auto spawns = f.Events("spawn");
     ASSERT_EQ(spawns.size(), 1u);
     EXPECT_EQ(spawns[0]["id"], object->gameObject().id().index);
-    EXPECT_EQ(spawns[0]["pos"], (Json{0.0, 7.0, 0.0}));
+    EXPECT_EQ(spawns[0]["pos"], (Json{up.x, up.y, up.z}));
     EXPECT_EQ(spawns[0]["object"], object->gameObject().name());
     EXPECT_NE(&object->gameObject(), &f.drinkTemplate->gameObject());
-    EXPECT_EQ(f.drinkTemplate->gameObject().transform().localPosition, (Vec3{40, 40, 0}));
+    EXPECT_EQ(f.drinkTemplate->transform().position(), templateAt);
 
     f.RunUntil([&] { return f.CountSound("sound_CupOnTheTable") > 0; }, 200);
     f.Answer(true);
@@ -117,8 +119,8 @@ TEST(Run, DropsAreCopiesOfTemplatesTracedWhereTheyAppearAndVanish) {
     ASSERT_EQ(removes.size(), 1u);
     EXPECT_EQ(removes[0]["id"], spawns[0]["id"]);
     EXPECT_EQ(removes[0]["object"], spawns[0]["object"]);
-    EXPECT_NEAR(removes[0]["pos"][0].get<double>(), 0, 1e-4);
-    EXPECT_NEAR(removes[0]["pos"][1].get<double>(), 7, 1e-4);  // flown up from the table
+    EXPECT_NEAR(removes[0]["pos"][0].get<double>(), up.x, 1e-4);
+    EXPECT_NEAR(removes[0]["pos"][1].get<double>(), up.y, 1e-4);  // flown up from the table
 }
 
 TEST(Run, SixthToTenthObjectsLandOnTheFrameOfTheirFixedPace) {
@@ -131,7 +133,7 @@ TEST(Run, SixthToTenthObjectsLandOnTheFrameOfTheirFixedPace) {
         const int lands = f.CountSound("sound_CupOnTheTable");
         const int frames = f.RunUntil([&] { return f.CountSound("sound_CupOnTheTable") > lands; }, 200);
         EXPECT_EQ(frames, static_cast<int>(std::ceil(seconds * 60 - 1e-6))) << seconds;
-        EXPECT_EQ(f.Current()->transform().localPosition, (Vec3{0, -3, 0}));
+        EXPECT_EQ(f.Current()->transform().localPosition, f.RestPoint());
         f.Answer(true);
     }
     EXPECT_EQ(f.gm->Money(), 100);
@@ -182,12 +184,13 @@ TEST(Run, ReactionIconAndTimeOutFollowAOneSecondDropToTheFrame) {
     EXPECT_EQ(f.Triggers().back(), "Fail_TimeClose");
     EXPECT_FALSE(UiLib::isTrigger);
     ASSERT_EQ(f.Events("remove").size(), removes + 1);
-    EXPECT_EQ(f.Events("remove").back()["pos"], (Json{0.0, -3.0, 0.0}));
+    const Vec3 rest = f.drinkTemplate->GetDefaultPos();
+    EXPECT_EQ(f.Events("remove").back()["pos"], (Json{rest.x, rest.y, rest.z}));
     EXPECT_EQ(f.Events("haptic").size(), shakes);  // a time-out plays no haptic...
     EXPECT_EQ(f.CountSound("sound_Gameover"), 0);  // ...and no sound
     EXPECT_EQ(f.gm->Money(), 90);
 
-    f.RunUntil([&] { return f.end->gameObject().activeSelf(); }, 60);
+    f.RunUntil([&] { return f.end->gameObject().activeSelf(); }, 120);
     const auto report = f.Analytics("play_player1_qty");
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ(report[0]["params"], (Json{{"PlayQty", 10}}));
@@ -267,7 +270,7 @@ TEST(Run, ARunEndingOnItsFirstObjectReportsPlayQtyOneAndANewRunStartsOver) {
     f.StartRun();
     f.Answer(false);
     EXPECT_FALSE(UiLib::isTrigger);
-    f.RunUntil([&] { return f.end->gameObject().activeSelf(); }, 60);
+    f.RunUntil([&] { return f.end->gameObject().activeSelf(); }, 120);
     const auto report = f.Analytics("play_player1_qty");
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ(report[0]["params"], (Json{{"PlayQty", 1}}));
@@ -282,7 +285,7 @@ TEST(Run, ARunEndingOnItsFirstObjectReportsPlayQtyOneAndANewRunStartsOver) {
     EXPECT_GE(f.gm->DropSec(), 2.0f);
     EXPECT_LE(f.gm->DropSec(), 2.5f);
     f.Answer(false);
-    f.RunUntil([&] { return f.end->gameObject().activeSelf(); }, 60);
+    f.RunUntil([&] { return f.end->gameObject().activeSelf(); }, 120);
     const auto second = f.Analytics("play_player1_qty");
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0]["params"], (Json{{"PlayQty", 1}}));

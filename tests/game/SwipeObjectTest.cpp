@@ -69,19 +69,21 @@ TEST(SwipeObject, DraggingKeepsTheGripAndAReleaseAtThePressPointDoesNothing) {
     f.w.Frames(15);  // the landing's camera shake is over
     ObjectComponent* object = f.Current();
     using Kind = engine::PointerInput::Kind;
-    // Pressed 1 world unit right of its centre, then dragged 2 units left.
-    const Vec2 press = f.WorldToWindow({1, -3, 0});
-    const Vec2 left = f.WorldToWindow({-1, -3, 0});
+    // Pressed right of its centre, halfway to the collider's edge, then dragged as far left of it.
+    const Vec3 rest = f.RestPoint();
+    const float grip = object->gameObject().GetComponent<engine::BoxCollider2D>()->size.x / 4;
+    const Vec2 press = f.WorldToWindow({rest.x + grip, rest.y, 0});
+    const Vec2 left = f.WorldToWindow({rest.x - grip, rest.y, 0});
     f.Queue(Kind::Down, press);
     f.Queue(Kind::Move, left);
     f.w.Frames(1);
-    EXPECT_NEAR(object->transform().localPosition.x, -2, 1e-3);
-    EXPECT_NEAR(object->transform().localPosition.y, -3, 1e-3);
+    EXPECT_NEAR(object->transform().localPosition.x, rest.x - 2 * grip, 1e-3);
+    EXPECT_NEAR(object->transform().localPosition.y, rest.y, 1e-3);
     f.Queue(Kind::Move, press);
     f.Queue(Kind::Up, press);
     f.w.Frames(10);
     EXPECT_EQ(f.Current(), object);
-    EXPECT_NEAR(object->transform().localPosition.x, 0, 1e-3);  // where the finger left it
+    EXPECT_NEAR(object->transform().localPosition.x, rest.x, 1e-3);  // where the finger left it
     EXPECT_TRUE(f.Triggers().empty());
     EXPECT_TRUE(f.Events("remove").empty());
 }
@@ -94,7 +96,7 @@ TEST(SwipeObject, DownSlidesBackAndCanBeAnsweredAgain) {
     f.SwipeObject(10, -60);
     EXPECT_LT(object->transform().localPosition.y, -3);  // it followed the finger down
     f.w.Frames(6);
-    EXPECT_EQ(object->transform().localPosition, (Vec3{0, -3, 0}));  // back at rest in 0.1 s
+    EXPECT_EQ(object->transform().localPosition, f.RestPoint());  // back at rest in 0.1 s
     EXPECT_TRUE(f.Triggers().empty());
     f.SwipeObject(0, 40);
     EXPECT_EQ(f.Triggers(), (std::vector<std::string>{"Succ_Drink"}));
@@ -146,7 +148,7 @@ TEST(SwipeObject, WhilePausedPressDragAndReleaseChangeNothing) {
     f.SwipeObject(0, 80);
     f.SwipeObject(80, 0);
     f.w.Frames(10);
-    EXPECT_EQ(object->transform().localPosition, (Vec3{0, -3, 0}));
+    EXPECT_EQ(object->transform().localPosition, f.RestPoint());
     EXPECT_EQ(f.Current(), object);
     EXPECT_TRUE(f.Triggers().empty());
     engine::Time::SetTimeScale(1);
