@@ -86,7 +86,7 @@ TEST(Run, PlayGameLogsRequestsSlidesAndDropsTheFirstObjectWhenTheHudArrives) {
     EXPECT_EQ(f.gm->Player(), engine::Ref<PlayerCell>(f.players[0]));
     EXPECT_EQ(f.Sounds(), (std::vector<std::string>{"sound_Button", "sound_ChangeScene"}));
 
-    f.w.Frames(10);  // the press frame was the slides' first
+    f.w.Frames(11);  // the slides start moving in the frame after the press
     EXPECT_FALSE(f.Current());
     EXPECT_GT(f.hud->mainGroupUI->localPosition.y, 0);
     f.w.Frames(1);  // 0.2 s: both groups have arrived
