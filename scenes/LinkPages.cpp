@@ -1,7 +1,6 @@
 #include "scenes/LinkPages.h"
 
 #include <array>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Assets.h"
@@ -35,16 +34,17 @@ LinkPages ReadLinkPages() {
         engine::Log::Error("Settings: {} holds no \"links\" object; the link buttons open nothing", kFile);
         return pages;
     }
-    const std::array<std::pair<const char*, std::string*>, 4> members{
-        {{"facebook", &pages.facebook}, {"instagram", &pages.instagram}, {"twitter", &pages.twitter},
-         {"store", &pages.store}}};
+    const std::array<std::pair<const char*, std::string*>, 4> members{{{"facebook", &pages.facebook},
+                                                                       {"instagram", &pages.instagram},
+                                                                       {"twitter", &pages.twitter},
+                                                                       {"store", &pages.store}}};
     for (const auto& [name, page] : members) {
         const auto found = links->find(name);
         if (found != links->end() && found->is_string())
             *page = found->get<std::string>();
         else
-            engine::Log::Error("Settings: \"links\" in {} has no text \"{}\"; that button opens nothing", kFile,
-                               name);
+            engine::Log::Error("Settings: \"links\" in {} has no text \"{}\"; that button opens nothing",
+                               kFile, name);
     }
     return pages;
 }

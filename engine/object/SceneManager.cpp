@@ -48,20 +48,21 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     // Decoding reads files only; objects are made on the main thread in Update.
     RenderDevice& renderer = engine_.backend.Renderer();
     AudioDevice& audio = engine_.backend.Audio();
-    pending.decoding = std::async(std::launch::async, [textures = definition->textures,
-                                                       sounds = definition->sounds, decoded, &renderer, &audio] {
-        const std::size_t total = textures.size() + sounds.size();
-        std::size_t done = 0;
-        for (AssetId t : textures) {
-            renderer.Preload(t);
-            decoded->store(0.9f * static_cast<float>(++done) / static_cast<float>(total));
-        }
-        for (AssetId s : sounds) {
-            audio.Preload(s);
-            decoded->store(0.9f * static_cast<float>(++done) / static_cast<float>(total));
-        }
-        decoded->store(0.9f);
-    });
+    pending.decoding = std::async(
+        std::launch::async,
+        [textures = definition->textures, sounds = definition->sounds, decoded, &renderer, &audio] {
+            const std::size_t total = textures.size() + sounds.size();
+            std::size_t done = 0;
+            for (AssetId t : textures) {
+                renderer.Preload(t);
+                decoded->store(0.9f * static_cast<float>(++done) / static_cast<float>(total));
+            }
+            for (AssetId s : sounds) {
+                audio.Preload(s);
+                decoded->store(0.9f * static_cast<float>(++done) / static_cast<float>(total));
+            }
+            decoded->store(0.9f);
+        });
     pending_.push_back(std::move(pending));
     return op;
 }

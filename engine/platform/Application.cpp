@@ -68,7 +68,8 @@ std::string Application::region() {
 void Application::OpenURL(std::string_view url) {
     Engine& e = E();
     if (!IsOpenable(url)) {
-        Log::Warning("Not opening \"{}\": only https:// addresses without spaces or control characters are opened",
+        Log::Warning("Not opening \"{}\": only https:// addresses without spaces or control characters"
+                     " are opened",
                      url);
         return;
     }

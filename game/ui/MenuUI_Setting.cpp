@@ -25,7 +25,9 @@ enum Missing : unsigned {
     kNoPage = 1 << 6,
 };
 
-void OpenGate() { UiLib::isTrigger = true; }
+void OpenGate() {
+    UiLib::isTrigger = true;
+}
 }  // namespace
 
 void MenuUI_Setting::ReportMissing(unsigned bit, const char* what) {

@@ -1,6 +1,6 @@
-#include "scenes/boot/BootParts.h"
-
 #include <algorithm>
+
+#include "scenes/boot/BootParts.h"
 
 namespace scenes::boot {
 

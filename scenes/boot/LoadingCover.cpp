@@ -38,9 +38,10 @@ LoadingCover MakeLoadingCover(engine::World& world) {
     engine::GameObject& canvas = kit::MakeObject(world, "LoadingCanvas", nullptr);
     canvas.AddComponent<engine::Canvas>().sortingOrder = kCoverOrder;
     // Takes every touch while it is up: nothing behind it is ready yet.
-    engine::Image& cover = kit::MakeImage(world, "LoadingCover", canvas.transform(), nullptr,
-                                          {engine::RenderSystem::kCanvasWidth, engine::RenderSystem::kCanvasHeight},
-                                          {}, engine::Color::Black(0));
+    engine::Image& cover =
+        kit::MakeImage(world, "LoadingCover", canvas.transform(), nullptr,
+                       {engine::RenderSystem::kCanvasWidth, engine::RenderSystem::kCanvasHeight}, {},
+                       engine::Color::Black(0));
     cover.raycastTarget = true;
 
     engine::GameObject& animation = kit::MakeObject(world, "LoadingAnim", &canvas.transform(), kAnimationAt);

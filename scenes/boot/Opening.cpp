@@ -51,18 +51,24 @@ constexpr const char* kIdle = "sprites/game/char1_idle.svg";
 
 Vec3 Direction(Way way) {
     switch (way) {
-        case Way::Up: return {0, 1, 0};
-        case Way::Left: return {-1, 0, 0};
-        case Way::Right: return {1, 0, 0};
+        case Way::Up:
+            return {0, 1, 0};
+        case Way::Left:
+            return {-1, 0, 0};
+        case Way::Right:
+            return {1, 0, 0};
     }
     return {};
 }
 
 float ArrowTurn(Way way) {
     switch (way) {
-        case Way::Up: return 90;
-        case Way::Left: return 180;
-        case Way::Right: return 0;
+        case Way::Up:
+            return 90;
+        case Way::Left:
+            return 180;
+        case Way::Right:
+            return 0;
     }
     return 0;
 }
@@ -70,9 +76,12 @@ float ArrowTurn(Way way) {
 // Where the arrow starts, relative to the thing at rest.
 Vec3 ArrowOffset(Way way) {
     switch (way) {
-        case Way::Up: return {260, 250, 0};
-        case Way::Left: return {-200, 280, 0};
-        case Way::Right: return {200, 280, 0};
+        case Way::Up:
+            return {260, 250, 0};
+        case Way::Left:
+            return {-200, 280, 0};
+        case Way::Right:
+            return {200, 280, 0};
     }
     return {};
 }
@@ -80,9 +89,12 @@ Vec3 ArrowOffset(Way way) {
 // Where a swiped thing ends up: drinks go up and away, garbage flies off the side.
 Vec3 Away(Way way) {
     switch (way) {
-        case Way::Up: return {0, 1800, 0};
-        case Way::Left: return {-1100, -420, 0};
-        case Way::Right: return {1100, -420, 0};
+        case Way::Up:
+            return {0, 1800, 0};
+        case Way::Left:
+            return {-1100, -420, 0};
+        case Way::Right:
+            return {1100, -420, 0};
     }
     return {};
 }
@@ -133,8 +145,10 @@ void KeyLesson(engine::ClipBuilder& clip, const Lesson& lesson, float t) {
     clip.Sprite("Character", t + 1.1f, engine::Assets::Id(lesson.pose));
     clip.Sprite("Character", t + 1.85f, engine::Assets::Id(kIdle));
     // A little hop of joy with the reaction.
-    MoveKeys(clip, "Character", t + 1.1f, t + 1.3f, kCharacterAt, kCharacterAt + Vec3{0, 36, 0}, Ease::OutQuad);
-    MoveKeys(clip, "Character", t + 1.3f, t + 1.5f, kCharacterAt + Vec3{0, 36, 0}, kCharacterAt, Ease::InQuad);
+    MoveKeys(clip, "Character", t + 1.1f, t + 1.3f, kCharacterAt, kCharacterAt + Vec3{0, 36, 0},
+             Ease::OutQuad);
+    MoveKeys(clip, "Character", t + 1.3f, t + 1.5f, kCharacterAt + Vec3{0, 36, 0}, kCharacterAt,
+             Ease::InQuad);
 }
 
 std::shared_ptr<const engine::AnimationClip> OpeningClip() {
@@ -153,7 +167,8 @@ std::shared_ptr<const engine::AnimationClip> OpeningClip() {
             KeyLesson(clip, kLessons[i], start + static_cast<float>(i) * kLessonSeconds);
         // The caption follows the lesson: up for the drink, sideways for the garbage.
         clip.Active("Card/Up", start, true).Active("Card/Side", start, false);
-        clip.Active("Card/Up", start + kLessonSeconds, false).Active("Card/Side", start + kLessonSeconds, true);
+        clip.Active("Card/Up", start + kLessonSeconds, false)
+            .Active("Card/Side", start + kLessonSeconds, true);
     }
 
     clip.Event(kOutro, "Tutorial_Exit");

@@ -103,8 +103,8 @@ void Build(engine::Engine& engine, const LinkPages& pages) {
 }  // namespace
 
 engine::SceneDefinition MenuScene() {
-    engine::SceneDefinition definition =
-        kit::DefineScene(kTextures, [pages = ReadLinkPages()](engine::Engine& engine) { Build(engine, pages); });
+    engine::SceneDefinition definition = kit::DefineScene(
+        kTextures, [pages = ReadLinkPages()](engine::Engine& engine) { Build(engine, pages); });
     definition.sounds = menu::AudioClips();
     return definition;
 }

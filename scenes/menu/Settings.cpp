@@ -52,8 +52,8 @@ engine::Image& MakeCommand(engine::World& world, engine::Transform& panel, engin
     kit::Bind(button.control, [window, command] {
         if (window) window->TouchButtonEvent(command);
     });
-    kit::MakeText(world, "Caption", button.root.transform(), c.label, {0, -diameter / 2 - captionSize * 0.9f, 0},
-                  Caption(captionSize, diameter + 60));
+    kit::MakeText(world, "Caption", button.root.transform(), c.label,
+                  {0, -diameter / 2 - captionSize * 0.9f, 0}, Caption(captionSize, diameter + 60));
     return button.image;
 }
 }  // namespace
@@ -89,8 +89,8 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
                                    {-310.0f + 310.0f * static_cast<float>(i), kSwitchesY, 0}, 52);
     kit::MakeText(world, "FollowUs", panel, TextId::FollowUs, {0, kLinksY + 205, 0}, Caption(58, 800));
     for (int i = 0; i < 4; ++i)
-        MakeCommand(world, panel, self, kLinks[i], 170, {-345.0f + 230.0f * static_cast<float>(i), kLinksY, 0},
-                    40);
+        MakeCommand(world, panel, self, kLinks[i], 170,
+                    {-345.0f + 230.0f * static_cast<float>(i), kLinksY, 0}, 40);
 
     settings.alpha = backdrop;
     settings.bgmImage = *switches[0];

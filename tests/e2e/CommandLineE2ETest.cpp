@@ -68,8 +68,9 @@ TEST(CommandLine, RunsQuitsOnceThePlayersRunIsOverAndTheMenuIsBack) {
     std::ofstream(dir / "in.txt") << "25.0 click 207 652\n25.5 click 207 688\n27.5 click 367 57\n"
                                      "28.5 click 142 430\n";
     const auto late = dir / "late.png";
-    const e2e::Result r = e2e::Run("--headless --runs 1 --seconds 60 --input " + (dir / "in.txt").string() +
-                                   " --screenshot 40:" + late.string() + " --save-dir " + (dir / "d").string());
+    const e2e::Result r =
+        e2e::Run("--headless --runs 1 --seconds 60 --input " + (dir / "in.txt").string() +
+                 " --screenshot 40:" + late.string() + " --save-dir " + (dir / "d").string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_FALSE(std::filesystem::exists(late)) << "it should have quit soon after going home, not at 60 s";
 }

@@ -16,12 +16,14 @@ using engine::PointerInput;
 
 namespace {
 
-ObjectComponent* Current() { return GameManager::get ? GameManager::get->_objComponent.get() : nullptr; }
+ObjectComponent* Current() {
+    return GameManager::get ? GameManager::get->_objComponent.get() : nullptr;
+}
 
 // Waits for the object in play to land, then swipes it the right or the wrong way.
 void Answer(BootFixture& f, bool right) {
-    f.RunUntil([] { return Current() && Current()->transform().position().y <= Current()->GetDefaultPos().y; },
-               600);
+    f.RunUntil(
+        [] { return Current() && Current()->transform().position().y <= Current()->GetDefaultPos().y; }, 600);
     ObjectComponent* object = Current();
     const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(object->transform().position());
     const engine::Vec2 from{screen.x, f.world.backend->WindowSize().y - screen.y};

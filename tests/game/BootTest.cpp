@@ -88,9 +88,10 @@ TEST(Boot, LogoFirstThenTheRecordAfterFourSecondsThenTheOpeningWhileTheTutorialW
         EXPECT_EQ(FramesOf(f, "scene", "op", "load"),
                   (std::vector<std::uint64_t>{transition + kCoverFrames, transition + kCoverFrames + 2}));
         std::vector<std::string> order;
-        for (const Json& e : f.Events("scene")) order.push_back(e["op"].get<std::string>() + " " +
-                                                                e["name"].get<std::string>());
-        EXPECT_EQ(order, (std::vector<std::string>{"load Menu", "activate Menu", "load Game", "activate Game"}));
+        for (const Json& e : f.Events("scene"))
+            order.push_back(e["op"].get<std::string>() + " " + e["name"].get<std::string>());
+        EXPECT_EQ(order,
+                  (std::vector<std::string>{"load Menu", "activate Menu", "load Game", "activate Game"}));
         EXPECT_FALSE(f.Find("LoadingCanvas/LoadingCover")->activeSelf()) << "and the cover is gone";
         ASSERT_NE(MenuUI::get, nullptr);
         EXPECT_EQ(MenuUI::get->winTutorial->gameObject().activeSelf(), c.opening);
@@ -106,7 +107,8 @@ TEST(Boot, AFirstStartLeavesTheFirstRunRecordWithTheAppsVersion) {
     ASSERT_EQ(saves.size(), 2u);
     const Json record = Json::parse(saves.back()["value"].get<std::string>());
     EXPECT_EQ(record, Json::parse(BootFixture::RecordText(Stored{.tutorialEnd = false})));
-    EXPECT_EQ(Json::parse(saves.front()["value"].get<std::string>())["version"], "") << "the reset saves first";
+    EXPECT_EQ(Json::parse(saves.front()["value"].get<std::string>())["version"], "")
+        << "the reset saves first";
 }
 
 TEST(Boot, TheLogoAndTheOpeningRaiseTheirClipEventsToAnimEvent) {
@@ -118,8 +120,8 @@ TEST(Boot, TheLogoAndTheOpeningRaiseTheirClipEventsToAnimEvent) {
     auto& openingEvents = opening->AddComponent<EventProbe>();
     f.world.Frames(static_cast<int>(kOpeningEndFrame));
     EXPECT_EQ(logoEvents.functions, std::vector<std::string>{"OnComplete_Logo"});
-    EXPECT_EQ(openingEvents.functions,
-              (std::vector<std::string>{"ReturnEvent", "ReturnEvent", "Tutorial_Exit", "OnComplete_Opening"}));
+    EXPECT_EQ(openingEvents.functions, (std::vector<std::string>{"ReturnEvent", "ReturnEvent",
+                                                                 "Tutorial_Exit", "OnComplete_Opening"}));
     EXPECT_EQ(logo->GetComponent<AnimEvent>()->core.get(), Core::get) << "found on the object named Core";
 }
 

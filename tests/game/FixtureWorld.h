@@ -20,9 +20,10 @@ namespace fixture_parts {
 
 // The shipped Boot, Menu and Game scenes on a headless engine, built at once: the boot
 // scene, the record loaded (or made, on a first start), then the menu and the game, without
-// the boot routine's logo, opening and loader. No frame has run when the constructor returns, so a fixture can still set fields
-// before the scenes' start callbacks read them. Presses go through the real pointer path
-// (window pixels, top-left origin, as the platform reports them).
+// the boot routine's logo, opening and loader. No frame has run when the constructor
+// returns, so a fixture can still set fields before the scenes' start callbacks read them.
+// Presses go through the real pointer path (window pixels, top-left origin, as the platform
+// reports them).
 class FixtureWorld {
 public:
     explicit FixtureWorld(std::uint64_t seed) : w(Seeded(seed)) {

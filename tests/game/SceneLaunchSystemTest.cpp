@@ -130,8 +130,10 @@ TEST(SceneLaunchSystem, ScenesComeInOneAfterTheOtherAndOnlyAfterTheUnloads) {
     int calls = 0;
     l.loader->TransitionsEvent({"B"}, {"A", "B"}, [&] { ++calls; });
     l.w.Frames(10);
-    EXPECT_EQ(l.SceneSteps(), (std::vector<std::string>{"unload B", "load A", "activate A", "load B", "activate B"}));
-    EXPECT_GE(l.FrameOf("load B"), l.FrameOf("activate A")) << "the second load waits for the first activation";
+    EXPECT_EQ(l.SceneSteps(),
+              (std::vector<std::string>{"unload B", "load A", "activate A", "load B", "activate B"}));
+    EXPECT_GE(l.FrameOf("load B"), l.FrameOf("activate A"))
+        << "the second load waits for the first activation";
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(l.Loaded("A") && l.Loaded("B"));
 }
@@ -140,7 +142,9 @@ TEST(SceneLaunchSystem, PhaseOneCallsBackAtTheReadyPointAndLoadingOnlyOnceTheSce
     LoaderWorld l(false);
     std::vector<std::string> calls;
     auto note = [&](const char* scene) {
-        return [&calls, &l, scene] { calls.push_back(std::string(scene) + (l.Loaded(scene) ? " active" : " ready")); };
+        return [&calls, &l, scene] {
+            calls.push_back(std::string(scene) + (l.Loaded(scene) ? " active" : " ready"));
+        };
     };
     l.loader->StartRoutine(l.loader->LoadingScene("A", note("A")));
     l.w.Frames(5);

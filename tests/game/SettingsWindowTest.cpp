@@ -25,12 +25,14 @@ constexpr engine::Color kOff{0.23f, 0.23f, 0.23f, 1};
 // A later start with the menu up and the settings window opened through its control.
 class SettingsWindow : public ::testing::Test {
 protected:
-    explicit SettingsWindow(Stored stored = {}, const std::filesystem::path& saveDir = {}) : f(stored, saveDir) {}
+    explicit SettingsWindow(Stored stored = {}, const std::filesystem::path& saveDir = {})
+        : f(stored, saveDir) {}
     void SetUp() override {
         f.UntilMenu();
         f.Tap("Settings");
         f.world.Seconds(0.4);
-        window = f.Find("SettingsWindow") ? f.Find("SettingsWindow")->GetComponent<MenuUI_Setting>() : nullptr;
+        window =
+            f.Find("SettingsWindow") ? f.Find("SettingsWindow")->GetComponent<MenuUI_Setting>() : nullptr;
         ASSERT_NE(window, nullptr);
         record = SaveLoadSystem::get->data.get();
         f.Forget();
@@ -136,7 +138,8 @@ TEST_F(SettingsWindow, AnUnknownOrMissingCommandOnlyPlaysTheButtonSound) {
 }
 
 TEST_F(SettingsWindow, AnAddressThatIsNotAWebPageIsRefused) {
-    for (const char* address : {"http://example.com", "file:///etc/passwd", "https://a b", "https://x\n", ""}) {
+    for (const char* address :
+         {"http://example.com", "file:///etc/passwd", "https://a b", "https://x\n", ""}) {
         SCOPED_TRACE(address);
         window->facebookPage = address;
         f.Forget();
