@@ -44,7 +44,10 @@ engine::Routine SceneLaunchSystem::LoadingScene(std::string sceneName, Callback 
         asyncOperation.reset();
         co_return;
     }
-    while (!asyncOperation->isDone() && asyncOperation->progress() < 0.9f) co_await engine::NextFrame{};
+    // The handle is the loader's one: an overlapping load may replace it, or clear it once active.
+    while (asyncOperation && !asyncOperation->isDone() && asyncOperation->progress() < 0.9f)
+        co_await engine::NextFrame{};
+    if (!asyncOperation) co_return;
     if (ua) ua();
 }
 
@@ -56,7 +59,7 @@ engine::Routine SceneLaunchSystem::ActivateScene(std::string sceneName, Callback
     asyncOperation->SetAllowSceneActivation(true);
     engine::SceneManager& scenes = engine().scenes();
     while (!scenes.IsLoaded(sceneName)) {
-        if (asyncOperation->isDone()) {
+        if (!asyncOperation || asyncOperation->isDone()) {
             engine::Log::Error("SceneLaunchSystem: the load in progress did not bring in \"{0}\"", sceneName);
             asyncOperation.reset();
             co_return;
