@@ -24,6 +24,7 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/DynamicLinks.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "engine/sdk/Services.h"
 #include "engine/sdk/ads/AdNetwork.h"
 #include "engine/time/Random.h"
 #include "game/ui/MenuUI.h"
@@ -148,23 +149,25 @@ int RunApp(int argc, char** argv) {
     for (const ScreenshotRequest& shot : options.screenshots) MakeParentFolder(shot.file);
     engine.trace.CaptureLog(true);
     // The phone SDKs' stand-ins keep their files beside the saved record.
+    engine::sdk::Services& sdk = engine.sdk();
     const std::filesystem::path saveFolder = engine.prefs().File().parent_path();
-    engine::sdk::Analytics::SetOutputFolder(saveFolder);
-    engine::sdk::RemoteConfig::DefaultInstance().SetSource(saveFolder / "remote_config.json");
-    if (const auto mode = engine::sdk::AdNetwork::ParseMode(options.ads)) engine::sdk::AdNetwork::SetMode(*mode);
+    engine::sdk::Analytics::SetOutputFolder(sdk, saveFolder);
+    engine::sdk::RemoteConfig::DefaultInstance(sdk).SetSource(saveFolder / "remote_config.json");
+    if (const auto mode = engine::sdk::AdNetwork::ParseMode(options.ads)) engine::sdk::AdNetwork::SetMode(sdk, *mode);
     if (options.headless) {
-        // Headless runs replay byte for byte: the fetch time in the log follows the virtual clock.
-        engine::sdk::RemoteConfig::DefaultInstance().SetClock([&engine] {
+        // Headless runs replay byte for byte: the fetch time in the log follows the virtual clock,
+        // read from the frame's stamp since the fetch runs on the SDK's worker.
+        engine::sdk::RemoteConfig::DefaultInstance(sdk).SetClock([&engine] {
             const auto epoch = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
             return std::chrono::system_clock::time_point(epoch) +
                    std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                       std::chrono::duration<double>(engine.time.unscaledTotal));
+                       std::chrono::duration<double>(engine.stamp().real));
         });
     }
 
     scenes::RegisterAll(engine.scenes());
     scenes::OpenStartScenes(engine);
-    if (options.link) engine::sdk::DynamicLinks::Deliver(*options.link);
+    if (options.link) engine::sdk::DynamicLinks::Deliver(sdk, *options.link);
 
     std::optional<Autoplay> bot;
     if (options.autoplay) {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/sdk/Services.h"
+
 namespace engine::sdk {
 
 namespace {
@@ -35,9 +37,8 @@ SourceRead ReadSource(const std::filesystem::path& file) {
 }
 }  // namespace
 
-RemoteConfig& RemoteConfig::DefaultInstance() {
-    static RemoteConfig instance;
-    return instance;
+RemoteConfig& RemoteConfig::DefaultInstance(Services& services) {
+    return services.remoteConfig;
 }
 
 std::chrono::system_clock::time_point RemoteConfig::Now() const {
@@ -45,7 +46,7 @@ std::chrono::system_clock::time_point RemoteConfig::Now() const {
 }
 
 Task<void> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
-    TaskSource<void> source;
+    TaskSource<void> source(services_.dispatch());
     FetchOutcome outcome;
     std::filesystem::path file;
     {
@@ -61,7 +62,7 @@ Task<void> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
         info_.lastFetchStatus = LastFetchStatus::Pending;
         file = source_;
     }
-    Dispatch::ToWorker([this, outcome, file, source] { RunFetch(outcome, file, source); });
+    services_.dispatch()->ToWorker([this, outcome, file, source] { RunFetch(outcome, file, source); });
     return source.task();
 }
 
@@ -102,8 +103,8 @@ void RemoteConfig::RunFetch(FetchOutcome outcome, std::filesystem::path file,
 }
 
 Task<bool> RemoteConfig::ActivateAsync() {
-    TaskSource<bool> source;
-    Dispatch::ToWorker([this, source] {
+    TaskSource<bool> source(services_.dispatch());
+    services_.dispatch()->ToWorker([this, source] {
         bool changed = false;
         {
             std::lock_guard lock(mutex_);
@@ -143,17 +144,6 @@ void RemoteConfig::SetClock(std::function<std::chrono::system_clock::time_point(
 void RemoteConfig::ForceNextFetch(FetchOutcome outcome) {
     std::lock_guard lock(mutex_);
     next_ = outcome;
-}
-
-void RemoteConfig::Reset() {
-    std::lock_guard lock(mutex_);
-    clock_ = nullptr;
-    next_ = FetchOutcome::FromSource;
-    info_ = ConfigInfo{};
-    everFetched_ = false;
-    fetched_ = nlohmann::json::object();
-    active_ = nlohmann::json::object();
-    fetchedIsNewer_ = false;
 }
 
 }  // namespace engine::sdk
