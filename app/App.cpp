@@ -183,7 +183,7 @@ int RunApp(int argc, char** argv) {
     ScreenshotSchedule shots(options.screenshots);
     engine.onEvents.push_back([&](engine::PlatformEvents& events) {
         const double now = engine.time.unscaledTotal;
-        if (script) script->Feed(now, engine.backend.WindowSize(), events);
+        if (script) script->Feed(engine, events);
         if (bot) bot->Feed(events);
         shots.BeforeFrame(engine, now);
     });
@@ -200,10 +200,15 @@ int RunApp(int argc, char** argv) {
         if (!bot && options.runs && runs.runs() >= *options.runs) break;
         if (backend->IsSuspended()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         engine.Frame();
+        if (script && script->Failure()) break;
     }
 
     outputsMade = shots.Finish(engine.time.unscaledTotal) && outputsMade;
     if (options.traceFile) outputsMade = engine.trace.CloseFile() && outputsMade;
     if (options.info) stats.Print(backend->Renderer().Name());
+    if (script && script->Failure()) {
+        std::cerr << "siptoss: " << engine::ConsoleSafe(*script->Failure()) << '\n';
+        return kExitTapMissed;
+    }
     return outputsMade ? kExitOk : kExitOutputMissing;
 }

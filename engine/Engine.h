@@ -69,7 +69,7 @@ public:
     RandomStream random;
     World world{*this};
     RoutineScheduler routines{time};
-    TweenManager tweens{routines, random};
+    TweenManager tweens{routines, random, time};
     MainThreadQueue mainThread;
 
     PointerSystem& input() { return *input_; }

@@ -8,7 +8,7 @@ namespace scenes {
 
 // Registers every scene of the game with the engine by name.
 void RegisterAll(engine::SceneManager& scenes);
-// Opens what the app shows first.
+// Opens what the app shows first: the boot scene, which loads the rest.
 void OpenStartScenes(engine::Engine& engine);
 
 }  // namespace scenes

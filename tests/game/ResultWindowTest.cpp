@@ -234,7 +234,7 @@ TEST(ResultWindow, GoingHomeHidesTheWindowAndSlidesBothGroupsToRest) {
     EXPECT_FALSE(f.end->gameObject().activeSelf());
     EXPECT_FALSE(f.endAlpha->gameObject().activeSelf());
     EXPECT_EQ(f.menu->money->text, "130");
-    f.w.Frames(10);
+    f.w.Frames(11);
     EXPECT_NE(f.menuGroup->localPosition.y, 0);
     f.w.Frames(1);  // 0.2 s after the press
     EXPECT_EQ(f.menuGroup->localPosition.y, 0);
