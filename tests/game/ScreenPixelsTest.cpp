@@ -65,6 +65,7 @@ class ScreenPixels : public ::testing::Test {
 protected:
     void Open(bool tutorialClosed) {
         engine::EngineSettings settings;
+        settings.seed = 3;
         if (tutorialClosed) {
             ownSave = std::filesystem::temp_directory_path() / ("siptoss-screens-" + std::to_string(::getpid()));
             settings.saveDir = ownSave;
