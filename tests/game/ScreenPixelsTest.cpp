@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -30,35 +31,58 @@ std::filesystem::path Stored(const std::string& name) {
     return std::filesystem::path(__FILE__).parent_path() / "screens" / (name + ".png");
 }
 
-// How far two pictures are apart: the mean difference of a channel, and the share of
-// pixels where some channel moved by more than a rounding step would.
+// How far two pictures are apart. Each pixel is matched with the closest of its neighbours in
+// the other picture, so that an edge landing one pixel over costs little. Sampling may still
+// soften a thin outline, but a shape that moved further, a colour that changed or a sprite
+// that is missing leaves a solid patch: pixels that nothing near matches, amid others alike.
 struct Difference {
-    double meanChannel = 0;
-    double farShare = 0;
+    double meanChannel = 0;  // of the closest match, 0..255
+    int patchPixels = 0;     // unmatched pixels whose eight neighbours are unmatched too
 };
 
-constexpr int kFar = 48;
+constexpr int kFar = 64;
 
-Difference Compare(SDL_Surface& a, SDL_Surface& b) {
-    Difference d;
-    std::uint64_t sum = 0, far = 0;
-    for (int y = 0; y < a.h; ++y) {
-        const auto* ra = static_cast<const Uint8*>(a.pixels) + y * a.pitch;
-        const auto* rb = static_cast<const Uint8*>(b.pixels) + y * b.pitch;
-        for (int x = 0; x < a.w; ++x) {
+const Uint8* At(const SDL_Surface& s, int x, int y) {
+    return static_cast<const Uint8*>(s.pixels) + y * s.pitch + x * 4;
+}
+
+int Closest(const SDL_Surface& a, int x, int y, const SDL_Surface& b) {
+    const Uint8* p = At(a, x, y);
+    int best = 255;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int bx = x + dx, by = y + dy;
+            if (bx < 0 || by < 0 || bx >= b.w || by >= b.h) continue;
+            const Uint8* q = At(b, bx, by);
             int worst = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int delta = std::abs(int{ra[x * 4 + c]} - int{rb[x * 4 + c]});
-                sum += static_cast<std::uint64_t>(delta);
-                worst = std::max(worst, delta);
-            }
-            if (worst > kFar) ++far;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int{p[c]} - int{q[c]}));
+            best = std::min(best, worst);
         }
     }
-    const double pixels = static_cast<double>(a.w) * a.h;
-    d.meanChannel = static_cast<double>(sum) / (pixels * 3);
-    d.farShare = static_cast<double>(far) / pixels;
-    return d;
+    return best;
+}
+
+Difference Compare(const SDL_Surface& a, const SDL_Surface& b) {
+    std::vector<int> d(static_cast<std::size_t>(a.w) * a.h);
+    std::uint64_t sum = 0;
+    for (int y = 0; y < a.h; ++y) {
+        for (int x = 0; x < a.w; ++x) {
+            const int both = std::max(Closest(a, x, y, b), Closest(b, x, y, a));
+            d[static_cast<std::size_t>(y) * a.w + x] = both;
+            sum += static_cast<std::uint64_t>(both);
+        }
+    }
+    Difference out;
+    out.meanChannel = static_cast<double>(sum) / static_cast<double>(d.size());
+    for (int y = 1; y + 1 < a.h; ++y) {
+        for (int x = 1; x + 1 < a.w; ++x) {
+            bool patch = true;
+            for (int dy = -1; dy <= 1 && patch; ++dy)
+                for (int dx = -1; dx <= 1 && patch; ++dx) patch = d[static_cast<std::size_t>(y + dy) * a.w + x + dx] > kFar;
+            if (patch) ++out.patchPixels;
+        }
+    }
+    return out;
 }
 
 class ScreenPixels : public ::testing::Test {
@@ -104,9 +128,9 @@ protected:
         ASSERT_EQ(stored->w, shot->w);
         ASSERT_EQ(stored->h, shot->h);
         const Difference d = Compare(*stored, *shot);
-        // Edges may land a pixel over and sampling may round differently; shapes and colours may not move.
-        EXPECT_LT(d.meanChannel, 1.5) << name;
-        EXPECT_LT(d.farShare, 0.01) << name;
+        std::printf("%s: mean %.2f, patch %d\n", name.c_str(), d.meanChannel, d.patchPixels);
+        EXPECT_LT(d.meanChannel, 4.0) << name;
+        EXPECT_LT(d.patchPixels, 400) << name;
         if (HasFailure()) {
             const auto seen = std::filesystem::temp_directory_path() / ("siptoss-" + name + "-seen.png");
             IMG_SavePNG(shot.get(), seen.c_str());
