@@ -173,6 +173,9 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
 
 namespace {
 
+// Smaller opaque parts are not worth a draw call of their own.
+constexpr long kWorthUnblended = 4096;
+
 SDL_Rect Within(const SDL_Rect& r, const SDL_Rect& clip) {
     SDL_Rect out{0, 0, 0, 0};
     if (!SDL_IntersectRect(&r, &clip, &out)) return {0, 0, 0, 0};
@@ -236,7 +239,8 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         planned.exact = true;
         planned.pixels = DeviceRect(planned.dst.x, planned.dst.y, w, h, 1.0f);
         const SDL_Rect fills = Within(planned.pixels, clip.rect);
-        planned.quad = visible_.Add(fills, opaqueTint ? fills : SDL_Rect{}, true);
+        if (opaqueTint) planned.opaque = fills;
+        planned.quad = visible_.Add(fills, planned.opaque, true);
         return;
     }
     planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_);
@@ -252,9 +256,8 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
                           planned.found.w, planned.found.h};
         const AlphaBounds& bounds = planned.found.bounds;
         const SDL_Rect fills = Within(Offset(bounds.content, planned.pixels, planned.flipX, planned.flipY), clip.rect);
-        const SDL_Rect opaque = opaqueTint ? Within(Offset(bounds.opaque, planned.pixels, planned.flipX, planned.flipY), clip.rect)
-                                           : SDL_Rect{};
-        planned.quad = visible_.Add(fills, opaque, true);
+        if (opaqueTint) planned.opaque = Within(Offset(bounds.opaque, planned.pixels, planned.flipX, planned.flipY), clip.rect);
+        planned.quad = visible_.Add(fills, planned.opaque, true);
         return;
     }
     planned.quad = visible_.Add(Within(Bounding(Turned(planned.dst, command.rotation)), clip.rect), {}, false);
@@ -263,7 +266,7 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
 void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {
     if (command.texture == 0 && planned.exact) {
         const Color& c = command.color;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer_, planned.opaque.w > 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
         SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));
         return;
@@ -279,15 +282,35 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
     if (planned.exact) {
         SetTextureFilter(renderer_, texture, SDL_ScaleModeNearest);
         for (const SDL_Rect& piece : pieces) {
-            const SDL_Rect local{piece.x - planned.pixels.x, piece.y - planned.pixels.y, piece.w, piece.h};
-            const SDL_Rect src = Offset(local, {0, 0, planned.pixels.w, planned.pixels.h}, planned.flipX, planned.flipY);
-            SDL_RenderCopyEx(renderer_, texture, &src, &piece, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_Rect inner;
+            // Blending reads every pixel under the quad; where the sprite is opaque there is no need.
+            if (!SDL_IntersectRect(&piece, &planned.opaque, &inner) ||
+                static_cast<long>(inner.w) * inner.h < kWorthUnblended) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                CopyPiece(texture, planned, piece, flip);
+                continue;
+            }
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            CopyPiece(texture, planned, inner, flip);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            if (inner.y > piece.y) CopyPiece(texture, planned, {piece.x, piece.y, piece.w, inner.y - piece.y}, flip);
+            if (inner.y + inner.h < piece.y + piece.h)
+                CopyPiece(texture, planned, {piece.x, inner.y + inner.h, piece.w, piece.y + piece.h - inner.y - inner.h}, flip);
+            if (inner.x > piece.x) CopyPiece(texture, planned, {piece.x, inner.y, inner.x - piece.x, inner.h}, flip);
+            if (inner.x + inner.w < piece.x + piece.w)
+                CopyPiece(texture, planned, {inner.x + inner.w, inner.y, piece.x + piece.w - inner.x - inner.w, inner.h}, flip);
         }
         return;
     }
     SetTextureFilter(renderer_, texture, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopyExF(renderer_, texture, nullptr, &planned.dst, command.rotation, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip) {
+    const SDL_Rect local{piece.x - planned.pixels.x, piece.y - planned.pixels.y, piece.w, piece.h};
+    const SDL_Rect src = Offset(local, {0, 0, planned.pixels.w, planned.pixels.h}, planned.flipX, planned.flipY);
+    SDL_RenderCopyEx(renderer_, texture, &src, &piece, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderDevice::PushClip(const DrawCommand& command, float scale) {

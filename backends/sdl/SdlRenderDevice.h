@@ -55,6 +55,7 @@ private:
         bool flipX = false, flipY = false;
         SDL_FRect dst{};
         SDL_Rect pixels{};
+        SDL_Rect opaque{};            // device pixels that replace what is under them
         TextureCache::Found found;
         TextRenderer::Placement label;
     };
@@ -65,6 +66,8 @@ private:
     void Plan(const DrawList& frame, float scale);
     void PlanSprite(const DrawCommand& command, float scale, Planned& planned);
     void DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces);
+    // Copies one piece of an exact sprite; where it is opaque, without blending.
+    void CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip);
     void PrepareTextures(const DrawList& frame, float scale);
     void PushClip(const DrawCommand& command, float scale);
     void PushClipRect(const DrawCommand& command, float scale);
