@@ -14,6 +14,8 @@ namespace {
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
+Color Shaded(const Color& c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
+
 SDL_Rect DeviceRect(float x, float y, float w, float h, float scale) {
     const int left = static_cast<int>(std::lround(x * scale));
     const int top = static_cast<int>(std::lround(y * scale));
@@ -109,7 +111,14 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const Rect& v = frame.viewport;
     const SDL_Rect viewport = v.w > 0 && v.h > 0 ? DeviceRect(v.x, v.y, v.w, v.h, scale) : SDL_Rect{0, 0, outW, outH};
-    const Color& c = frame.clear;
+    clips_.clear();
+    clips_.push_back({viewport, viewport.w <= 0 || viewport.h <= 0});
+    PrepareTextures(frame, scale);
+    clips_.resize(1);
+    Plan(frame, scale);
+    clips_.resize(1);
+
+    const Color c = Shaded(frame.clear, clearShade_);
     // Bars only where the viewport leaves some: each full-window fill costs a software rasteriser dearly.
     const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < outW || viewport.y + viewport.h < outH;
     if (bars) {
@@ -118,14 +127,8 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     }
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
     if (bars) SDL_RenderFillRect(renderer_, &viewport);
-    else SDL_RenderClear(renderer_);
+    else if (!visible_.Covered(viewport)) SDL_RenderClear(renderer_);
 
-    clips_.clear();
-    clips_.push_back({viewport, viewport.w <= 0 || viewport.h <= 0});
-    PrepareTextures(frame, scale);
-    clips_.resize(1);
-    Plan(frame, scale);
-    clips_.resize(1);
     ApplyClip();
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const DrawCommand& command = frame.commands[i];
@@ -135,7 +138,8 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
                 if (planned.quad != kNoQuad) DrawSprite(command, planned, visible_.Pieces(planned.quad));
                 break;
             case DrawCommand::Kind::Text:
-                if (planned.quad != kNoQuad) text_.Draw(command, planned.label, visible_.Pieces(planned.quad));
+                if (planned.quad != kNoQuad)
+                    text_.Draw(command, planned.label, visible_.Pieces(planned.quad), planned.shade);
                 break;
             case DrawCommand::Kind::ClipPush:
                 PushClip(command, scale);
@@ -215,7 +219,7 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
         } else if (command.kind == DrawCommand::Kind::ClipPop) {
             if (clips_.size() > 1) clips_.pop_back();
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Sprite) {
-            PlanSprite(command, scale, planned);
+            if (!Dims(command, scale, planned)) PlanSprite(command, scale, planned);
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Text) {
             planned.label = text_.Place(command, scale, frame_);
             if (planned.label.fill) {
@@ -227,6 +231,27 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
         planned_.push_back(planned);
     }
     visible_.Solve();
+    // A dim darkens everything drawn before it by the same factor, and blending is linear in
+    // colour: the quads under it are drawn darker instead of filling the screen once more.
+    float shade = 1;
+    for (std::size_t i = planned_.size(); i-- > 0;) {
+        if (planned_[i].dims > 0) shade *= 1 - planned_[i].dims;
+        planned_[i].shade = shade;
+    }
+    clearShade_ = shade;
+}
+
+bool SdlRenderDevice::Dims(const DrawCommand& command, float scale, Planned& planned) const {
+    if (command.texture != 0 || command.rotation != 0 || command.dissolve > 0 || clips_.size() != 1) return false;
+    const Color& c = command.color;
+    if (Channel(c.r) != 0 || Channel(c.g) != 0 || Channel(c.b) != 0 || Channel(c.a) == 255) return false;
+    const float w = std::fabs(command.w) * scale, h = std::fabs(command.h) * scale;
+    const SDL_Rect covers = DeviceRect(command.x * scale - w / 2, command.y * scale - h / 2, w, h, 1.0f);
+    const SDL_Rect& viewport = clips_.front().rect;
+    SDL_Rect overlap;
+    if (!SDL_IntersectRect(&covers, &viewport, &overlap) || !SDL_RectEquals(&overlap, &viewport)) return false;
+    planned.dims = static_cast<float>(Channel(c.a)) / 255.0f;
+    return true;
 }
 
 void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planned& planned) {
@@ -265,7 +290,7 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
 
 void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {
     if (command.texture == 0 && planned.exact) {
-        const Color& c = command.color;
+        const Color c = Shaded(command.color, planned.shade);
         SDL_SetRenderDrawBlendMode(renderer_, planned.opaque.w > 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
         SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));
@@ -273,7 +298,7 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
     }
     SDL_Texture* texture = planned.found.texture;
     const bool placeholder = texture == textures_.Placeholder();
-    const Color tint = placeholder ? Color{1, 1, 1, command.color.a} : command.color;
+    const Color tint = Shaded(placeholder ? Color{1, 1, 1, command.color.a} : command.color, planned.shade);
     SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(texture, Channel(tint.a));
     int flip = SDL_FLIP_NONE;

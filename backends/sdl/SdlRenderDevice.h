@@ -56,6 +56,8 @@ private:
         SDL_FRect dst{};
         SDL_Rect pixels{};
         SDL_Rect opaque{};            // device pixels that replace what is under them
+        float dims = 0;               // a full-screen black veil of this opacity, drawn as shade
+        float shade = 1;              // colour factor of the dims drawn after it
         TextureCache::Found found;
         TextRenderer::Placement label;
     };
@@ -65,6 +67,8 @@ private:
     void Draw(const DrawList& frame, float scale);
     void Plan(const DrawList& frame, float scale);
     void PlanSprite(const DrawCommand& command, float scale, Planned& planned);
+    // True for a translucent black quad over the whole viewport, which is drawn as shade.
+    bool Dims(const DrawCommand& command, float scale, Planned& planned) const;
     void DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces);
     // Copies one piece of an exact sprite; where it is opaque, without blending.
     void CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip);
@@ -83,6 +87,7 @@ private:
     std::vector<Planned> planned_;
     VisiblePieces visible_;
     std::uint64_t frame_ = 1;
+    float clearShade_ = 1;
     std::uint64_t lastFilled_ = 0, totalFilled_ = 0, framesDrawn_ = 0;
 };
 

@@ -29,6 +29,8 @@ TexturePtr Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     return texture;
 }
 
+Color Shaded(const Color& c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
+
 void Tint(SDL_Texture* texture, const Color& rgb, float alpha) {
     SDL_SetTextureColorMod(texture, Channel(rgb.r), Channel(rgb.g), Channel(rgb.b));
     SDL_SetTextureAlphaMod(texture, Channel(alpha));
@@ -106,7 +108,8 @@ TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float sc
     return placed;
 }
 
-void TextRenderer::Draw(const DrawCommand& command, const Placement& placed, std::span<const SDL_Rect> pieces) {
+void TextRenderer::Draw(const DrawCommand& command, const Placement& placed, std::span<const SDL_Rect> pieces,
+                        float shade) {
     if (!placed.fill) return;
     const SDL_ScaleMode filter = placed.straight ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     const auto copy = [&](SDL_Texture* texture) {
@@ -121,10 +124,10 @@ void TextRenderer::Draw(const DrawCommand& command, const Placement& placed, std
         }
     };
     if (placed.outline) {
-        Tint(placed.outline, command.outline, command.outline.a * command.color.a);
+        Tint(placed.outline, Shaded(command.outline, shade), command.outline.a * command.color.a);
         copy(placed.outline);
     }
-    Tint(placed.fill, placed.baked ? Color::White() : command.color, command.color.a);
+    Tint(placed.fill, Shaded(placed.baked ? Color::White() : command.color, shade), command.color.a);
     copy(placed.fill);
 }
 

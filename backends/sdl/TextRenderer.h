@@ -31,8 +31,9 @@ public:
         SDL_FPoint centre{};     // of the turn, from dst's corner
     };
     Placement Place(const DrawCommand& command, float scale, std::uint64_t frame);
-    // Draws a placed label: the given pieces of `pixels` when straight, else the whole turned quad.
-    void Draw(const DrawCommand& command, const Placement& placed, std::span<const SDL_Rect> pieces);
+    // Draws a placed label: the given pieces of `pixels` when straight, else the whole turned
+    // quad; its colours times `shade`.
+    void Draw(const DrawCommand& command, const Placement& placed, std::span<const SDL_Rect> pieces, float shade);
     // Frees labels and fonts past the budget that were not drawn in `frame`.
     void Trim(std::uint64_t frame);
     std::size_t CachedLabels() const { return labels_.Size(); }

@@ -81,6 +81,10 @@ void VisiblePieces::Solve() {
     }
 }
 
+bool VisiblePieces::Covered(const SDL_Rect& area) const {
+    return std::any_of(covers_.begin(), covers_.end(), [&](const SDL_Rect& cover) { return Contains(cover, area); });
+}
+
 std::span<const SDL_Rect> VisiblePieces::Pieces(std::size_t index) const {
     const Quad& q = quads_[index];
     return {pieces_.data() + q.first, q.count};

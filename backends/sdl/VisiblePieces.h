@@ -22,6 +22,8 @@ public:
     void Solve();
     // The pieces of quad `index` to draw, after Solve.
     std::span<const SDL_Rect> Pieces(std::size_t index) const;
+    // True when one opaque quad hides all of `area`, after Solve.
+    bool Covered(const SDL_Rect& area) const;
     // Pixels the pieces cover, after Solve.
     std::uint64_t FilledPixels() const { return filled_; }
 
