@@ -16,8 +16,12 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 // How far a raster made for another size may be stretched: ln(1.125), 12.5% either way.
 constexpr float kNearEnough = 0.1178f;
-constexpr std::size_t kTextureBudget = 96u << 20;
-constexpr std::size_t kDissolveSourceBudget = 32u << 20;
+// A raster within 2% (ln 1.02) serves a sprite whose size is moving, such as a breathing
+// character, until the size has held for kSettled frames.
+constexpr float kClose = 0.0198f;
+constexpr int kSettled = 30;
+constexpr std::size_t kTextureBudget = 32u << 20;
+constexpr std::size_t kDissolveSourceBudget = 16u << 20;
 constexpr int kNaturalSize = -1;  // raster images have one texture, at their own size
 constexpr unsigned kMaxRasterThreads = 8;
 constexpr int kWhiteSide = 32, kPlaceholderSide = 64;
@@ -142,13 +146,13 @@ TextureCache::Key TextureCache::SizeFor(AssetId id, const Info& info, float pixe
     return Key{id, w, h, 0};
 }
 
-TextureCache::Found TextureCache::FindNear(const Key& key, std::uint64_t frame) {
+TextureCache::Found TextureCache::FindNear(const Key& key, std::uint64_t frame, float within) {
     if (Raster* raster = textures_.Find(key, frame)) return raster->found;
     auto made = made_.find(key.id);
     if (made == made_.end()) return {};
     // A raster a little larger shrinks cleanly; one a little smaller blurs less than the wait for a new one.
     Found best;
-    float bestError = kNearEnough;
+    float bestError = within;
     for (std::size_t i = 0; i < made->second.count; ++i) {
         const auto [w, h] = made->second.sizes[i];
         const float error = std::max(std::fabs(std::log(static_cast<float>(w) / static_cast<float>(key.w))),
@@ -162,8 +166,9 @@ TextureCache::Found TextureCache::FindNear(const Key& key, std::uint64_t frame) 
     return best;
 }
 
-bool TextureCache::WantedLastFrame(const Key& key) const {
-    return std::find(wantedBefore_.begin(), wantedBefore_.end(), key) != wantedBefore_.end();
+int TextureCache::FramesWanted(const Key& key) const {
+    auto it = std::find_if(wantedBefore_.begin(), wantedBefore_.end(), [&](const auto& w) { return w.first == key; });
+    return it == wantedBefore_.end() ? 1 : it->second + 1;
 }
 
 SurfacePtr TextureCache::DecodeBase(const Key& key, const Info& info) {
@@ -207,7 +212,7 @@ TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, in
     const Info& info = InfoFor(id);
     if (info.failed) return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};
     const Key wanted = SizeFor(id, info, pixelW, pixelH);
-    Found base = FindNear(wanted, frame);
+    Found base = FindNear(wanted, frame, kNearEnough);
     Key found = wanted;
     if (base.texture) {
         found.w = base.w;
@@ -244,11 +249,14 @@ void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame) 
         const Info& info = InfoFor(want.id);
         if (info.failed || !info.svg) continue;
         const Key key = SizeFor(want.id, info, want.pixelW, want.pixelH);
-        wanted_.push_back(key);
+        const int held = FramesWanted(key);
+        wanted_.emplace_back(key, held);
         if (textures_.Find(key, frame) || Planned(key)) continue;
-        // A size held for a second frame is worth its own raster; one that moves on each frame
-        // (a scale tween) borrows the nearest raster while there is one close enough.
-        if (!WantedLastFrame(key) && FindNear(key, frame).texture) continue;
+        // A size held for a second frame is worth its own raster, unless one nearly as large
+        // exists and the size has not settled; one that moves on each frame (a scale tween)
+        // borrows the nearest raster while there is one close enough.
+        const float borrow = held >= kSettled ? 0.0f : held >= 2 ? kClose : kNearEnough;
+        if (borrow > 0 && FindNear(key, frame, borrow).texture) continue;
         jobs_.push_back({key, info, nullptr});
     }
     if (jobs_.empty()) return;

@@ -17,7 +17,8 @@ namespace engine {
 
 // Sprite textures for one renderer. SVGs are rasterised at the whole-pixel size they are
 // drawn, so that they can be copied 1:1; a size seen for only one frame (a sprite whose
-// scale is animated) is drawn from the nearest raster made, unless none is within 12.5%.
+// scale is animated) is drawn from the nearest raster made, unless none is within 12.5%,
+// and a size that keeps moving by a little from one made within 2%, until it settles.
 // Dissolved variants are made per quantised step. Least recently used textures go past a budget.
 class TextureCache {
 public:
@@ -106,9 +107,11 @@ private:
     bool Planned(const Key& key) const;
     void Rasterise();
     Key SizeFor(AssetId id, const Info& info, float pixelW, float pixelH) const;
-    // The made raster of `key.id` closest in size to `key`, if one is within reach.
-    Found FindNear(const Key& key, std::uint64_t frame);
-    bool WantedLastFrame(const Key& key) const;
+    // The made raster of `key.id` closest in size to `key`, if one is within `within` (a log
+    // of the size ratio); the exact one whatever `within`.
+    Found FindNear(const Key& key, std::uint64_t frame, float within);
+    // How many frames in a row `key` has been wanted, counting this one.
+    int FramesWanted(const Key& key) const;
     SurfacePtr DecodeBase(const Key& key, const Info& info);
     Found MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame);
     Found Fail(AssetId id, std::string_view reason);
@@ -122,7 +125,8 @@ private:
     LruCache<Key, SurfacePtr, KeyHash> dissolveSources_;
     std::unordered_map<AssetId, Made> made_;
     std::vector<Job> jobs_;
-    std::vector<Key> wanted_, wantedBefore_;  // the sizes asked for this frame and the one before
+    // The sizes asked for this frame and the one before, with the frames in a row each was.
+    std::vector<std::pair<Key, int>> wanted_, wantedBefore_;
 };
 
 }  // namespace engine
