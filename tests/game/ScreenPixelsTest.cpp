@@ -128,7 +128,6 @@ protected:
         ASSERT_EQ(stored->w, shot->w);
         ASSERT_EQ(stored->h, shot->h);
         const Difference d = Compare(*stored, *shot);
-        std::printf("%s: mean %.2f, patch %d\n", name.c_str(), d.meanChannel, d.patchPixels);
         EXPECT_LT(d.meanChannel, 4.0) << name;
         EXPECT_LT(d.patchPixels, 400) << name;
         if (HasFailure()) {
