@@ -11,6 +11,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/ExitStatus.h"
 #include "app/ScreenshotSchedule.h"
 #include "app/ScriptFeeder.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -117,8 +118,8 @@ int RunApp(int argc, char** argv) {
         std::string error;
         auto loaded = ScriptedInput::Load(*options.inputFile, error);
         if (!loaded) {
-            std::cerr << "siptoss: " << error << '\n';
-            return 2;
+            std::cerr << "siptoss: " << engine::ConsoleSafe(error) << '\n';
+            return kExitBadInput;
         }
         script.emplace(std::move(*loaded));
     }
@@ -127,7 +128,7 @@ int RunApp(int argc, char** argv) {
     std::unique_ptr<engine::Backend> backend = MakeBackend(options);
     if (!backend) {
         std::cerr << "siptoss: cannot open a window (try --headless)\n";
-        return 1;
+        return kExitNoWindow;
     }
 
     engine::EngineSettings settings;
@@ -138,9 +139,11 @@ int RunApp(int argc, char** argv) {
     settings.seed = options.seed;
     engine::Engine engine(*backend, settings);
 
+    // A requested output that cannot be made is logged when it fails; the run still goes to its end.
+    bool outputsMade = true;
     if (options.traceFile) {
         MakeParentFolder(*options.traceFile);
-        if (!engine.trace.OpenFile(*options.traceFile)) return 1;
+        outputsMade = engine.trace.OpenFile(*options.traceFile);
     }
     for (const ScreenshotRequest& shot : options.screenshots) MakeParentFolder(shot.file);
     engine.trace.CaptureLog(true);
@@ -196,6 +199,8 @@ int RunApp(int argc, char** argv) {
         engine.Frame();
     }
 
+    outputsMade = shots.Finish(engine.time.unscaledTotal) && outputsMade;
+    if (options.traceFile) outputsMade = engine.trace.CloseFile() && outputsMade;
     if (options.info) stats.Print(backend->Renderer().Name());
-    return 0;
+    return outputsMade ? kExitOk : kExitOutputMissing;
 }

@@ -10,7 +10,9 @@
 #include <map>
 #include <string_view>
 
+#include "app/ExitStatus.h"
 #include "engine/Version.h"
+#include "engine/platform/Log.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ const std::vector<OptionGroup>& Groups() {
          {
              {"--headless", &AppOptions::headless, "",
               "No window: a virtual clock advancing 1/60 s per frame, as fast as it can"},
-             {"--frames", nullptr, "N", "Quit with status 0 after N presented frames"},
-             {"--seconds", nullptr, "S", "Quit with status 0 after S seconds of unscaled time"},
+             {"--frames", nullptr, "N", "Quit after N presented frames"},
+             {"--seconds", nullptr, "S", "Quit after S seconds of unscaled time"},
              {"--vsync", nullptr, "on|off",
               "Present in step with the display (on, the default) or as fast as possible (off)"},
              {"--seed", nullptr, "N", "Seed every random draw of the game, so a run can be replayed"},
@@ -53,7 +55,7 @@ const std::vector<OptionGroup>& Groups() {
         {"Playing by script or bot",
          {
              {"--input", nullptr, "FILE",
-              "Play the scripted events of FILE: one 'TIME KIND ARGS' per line, # comments"},
+              "Play the scripted events of FILE: one 'TIME KIND ARGS' per line, # comments (at most 8 MiB)"},
              {"--autoplay", &AppOptions::autoplay, "",
               "A bot plays as a person would, through the real pointer path, run after run"},
              {"--autoplay-miss", nullptr, "N",
@@ -64,7 +66,7 @@ const std::vector<OptionGroup>& Groups() {
               "With --autoplay: press the result window's advert button"},
              {"--autoplay-unlock", &AppOptions::autoplayUnlock, "",
               "With --autoplay: once the bank holds character 2's price, hold the ATM to pay it and play it"},
-             {"--runs", nullptr, "R", "Quit with status 0 after R runs"},
+             {"--runs", nullptr, "R", "Quit after R runs"},
          }},
         {"Stand-in services",
          {
@@ -298,8 +300,10 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.add_flag("--version")->description("Print the version and exit");
     app.footer(
-        "A bad option or value exits with status 2 and a one-line reason.\n"
-        "A later option overrides an earlier one; each --screenshot adds a picture.");
+        "A later option overrides an earlier one; each --screenshot adds a picture.\n"
+        "Exit status: 0 done; 1 no window could open; 2 a bad option or value, or an --input\n"
+        "file or line that cannot be read (one line naming it, before the first frame); 4 the run\n"
+        "went to its end but a --trace or --screenshot could not be written (logged when it failed).");
     app.get_formatter()->column_width(36);
     std::map<std::string, std::vector<std::string>> given;
     for (const OptionGroup& group : Groups()) {
@@ -317,8 +321,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
     }
 
     auto fail = [&](const std::string& problem) -> std::optional<AppOptions> {
-        err << "siptoss: " << problem << "\n";
-        exitCode = 2;
+        err << "siptoss: " << engine::ConsoleSafe(problem) << "\n";
+        exitCode = kExitBadInput;
         return std::nullopt;
     };
 

@@ -1,13 +1,12 @@
 #include "app/ScriptedInput.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
+
+#include "app/KeyName.h"
+#include "engine/platform/OutsideFile.h"
 
 namespace {
 
@@ -86,9 +85,14 @@ std::optional<ScriptedInput::Event> ScriptedInput::ParseLine(std::string_view li
     std::string needs = Quoted(kind->name) + " needs " + std::string(kind->usage);
     event.kind = static_cast<Kind>(kind - std::begin(kKinds));
     if (event.kind == Kind::Key) {
-        event.key = std::string(Trim(rest));
-        if (event.key.empty()) reason = needs;
-        return reason.empty() ? std::optional(event) : std::nullopt;
+        const std::string_view name = Trim(rest);
+        const std::optional<std::string> key = name.empty() ? std::nullopt : CanonicalKeyName(name);
+        if (!key) {
+            reason = name.empty() ? needs : "unknown key name " + Quoted(name);
+            return std::nullopt;
+        }
+        event.key = *key;
+        return event;
     }
 
     double values[5] = {};
@@ -157,19 +161,14 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
 }
 
 std::optional<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = file.string() + ": cannot read: it is a folder";
+    const engine::OutsideFileRead read = engine::ReadOutsideFile(file, kMaxBytes);
+    if (!read.ok()) {
+        error = read.status == engine::OutsideFileRead::Status::Missing
+                    ? file.string() + ": cannot read: no such file"
+                    : read.error;
         return std::nullopt;
     }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        error = file.string() + ": cannot read: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(read.text, file.string(), error);
 }
 
 void ScriptedInput::Start(const Event& event, ScriptedFrameInput& out) {

@@ -15,18 +15,22 @@ struct PointerSample {
 // What the script feeds into one frame.
 struct ScriptedFrameInput {
     std::vector<PointerSample> pointer;
-    std::vector<std::string> keys;  // SDL key names, mapped by the backend
+    std::vector<std::string> keys;  // SDL key names as the window reports them ("Return")
 };
 
 // The --input file: "TIME KIND ARGS" per line, TIME in seconds of unscaled time since start,
-// non-decreasing. Kinds: down/move/up/click X Y, swipe X1 Y1 X2 Y2 DURATION, key NAME.
+// non-decreasing. Kinds: down/move/up/click X Y, swipe X1 Y1 X2 Y2 DURATION, key NAME (an SDL
+// key name, any case).
 class ScriptedInput {
 public:
     static constexpr float kWidth = 414;
     static constexpr float kHeight = 896;
+    // Far more than any hand-written or recorded script; a larger file is refused, not read.
+    static constexpr std::size_t kMaxBytes = 8 << 20;
 
-    // Reads and parses FILE; on failure std::nullopt and ERROR is "FILE:LINE: reason"
-    // (or "FILE: reason" when it cannot be read).
+    // Reads and parses FILE, a regular file of at most kMaxBytes (a FIFO or a device is refused
+    // without waiting on it); on failure std::nullopt and ERROR is "FILE:LINE: reason" (or
+    // "FILE: reason" when it cannot be read).
     static std::optional<ScriptedInput> Load(const std::filesystem::path& file, std::string& error);
     // Parses TEXT; SOURCENAME stands for the file in error messages.
     static std::optional<ScriptedInput> Parse(std::string_view text, std::string_view sourceName,

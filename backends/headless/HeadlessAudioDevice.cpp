@@ -7,14 +7,14 @@ void HeadlessAudioDevice::Play(VoiceId voice, AssetId clip, float volume, float 
     if (!v) return;
     *v = {clip, volume, pitch, loop, {}};
     v->clock.Start(Duration(clip), pitch, loop);
-    calls_.push_back({Call::Op::Play, voice, clip, volume, pitch, loop, time_});
+    calls_.Add({Call::Op::Play, voice, clip, volume, pitch, loop, time_});
 }
 
 void HeadlessAudioDevice::Stop(VoiceId voice) {
     VoiceState* v = voices_.Find(voice);
     if (!v) return;
     v->clock.playing = false;
-    calls_.push_back({Call::Op::Stop, voice, v->clip, v->volume, v->pitch, v->loop, time_});
+    calls_.Add({Call::Op::Stop, voice, v->clip, v->volume, v->pitch, v->loop, time_});
 }
 
 void HeadlessAudioDevice::SetVolume(VoiceId voice, float volume) {

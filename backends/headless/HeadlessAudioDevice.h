@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
+#include "backends/headless/RecentLog.h"
 #include "backends/sdl/ClipDurations.h"
 #include "backends/sdl/VoiceClock.h"
 #include "backends/sdl/VoiceTable.h"
@@ -9,8 +11,8 @@
 
 namespace engine {
 
-// A virtual mixer: nothing is heard, every Play and Stop is recorded, and a voice plays for
-// its clip's length (from the WAV header) divided by its pitch, on the clock Update advances.
+// A virtual mixer: nothing is heard, the latest Play and Stop calls are kept, and a voice plays
+// for its clip's length (from the WAV header) divided by its pitch, on the clock Update advances.
 class HeadlessAudioDevice : public AudioDevice {
 public:
     struct Call {
@@ -22,6 +24,9 @@ public:
         bool loop;
         double time;  // the mixer clock when called
     };
+    // Enough for any test to read a scene's worth of calls; a long session stays flat.
+    static constexpr std::size_t kKeptCalls = 512;
+
     struct VoiceState {
         AssetId clip = 0;
         float volume = 1, pitch = 1;
@@ -45,8 +50,11 @@ public:
 
     // Clip length in seconds from its header; 0 (logged once) when unreadable. Thread-safe.
     double Duration(AssetId clip) { return durations_.Seconds(clip); }
-    const std::vector<Call>& Calls() const { return calls_; }
-    void ClearCalls() { calls_.clear(); }
+    // The last kKeptCalls Play and Stop calls, oldest first.
+    const std::deque<Call>& Calls() const { return calls_.Entries(); }
+    void ClearCalls() { calls_.Clear(); }
+    // Play and Stop calls so far, those no longer kept included.
+    std::uint64_t CallCount() const { return calls_.Total(); }
     // A voice's current settings; null when it does not exist.
     const VoiceState* Voice(VoiceId voice) const { return voices_.Find(voice); }
     double Time() const { return time_; }
@@ -54,7 +62,7 @@ public:
 
 private:
     VoiceTable<VoiceState> voices_;
-    std::vector<Call> calls_;
+    RecentLog<Call> calls_{kKeptCalls};
     double time_ = 0;
     AudioConfiguration config_;
     int resets_ = 0;

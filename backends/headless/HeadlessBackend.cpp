@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-
 namespace engine {
 
 HeadlessBackend::HeadlessBackend() : render_(windowSize_) {}
@@ -19,16 +17,17 @@ void HeadlessBackend::PollEvents(PlatformEvents& out) {
     ++frames_;
 }
 
-void HeadlessBackend::Vibrate() { haptics_.push_back({Haptic::Type::Vibrate, frames_, Now()}); }
+void HeadlessBackend::Vibrate() { Record(Haptic::Type::Vibrate); }
 
-void HeadlessBackend::WarningHaptic() { haptics_.push_back({Haptic::Type::Warning, frames_, Now()}); }
+void HeadlessBackend::WarningHaptic() { Record(Haptic::Type::Warning); }
 
-int HeadlessBackend::Count(Haptic::Type type) const {
-    return static_cast<int>(std::count_if(haptics_.begin(), haptics_.end(), [&](const Haptic& h) { return h.type == type; }));
+void HeadlessBackend::Record(Haptic::Type type) {
+    haptics_.Add({type, frames_, Now()});
+    ++hapticCounts_[static_cast<std::size_t>(type)];
 }
 
 bool HeadlessBackend::OpenURL(std::string_view url) {
-    urls_.emplace_back(url);
+    urls_.Add(std::string(url));
     return true;
 }
 

@@ -1,16 +1,21 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "backends/headless/HeadlessAudioDevice.h"
 #include "backends/headless/HeadlessRenderDevice.h"
+#include "backends/headless/RecentLog.h"
 #include "engine/platform/Backend.h"
 
 namespace engine {
 
-// No window: a virtual clock, queued input and recorded outputs, for tests and tools.
+// No window: a virtual clock, queued input and recorded outputs, for tests and tools. Only the
+// latest outputs are kept (and counted), so a session of thousands of runs stays flat.
 // The clock reads PollEvents calls / 60: a frame that reads it before its events (as the
 // engine does) sees 0 on the first frame and 1/60 s more on each one after.
 class HeadlessBackend : public Backend {
@@ -21,6 +26,8 @@ public:
         std::uint64_t frame;  // the frame it happened in, counting PollEvents calls from 1
         double time;          // Now() when it happened
     };
+    static constexpr std::size_t kKeptHaptics = 256;
+    static constexpr std::size_t kKeptUrls = 64;
 
     HeadlessBackend();
 
@@ -32,7 +39,7 @@ public:
     HeadlessAudioDevice& Audio() override { return audio_; }
     void Vibrate() override;
     void WarningHaptic() override;
-    // Records the address and reports success.
+    // Keeps the address and reports success.
     bool OpenURL(std::string_view url) override;
     std::vector<std::string> PreferredLocales() override { return locales_; }
     // A folder of this process under the system temp folder unless set.
@@ -53,11 +60,16 @@ public:
     // PollEvents calls so far.
     std::uint64_t Frames() const { return frames_; }
     std::uint64_t PresentedFrames() const { return render_.PresentedFrames(); }
-    const std::vector<Haptic>& Haptics() const { return haptics_; }
-    int Count(Haptic::Type type) const;
-    const std::vector<std::string>& OpenedUrls() const { return urls_; }
+    // The last kKeptHaptics haptics, oldest first.
+    const std::deque<Haptic>& Haptics() const { return haptics_.Entries(); }
+    // Haptics of TYPE so far, those no longer kept included.
+    int Count(Haptic::Type type) const { return hapticCounts_[static_cast<std::size_t>(type)]; }
+    // The last kKeptUrls addresses opened, oldest first.
+    std::vector<std::string> OpenedUrls() const { return {urls_.Entries().begin(), urls_.Entries().end()}; }
 
 private:
+    void Record(Haptic::Type type);
+
     std::uint64_t frames_ = 0;
     Vec2 windowSize_{414, 896};
     HeadlessRenderDevice render_;
@@ -68,8 +80,9 @@ private:
     std::vector<std::string> locales_{"en-US"};
     std::filesystem::path prefPath_;
     float dpi_ = 160;
-    std::vector<Haptic> haptics_;
-    std::vector<std::string> urls_;
+    RecentLog<Haptic> haptics_{kKeptHaptics};
+    std::array<int, 2> hapticCounts_{};
+    RecentLog<std::string> urls_{kKeptUrls};
 };
 
 }  // namespace engine

@@ -46,7 +46,60 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
     return spdlog::level::err;
 }
 
+void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
+
+// The length of the well-formed UTF-8 sequence at the start of TEXT, or 0 when it is not one.
+std::size_t Utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    else return 0;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
 }  // namespace
+
+std::string ConsoleSafe(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += text[i++];
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+            ++i;
+        } else if (c < 0x80) {
+            AppendHex(out, "\\x", c, 2);
+            ++i;
+        } else if (const std::size_t length = Utf8Length(text.substr(i)); length == 0) {
+            AppendHex(out, "\\x", c, 2);  // not UTF-8: a lone 0x9b is a terminal's CSI
+            ++i;
+        } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            AppendHex(out, "\\u", static_cast<unsigned char>(text[i + 1]), 4);  // C1 controls
+            i += 2;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
@@ -64,7 +117,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     try {
-        state.console->log(ToSpdlog(level), "{}", text);
+        if (state.console->should_log(ToSpdlog(level))) state.console->log(ToSpdlog(level), "{}", ConsoleSafe(text));
     } catch (...) {
         // stderr is best effort.
     }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -13,12 +14,17 @@ enum class LogLevel { Debug, Warning, Error };
 // "debug", "warning" or "error": the names the trace and the console show.
 std::string_view LogLevelName(LogLevel level);
 
+// TEXT with its control characters spelled out (\n, \x1b, \u009b), so that text from outside
+// (a link, a script, a file name) can neither forge a console line nor steer the terminal.
+std::string ConsoleSafe(std::string_view text);
+
 // The debug log. Every call is thread-safe and never throws.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
-    // Writes TEXT as it is to stderr (if at or above the console level) and hands it to every sink.
+    // Writes TEXT to stderr through ConsoleSafe (if at or above the console level) and hands it,
+    // unchanged, to every sink.
     static void Write(LogLevel level, std::string_view text);
 
     // Plain text, never parsed for "{}" (runtime strings are safe here).

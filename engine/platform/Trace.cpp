@@ -36,12 +36,27 @@ bool Trace::OpenFile(const std::filesystem::path& file) {
     file_.reset(opened);
     path_ = file;
     writeFailing_ = false;
+    linesLost_ = false;
     return true;
 }
 
-void Trace::CloseFile() {
-    std::lock_guard lock(mutex_);
-    file_.reset();
+bool Trace::CloseFile() {
+    std::filesystem::path path;
+    bool lost = false;
+    int error = 0;
+    {
+        std::lock_guard lock(mutex_);
+        std::FILE* file = file_.release();
+        if (!file) return true;
+        // Lines are flushed as they go, yet some disks (network, quota) only refuse at close.
+        const bool closed = std::fclose(file) == 0;
+        error = closed ? 0 : errno;
+        lost = linesLost_ || !closed;
+        path = path_;
+    }
+    // Logged outside the lock: the log may feed this very trace.
+    if (error != 0) Log::Error("Trace: cannot close {}: {}", path.string(), std::strerror(error));
+    return !lost;
 }
 
 void Trace::SetLogGate(std::function<bool()> gate) {
@@ -121,6 +136,7 @@ void Trace::Emit(std::string_view kind, nlohmann::ordered_json fields) {
                 failedPath = path_.string();
             }
             writeFailing_ = !ok;
+            linesLost_ = linesLost_ || !ok;
         }
         if (recording_) recorded_.push_back(std::move(event));
     }

@@ -31,8 +31,10 @@ public:
     // Starts writing to FILE (truncates; replaces a file opened before). false, with a logged
     // error naming the path and the reason, when it cannot be opened.
     bool OpenFile(const std::filesystem::path& file);
-    // Stops writing to the file (recording is unaffected). Safe when none is open.
-    void CloseFile();
+    // Stops writing to the file (recording is unaffected). false when a line since OpenFile could
+    // not be written (logged when it failed) or the file did not close cleanly (logged here);
+    // true when none is open.
+    bool CloseFile();
     // Read at every Emit, on the emitting thread; must not emit. Without one, every stamp is 0.
     void SetClock(std::function<TraceClock()> clock);
     // Keeps emitted events in memory (tests, headless).
@@ -62,7 +64,8 @@ private:
     mutable std::mutex mutex_;
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::filesystem::path path_;
-    bool writeFailing_ = false;
+    bool writeFailing_ = false;  // the last write failed: the next failure is not logged again
+    bool linesLost_ = false;     // some write since OpenFile failed
     bool recording_ = false;
     int logSink_ = 0;
     std::function<TraceClock()> clock_;

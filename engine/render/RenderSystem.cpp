@@ -71,8 +71,8 @@ Camera* RenderSystem::mainCamera() const {
     return nullptr;
 }
 
-void RenderSystem::RequestCapture(std::filesystem::path png) {
-    captures_.push_back(std::move(png));
+void RenderSystem::RequestCapture(std::filesystem::path png, std::function<void(bool)> written) {
+    captures_.emplace_back(std::move(png), std::move(written));
 }
 
 void RenderSystem::Register(Drawable& d, ObjectId object) {
@@ -241,7 +241,10 @@ void RenderSystem::Render() {
     DrawCanvases(frame_);
     RenderDevice& device = engine_.backend.Renderer();
     device.Present(frame_);
-    for (const auto& png : captures_) device.Capture(frame_, png);
+    for (const auto& [png, written] : captures_) {
+        const bool ok = device.Capture(frame_, png);
+        if (written) written(ok);
+    }
     captures_.clear();
 }
 

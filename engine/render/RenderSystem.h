@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -41,8 +43,8 @@ public:
 
     // Frame step: builds the frame, presents it and writes the captures asked for since the last one.
     void Render();
-    // The next Render also writes its frame to `png`.
-    void RequestCapture(std::filesystem::path png);
+    // The next Render also writes its frame to `png`, then tells `written` (if any) whether it could.
+    void RequestCapture(std::filesystem::path png, std::function<void(bool)> written = {});
     // The last frame built; its text pointers are valid until objects are next removed.
     const DrawList& frame() const { return frame_; }
     // Raycast-target UI graphics of the last frame, back to front.
@@ -117,7 +119,7 @@ private:
     DrawList frame_;
     DrawList offscreen_;
     std::vector<UiHit> uiHits_;
-    std::vector<std::filesystem::path> captures_;
+    std::vector<std::pair<std::filesystem::path, std::function<void(bool)>>> captures_;
 
     std::vector<Entry<Drawable>> drawables_;
     std::vector<Entry<ClipArea>> clips_;

@@ -39,6 +39,8 @@ TEST(ScriptedInput, BadLinesAreReportedWithFileLineAndReason) {
         {"1 down x 20", "in.txt:1: 'x' is not a number ('down' needs X Y)"},
         {"1 move 5 nan", "in.txt:1: 'nan' is not a number ('move' needs X Y)"},
         {"1 key   # no name", "in.txt:1: 'key' needs NAME"},
+        {"1 key Return\n2 key Frob", "in.txt:2: unknown key name 'Frob'"},
+        {"1 key Escape Escape", "in.txt:1: unknown key name 'Escape Escape'"},
         {"2 click 1 1\n1.5 click 1 1", "in.txt:2: time 1.5 is before the previous event's 2"},
         {"1 click 621 1344", "in.txt:1: point 621 1344 is outside the 414 x 896 window"},
         {"1 swipe 10 10 20 -4 0.2", "in.txt:1: point 20 -4 is outside the 414 x 896 window"},
@@ -123,6 +125,19 @@ TEST(ScriptedInput, EventsArriveInTimeOrderSkippingCommentsAndBlankLines) {
     ExpectSample(late.pointer[2], Kind::Down, 1, 2);
     ExpectSample(late.pointer[3], Kind::Up, 1, 2);
     EXPECT_TRUE(input.Finished());
+}
+
+TEST(ScriptedInput, KeysNamedInAnyCaseArriveAsTheWindowNamesThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"return", "Return"}, {"ESCAPE", "Escape"}, {"a", "A"}, {"left shift", "Left Shift"}, {"AC Back", "AC Back"},
+    };
+    for (const auto& [written, delivered] : cases) {
+        auto parsed = MustParse(std::string("0 key ") + written);
+        ASSERT_TRUE(parsed);
+        ScriptedFrameInput frame;
+        parsed->Advance(0, frame);
+        EXPECT_EQ(frame.keys, std::vector<std::string>{delivered}) << written;
+    }
 }
 
 TEST(ScriptedInput, LoadNamesTheFileInErrors) {

@@ -31,12 +31,16 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLine) {
 
 TEST(CommandLine, UnreadableInputLineStopsBeforeTheFirstFrame) {
     const auto dir = e2e::TempDir("input");
-    std::ofstream(dir / "in.txt") << "# a comment\n0.5 click 100 200\n1.0 tap 3 4\n";
     const std::string trace = (dir / "t.jsonl").string();
-    const e2e::Result r = e2e::Run("--headless --frames 5 --input " + (dir / "in.txt").string() + " --trace " + trace);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("in.txt:3:"), std::string::npos) << r.output;
-    EXPECT_FALSE(std::filesystem::exists(trace)) << "no frame ran, so no trace was started";
+    for (const char* line : {"1.0 tap 3 4", "1.0 key Frob"}) {
+        std::ofstream(dir / "in.txt") << "# a comment\n0.5 click 100 200\n" << line << "\n";
+        const e2e::Result r =
+            e2e::Run("--headless --frames 5 --input " + (dir / "in.txt").string() + " --trace " + trace);
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_EQ(CountLines(r.output), 1) << r.output;
+        EXPECT_NE(r.output.find("in.txt:3:"), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(trace)) << "no frame ran, so no trace was started";
+    }
 }
 
 TEST(CommandLine, HeadlessRunWritesScreenshotAndTrace) {
@@ -68,6 +72,8 @@ TEST(CommandLine, RunsQuitsOnceThePlayersRunIsOverAndTheMenuIsBack) {
     const auto late = dir / "late.png";
     const e2e::Result r = e2e::Run("--headless --runs 1 --seconds 30 --input " + (dir / "in.txt").string() +
                                    " --screenshot 10:" + late.string() + " --save-dir " + (dir / "d").string());
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_FALSE(std::filesystem::exists(late)) << "it should have quit soon after going home, not at 30 s";
+    // It quit soon after going home, not at 30 s: the screenshot's time never came.
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_NE(r.output.find("its time 10 s was never reached"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(late));
 }

@@ -15,9 +15,13 @@ struct Result {
 inline std::filesystem::path Binary() { return std::filesystem::path(SIPTOSS_TEST_BINARY_DIR) / "siptoss"; }
 
 // Runs the game binary with ARGS (already shell-quoted by the caller) and collects what it printed.
-inline Result Run(const std::string& args) {
+// Given KILLAFTERSECONDS, a run still going then is killed (status 124): a hang fails the test
+// instead of stalling the suite.
+inline Result Run(const std::string& args, int killAfterSeconds = 0) {
     Result r;
-    const std::string command = Binary().string() + " " + args + " 2>&1";
+    const std::string limit =
+        killAfterSeconds > 0 ? "timeout -k 1 " + std::to_string(killAfterSeconds) + " " : std::string();
+    const std::string command = limit + Binary().string() + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer{};

@@ -66,3 +66,18 @@ TEST(Log, LinesFromManyThreadsArriveWhole) {
         EXPECT_EQ(line.text.size(), line.text.find(std::string(100, 'x')) + 100);
     }
 }
+
+TEST(Log, ConsoleTextSpellsOutControlCharactersAndKeepsPrintableText) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text {} \\ 100%", "plain text {} \\ 100%"},
+        {"a\nb\r\tc", "a\\nb\\r\\tc"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"nul\0bell\a del\x7f"s, "nul\\x00bell\\x07 del\\x7f"},
+        {"飲み物 é ✓ 🍺", "飲み物 é ✓ 🍺"},
+        {"\xc2\x9b" "2J and \xc2\x85", "\\u009b2J and \\u0085"},  // C1 controls written as UTF-8
+        {"\x9b" "2J \xff \xe3\x81", "\\x9b2J \\xff \\xe3\\x81"},   // bytes that are not UTF-8
+        {"\xed\xa0\x80 \xc0\xaf", "\\xed\\xa0\\x80 \\xc0\\xaf"},   // a surrogate, an overlong '/'
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(engine::ConsoleSafe(text), shown) << text;
+}

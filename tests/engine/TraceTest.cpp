@@ -133,3 +133,17 @@ TEST(Trace, UnopenableFileIsReportedWithPathAndReason) {
     EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("No such file"), std::string::npos) << errors[0];
 }
+
+TEST(Trace, CloseFileSaysWhetherEveryLineReachedTheFile) {
+    TempFolder folder;
+    for (const std::filesystem::path& file : {folder / "trace.jsonl", std::filesystem::path("/dev/full")}) {
+        const bool full = file == "/dev/full";
+        LogCapture capture;
+        Trace trace;
+        ASSERT_TRUE(trace.OpenFile(file));
+        for (int i = 0; i < 3; ++i) trace.Emit("sound", {{"name", "sound_Drink"}});
+        EXPECT_EQ(trace.CloseFile(), !full) << file;
+        EXPECT_TRUE(trace.CloseFile()) << "none is open any more";
+        EXPECT_EQ(capture.Errors().size(), full ? 1u : 0u) << "a failing file is logged once, not per line";
+    }
+}
