@@ -16,10 +16,6 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 // How far a raster made for another size may be stretched: ln(1.125), 12.5% either way.
 constexpr float kNearEnough = 0.1178f;
-// A raster within 2% (ln 1.02) serves a sprite whose size is moving, such as a breathing
-// character, until the size has held for kSettled frames.
-constexpr float kClose = 0.0198f;
-constexpr int kSettled = 30;
 constexpr std::size_t kTextureBudget = 32u << 20;
 constexpr std::size_t kDissolveSourceBudget = 16u << 20;
 constexpr int kNaturalSize = -1;  // raster images have one texture, at their own size
@@ -252,11 +248,10 @@ void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame) 
         const int held = FramesWanted(key);
         wanted_.emplace_back(key, held);
         if (textures_.Find(key, frame) || Planned(key)) continue;
-        // A size held for a second frame is worth its own raster, unless one nearly as large
-        // exists and the size has not settled; one that moves on each frame (a scale tween)
-        // borrows the nearest raster while there is one close enough.
-        const float borrow = held >= kSettled ? 0.0f : held >= 2 ? kClose : kNearEnough;
-        if (borrow > 0 && FindNear(key, frame, borrow).texture) continue;
+        // A size held for a second frame is worth its own raster (a breathing character's few
+        // sizes soon all have one); one that moves on each frame (a scale tween) borrows the
+        // nearest raster while there is one close enough.
+        if (held < 2 && FindNear(key, frame, kNearEnough).texture) continue;
         jobs_.push_back({key, info, nullptr});
     }
     if (jobs_.empty()) return;

@@ -17,8 +17,7 @@ namespace engine {
 
 // Sprite textures for one renderer. SVGs are rasterised at the whole-pixel size they are
 // drawn, so that they can be copied 1:1; a size seen for only one frame (a sprite whose
-// scale is animated) is drawn from the nearest raster made, unless none is within 12.5%,
-// and a size that keeps moving by a little from one made within 2%, until it settles.
+// scale is animated) is drawn from the nearest raster made, unless none is within 12.5%.
 // Dissolved variants are made per quantised step. Least recently used textures go past a budget.
 class TextureCache {
 public:
