@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "backends/sdl/DissolveNoise.h"
 #include "backends/sdl/TextureFilter.h"
@@ -13,6 +15,26 @@ namespace engine {
 namespace {
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+std::uint64_t Area(const SDL_Rect& r) { return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h); }
+
+// FNV-1a over the bytes of what a quad looks like: equal signatures, equal pixels.
+class Signature {
+public:
+    template <class T>
+    Signature& Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+        return *this;
+    }
+    Signature& Add(const SDL_Rect& r) { return Add(r.x).Add(r.y).Add(r.w).Add(r.h); }
+    Signature& Add(const SDL_FRect& r) { return Add(r.x).Add(r.y).Add(r.w).Add(r.h); }
+    Signature& Add(const Color& c) { return Add(c.r).Add(c.g).Add(c.b).Add(c.a); }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
 
 Color Shaded(const Color& c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
 
@@ -27,10 +49,11 @@ SDL_Rect DeviceRect(float x, float y, float w, float h, float scale) {
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
-    : renderer_(renderer), window_(window), textures_(renderer), text_(renderer) {
+    : renderer_(renderer), window_(window), textures_(renderer), text_(renderer), still_(renderer) {
     clips_.reserve(16);
     wants_.reserve(256);
     planned_.reserve(256);
+    moving_.reserve(512);
 }
 
 SdlRenderDevice::~SdlRenderDevice() = default;
@@ -121,13 +144,27 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     const Color c = Shaded(frame.clear, clearShade_);
     // Bars only where the viewport leaves some: each full-window fill costs a software rasteriser dearly.
     const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < outW || viewport.y + viewport.h < outH;
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    std::uint64_t filled = 0;
+    SDL_Texture* layer = SortStill(frame, outW, outH) ? still_.Texture(outW, outH) : nullptr;
+    if (layer) {
+        if (!still_.Holds(stillKey_)) {
+            DrawStillLayer(frame, layer, c, viewport, bars);
+            still_.Drawn(stillKey_);
+            for (std::size_t i = 0; i < planned_.size(); ++i)
+                if (planned_[i].still) filled += Area(visible_.Fills(planned_[i].quad));
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
+        filled += static_cast<std::uint64_t>(outW) * static_cast<std::uint64_t>(outH);
+    } else {
+        if (bars) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+        if (bars) SDL_RenderFillRect(renderer_, &viewport);
+        else if (!visible_.Covered(viewport)) SDL_RenderClear(renderer_);
     }
-    SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-    if (bars) SDL_RenderFillRect(renderer_, &viewport);
-    else if (!visible_.Covered(viewport)) SDL_RenderClear(renderer_);
 
     ApplyClip();
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
@@ -135,11 +172,10 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
         const Planned& planned = planned_[i];
         switch (command.kind) {
             case DrawCommand::Kind::Sprite:
-                if (planned.quad != kNoQuad) DrawSprite(command, planned, visible_.Pieces(planned.quad));
-                break;
             case DrawCommand::Kind::Text:
-                if (planned.quad != kNoQuad)
-                    text_.Draw(command, planned.label, visible_.Pieces(planned.quad), planned.shade);
+                if (planned.quad == kNoQuad || (layer && planned.still)) break;
+                DrawOne(command, planned, visible_.Pieces(planned.quad));
+                for (const SDL_Rect& piece : visible_.Pieces(planned.quad)) filled += Area(piece);
                 break;
             case DrawCommand::Kind::ClipPush:
                 PushClip(command, scale);
@@ -150,7 +186,7 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
                 break;
         }
     }
-    lastFilled_ = visible_.FilledPixels();
+    lastFilled_ = filled;
     totalFilled_ += lastFilled_;
     ++framesDrawn_;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -214,6 +250,7 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
     for (const DrawCommand& command : frame.commands) {
         Planned planned;
         const Clip& clip = clips_.back();
+        planned.clip = clip.rect;
         if (command.kind == DrawCommand::Kind::ClipPush) {
             PushClipRect(command, scale);
         } else if (command.kind == DrawCommand::Kind::ClipPop) {
@@ -330,6 +367,74 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
     SetTextureFilter(renderer_, texture, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopyExF(renderer_, texture, nullptr, &planned.dst, command.rotation, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+// A quad goes in the static layer when it is drawn exactly as in the frame before and no quad
+// outside the layer that is drawn before it shows where it does; the layer then comes first
+// and the rest of the frame is drawn over it in order, which gives the same picture.
+bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH) {
+    still_.BeginFrame();
+    moving_.clear();
+    Signature key;
+    std::uint64_t saved = 0;
+    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
+        const DrawCommand& command = frame.commands[i];
+        Planned& planned = planned_[i];
+        if (planned.quad == kNoQuad) continue;
+        Signature look;
+        look.Add(command.kind).Add(command.texture).Add(command.rotation).Add(command.color).Add(planned.shade);
+        look.Add(planned.clip).Add(planned.exact).Add(planned.flipX).Add(planned.flipY).Add(planned.pixels).Add(planned.dst);
+        look.Add(planned.found.texture).Add(planned.found.w).Add(planned.found.h);
+        if (command.kind == DrawCommand::Kind::Text) {
+            look.Add(planned.label.fill).Add(planned.label.outline).Add(planned.label.pixels).Add(planned.label.dst);
+            look.Add(command.outline).Add(std::hash<std::string_view>{}(*command.text));
+        }
+        // Only what each shows matters when the moving quad was cut exactly: a part of this quad
+        // that a later opaque quad hides is then hidden from the moving quad under it too.
+        const SDL_Rect& fills = visible_.Fills(planned.quad);
+        const auto pieces = visible_.Pieces(planned.quad);
+        const bool exact = visible_.Exact(planned.quad);
+        const bool overlapsMoving = std::any_of(moving_.begin(), moving_.end(), [&](const Moving& m) {
+            if (!m.exact) return SDL_HasIntersection(&m.piece, &fills) == SDL_TRUE;
+            return std::any_of(pieces.begin(), pieces.end(),
+                               [&](const SDL_Rect& p) { return SDL_HasIntersection(&m.piece, &p) == SDL_TRUE; });
+        });
+        planned.still = still_.Steady(look.Value()) && !overlapsMoving;
+        if (!planned.still) {
+            for (const SDL_Rect& piece : pieces) moving_.push_back({piece, exact});
+            continue;
+        }
+        key.Add(look.Value());
+        for (const SDL_Rect& piece : pieces) saved += Area(piece);
+    }
+    stillKey_ = key.Value();
+    // One opaque copy of the window has to save more than it costs.
+    return saved * 10 > static_cast<std::uint64_t>(outW) * static_cast<std::uint64_t>(outH) * 12;
+}
+
+void SdlRenderDevice::DrawStillLayer(const DrawList& frame, SDL_Texture* layer, const Color& clear,
+                                     const SDL_Rect& viewport, bool bars) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, layer);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (bars) SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+    if (bars) SDL_RenderFillRect(renderer_, &viewport);
+    else SDL_RenderClear(renderer_);
+    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
+        const Planned& planned = planned_[i];
+        if (!planned.still) continue;
+        SDL_RenderSetClipRect(renderer_, &planned.clip);
+        DrawOne(frame.commands[i], planned, {&visible_.Fills(planned.quad), 1});
+    }
+    SDL_SetRenderTarget(renderer_, target);
+}
+
+void SdlRenderDevice::DrawOne(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {
+    if (command.kind == DrawCommand::Kind::Text) text_.Draw(command, planned.label, pieces, planned.shade);
+    else DrawSprite(command, planned, pieces);
 }
 
 void SdlRenderDevice::CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip) {

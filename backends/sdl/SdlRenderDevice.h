@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/sdl/SdlHandles.h"
+#include "backends/sdl/StaticLayer.h"
 #include "backends/sdl/TextRenderer.h"
 #include "backends/sdl/TextureCache.h"
 #include "backends/sdl/VisiblePieces.h"
@@ -58,6 +59,8 @@ private:
         SDL_Rect opaque{};            // device pixels that replace what is under them
         float dims = 0;               // a full-screen black veil of this opacity, drawn as shade
         float shade = 1;              // colour factor of the dims drawn after it
+        SDL_Rect clip{};              // what it is drawn within
+        bool still = false;           // unchanged and under no changing quad: drawn in the static layer
         TextureCache::Found found;
         TextRenderer::Placement label;
     };
@@ -73,6 +76,11 @@ private:
     // Copies one piece of an exact sprite; where it is opaque, without blending.
     void CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip);
     void PrepareTextures(const DrawList& frame, float scale);
+    // Marks the commands that go in the static layer; true when copying the layer pays.
+    bool SortStill(const DrawList& frame, int outW, int outH);
+    // Draws the static layer's quads whole into its texture.
+    void DrawStillLayer(const DrawList& frame, SDL_Texture* layer, const Color& clear, const SDL_Rect& viewport, bool bars);
+    void DrawOne(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces);
     void PushClip(const DrawCommand& command, float scale);
     void PushClipRect(const DrawCommand& command, float scale);
     void ApplyClip();
@@ -86,6 +94,13 @@ private:
     std::vector<TextureCache::Want> wants_;
     std::vector<Planned> planned_;
     VisiblePieces visible_;
+    StaticLayer still_;
+    struct Moving {
+        SDL_Rect piece;
+        bool exact;  // its quad was cut exactly
+    };
+    std::vector<Moving> moving_;  // pieces of this frame's quads outside the static layer
+    std::uint64_t stillKey_ = 0;
     std::uint64_t frame_ = 1;
     float clearShade_ = 1;
     std::uint64_t lastFilled_ = 0, totalFilled_ = 0, framesDrawn_ = 0;

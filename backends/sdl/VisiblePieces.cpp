@@ -62,9 +62,11 @@ void VisiblePieces::Solve() {
             if (work_.empty()) break;
             if (!q.splittable) {
                 if (Contains(cover, q.fills)) work_.clear();
+                else q.exact = q.exact && !SDL_HasIntersection(&cover, &q.fills);
                 continue;
             }
             if (Subtract(work_, cover)) work_.swap(scratch_);
+            else q.exact = false;
         }
         q.first = static_cast<std::uint32_t>(pieces_.size());
         q.count = static_cast<std::uint32_t>(work_.size());

@@ -20,10 +20,15 @@ public:
     // Adds a quad; returns its index. `opaque` may be empty (w = 0).
     std::size_t Add(const SDL_Rect& fills, const SDL_Rect& opaque, bool splittable);
     void Solve();
+    // What quad `index` fills when drawn whole.
+    const SDL_Rect& Fills(std::size_t index) const { return quads_[index].fills; }
     // The pieces of quad `index` to draw, after Solve.
     std::span<const SDL_Rect> Pieces(std::size_t index) const;
     // True when one opaque quad hides all of `area`, after Solve.
     bool Covered(const SDL_Rect& area) const;
+    // True when quad `index`'s pieces are exactly what stays in view, after Solve; false when
+    // some were kept whole or uncut to save calls.
+    bool Exact(std::size_t index) const { return quads_[index].exact; }
     // Pixels the pieces cover, after Solve.
     std::uint64_t FilledPixels() const { return filled_; }
 
@@ -31,6 +36,7 @@ private:
     struct Quad {
         SDL_Rect fills, opaque;
         bool splittable;
+        bool exact = true;
         std::uint32_t first = 0, count = 0;  // into pieces_
     };
     // `from` minus `cover` into scratch_; false when that would leave too many pieces.

@@ -148,6 +148,33 @@ protected:
     std::filesystem::path ownSave;  // a record written before the engine starts
 };
 
+// The device keeps what did not change between frames in a layer of its own; a frame drawn
+// over it must look as the same frame drawn afresh, whatever moved.
+TEST_F(ScreenPixels, FramesDrawnOverTheStaticLayerMatchFreshOnes) {
+    Open(false);
+    ASSERT_TRUE(Until([] { return MenuUI::get->winTutorial->gameObject().activeSelf(); }));
+    world().Seconds(1.5);
+    for (bool tutorialOpen : {true, false}) {
+        if (!tutorialOpen) {
+            MenuUI::get->TouchButton("CloseTutorial");
+            world().Seconds(1);
+            MenuUI::get->TouchButton("PlayGame");
+            ASSERT_TRUE(Until([] { return GameManager::get->_objComponent.get() != nullptr; }));
+        }
+        engine::SurfacePtr layered;
+        for (int i = 0; i < 4; ++i) {
+            world().engine->Frame();
+            layered = world().backend->Renderer().Render(world().engine->render().frame());
+        }
+        engine::HeadlessRenderDevice fresh;
+        engine::SurfacePtr drawn = fresh.Render(world().engine->render().frame());
+        ASSERT_TRUE(layered && drawn);
+        const Difference d = Compare(*drawn, *layered);
+        EXPECT_LT(d.meanChannel, 0.5) << (tutorialOpen ? "menu" : "run");
+        EXPECT_EQ(d.patchPixels, 0) << (tutorialOpen ? "menu" : "run");
+    }
+}
+
 TEST_F(ScreenPixels, MenuWithTheTutorialOpen) {
     Open(false);
     ASSERT_TRUE(Until([] { return MenuUI::get->winTutorial->gameObject().activeSelf(); }));
