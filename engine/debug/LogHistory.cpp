@@ -19,7 +19,8 @@ void LogHistory::Add(LogLevel level, std::string_view text) {
     const std::lock_guard lock(mutex_);
     if (capacity_ == 0) return;
     if (lines_.size() == capacity_) lines_.pop_front();
-    lines_.push_back({level, std::string(text), ++total_});
+    // One line a row: control characters are spelled out.
+    lines_.push_back({level, ConsoleSafe(text), ++total_});
 }
 
 void LogHistory::Clear() {
