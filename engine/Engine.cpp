@@ -55,13 +55,19 @@ Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)
     prefs_ = std::make_unique<PreferenceStore>(PreferenceFile(backend, settings));
     prefs_->SetWriteObserver([this](std::string_view key, std::string_view value) {
         if (trace.IsActive()) trace.Emit("pref", {{"key", key}, {"value", value}});
+        ReportStoreProblems();
     });
+}
+
+void Engine::ReportStoreProblems() {
+    for (const PreferenceStore::Problem& problem : prefs_->TakeProblems()) Log::Write(problem.level, problem.text);
 }
 
 Engine::~Engine() {
     std::erase(LiveEngines(), this);
     Engine* const previous = TryCurrent() == this ? nullptr : TryCurrent();
     Enter();
+    ReportStoreProblems();
     routines.Clear();
     tweens.KillAll();
     // Objects go before the systems their components unregister from.
@@ -104,6 +110,8 @@ void Engine::Frame() {
     stampFrame_.store(time.frame, std::memory_order_relaxed);
     stampTime_.store(time.scaledTotal, std::memory_order_relaxed);
     stampReal_.store(time.unscaledTotal, std::memory_order_relaxed);
+    // The store was read before the trace could open; from the first frame on it is told.
+    ReportStoreProblems();
     mainThread.Drain();
     scenes_->Update();
 

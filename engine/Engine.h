@@ -84,6 +84,9 @@ public:
     std::vector<std::function<void()>> onFramePresented;
 
 private:
+    // Logs what the preference store met since the last call.
+    void ReportStoreProblems();
+
     bool quitRequested_ = false;
     EngineScopedValues scoped_;
     PlatformEvents events_;

@@ -30,7 +30,8 @@ struct Descriptor {
 OutsideFileRead ReadOutsideFile(const std::filesystem::path& file, std::size_t maxBytes) {
     Descriptor d{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (d.fd < 0) {
-        if (errno == ENOENT) return {};
+        // A file in place of a folder on the way means there is no such file either.
+        if (errno == ENOENT || errno == ENOTDIR) return {};
         return Refuse(file, std::strerror(errno));
     }
     struct stat info {};

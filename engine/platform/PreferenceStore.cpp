@@ -1,14 +1,19 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/JsonMembers.h"
+#include "engine/platform/OutsideFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -54,24 +59,17 @@ std::string ToValidUtf8(std::string_view text, bool& changed) {
     return out;
 }
 
-// Empty on success, otherwise the reason.
-std::string ReadWholeFile(const fs::path& file, std::string& text) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Reason(errno);
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            std::string reason = Reason(errno);
-            ::close(fd);
-            return reason;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return {};
+fs::path TempFileOf(const fs::path& target) {
+    return fs::path(target.string() + ".tmp");
+}
+
+// At most 40 bytes of TEXT, cut between characters.
+std::string Shortened(std::string_view text) {
+    constexpr std::size_t kMax = 40;
+    if (text.size() <= kMax) return std::string(text);
+    std::size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -87,54 +85,120 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
-    Load();
+PreferenceText ParsePreferenceText(std::string_view text) {
+    PreferenceText parsed;
+    const JsonMembers read = ReadJsonMembers(text);
+    // The ordered object looks keys up one by one; a file of many keys must not load in
+    // quadratic time, so repeats are found here.
+    auto& values = parsed.values.get_ref<nlohmann::ordered_json::object_t&>();
+    std::unordered_map<std::string_view, std::size_t> placeOf;
+    if (!read.whole()) {
+        parsed.problems.push_back("it " + read.flaw);
+        parsed.lostKeys = read.shape != JsonMembers::Shape::TrailingBytes;
+    }
+    for (const JsonMember& member : read.members) {
+        if (member.nameRead && member.value.is_string()) {
+            const auto [place, added] = placeOf.try_emplace(member.name, values.size());
+            if (added)
+                values.emplace_back(member.name, member.value);
+            else
+                (values.begin() + static_cast<std::ptrdiff_t>(place->second))->second = member.value;
+            continue;
+        }
+        parsed.lostKeys = true;
+        if (!member.nameRead)
+            parsed.problems.push_back(fmt::format("a key cannot be decoded ({})", Shortened(member.name)));
+        else
+            parsed.problems.push_back(
+                fmt::format("the value under \"{}\" {}", Shortened(member.name),
+                            member.raw.front() == '"' ? "cannot be decoded" : "is not a text string"));
+    }
+    return parsed;
 }
 
-fs::path PreferenceStore::TempFile() const {
-    return fs::path(file_.string() + ".tmp");
+PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
+    Load();
 }
 
 void PreferenceStore::Load() {
     std::error_code ec;
     // A write killed before its rename leaves only this behind; FILE itself is whole.
-    fs::remove(TempFile(), ec);
+    fs::remove(TempFileOf(file_), ec);
 
-    fs::file_status status = fs::status(file_, ec);
-    if (status.type() == fs::file_type::not_found) return;
-
-    std::string text;
-    std::string reason = ec ? ec.message() : ReadWholeFile(file_, text);
-    if (!reason.empty()) return SetAside("cannot be read: " + reason);
-
-    nlohmann::ordered_json parsed;
-    try {
-        parsed = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return SetAside(std::string("is not valid JSON: ") + e.what());
+    OutsideFileRead read = ReadOutsideFile(file_, kMaxFileBytes);
+    if (read.status == OutsideFileRead::Status::Missing) return;
+    if (read.ok()) {
+        PreferenceText parsed = ParsePreferenceText(read.text);
+        values_ = std::move(parsed.values);
+        if (parsed.problems.empty()) return;
+        const std::string what =
+            fmt::format("PreferenceStore: {}: {}", file_.string(), fmt::join(parsed.problems, "; "));
+        if (read.text.find_first_not_of(" \t\r\n") == std::string::npos) {
+            Report(LogLevel::Error, what + "; starting empty");
+            return;
+        }
+        aside_ = Aside::Copy;
+        asideLevel_ = parsed.lostKeys ? LogLevel::Error : LogLevel::Warning;
+        asideReason_ = fmt::format("{}; {} readable {} kept", what, values_.size(),
+                                   values_.size() == 1 ? "key is" : "keys are");
+        asideBytes_ = std::move(read.text);
+    } else {
+        aside_ = Aside::Rename;
+        asideLevel_ = LogLevel::Error;
+        asideReason_ = "PreferenceStore: " + read.error;
     }
-    if (!parsed.is_object()) return SetAside("is not a JSON object");
-    for (const auto& [key, value] : parsed.items()) {
-        if (!value.is_string()) return SetAside("has a value that is not a string, under '" + key + "'");
+    const std::string failed = KeepAside();
+    if (!failed.empty()) {
+        Report(LogLevel::Error,
+               fmt::format("{}; the file cannot be kept aside yet ({}), so nothing is saved over it "
+                           "until it can",
+                           asideReason_, failed));
+    } else {
+        // The bytes are safe, so what could be read takes the file's place.
+        Save();
     }
-    values_ = std::move(parsed);
 }
 
-void PreferenceStore::SetAside(const std::string& reason) {
-    std::error_code ec;
-    fs::path aside;
-    for (int n = 1;; ++n) {
-        aside = fs::path(file_.string() + ".corrupt-" + std::to_string(n));
-        if (fs::symlink_status(aside, ec).type() == fs::file_type::not_found) break;
-    }
-    fs::rename(file_, aside, ec);
-    if (ec) {
-        Log::Error("PreferenceStore: {} {}; it could not be set aside ({}), starting empty", file_.string(),
-                   reason, ec.message());
+std::string PreferenceStore::KeepAside() {
+    const fs::path aside = FreeAsidePath();
+    std::string failed;
+    if (aside_ == Aside::Copy) {
+        failed = WriteDurably(aside, asideBytes_);
     } else {
-        Log::Error("PreferenceStore: {} {}; set aside as {}, starting empty", file_.string(), reason,
-                   aside.string());
+        std::error_code ec;
+        fs::rename(file_, aside, ec);
+        std::error_code gone;
+        if (ec && fs::symlink_status(file_, gone).type() == fs::file_type::not_found) {
+            // Gone by itself: nothing is left to keep, or to save over.
+            aside_ = Aside::None;
+            return {};
+        }
+        if (ec) failed = ec.message();
     }
+    if (!failed.empty()) return failed;
+    Report(asideLevel_,
+           aside_ == Aside::Copy
+               ? fmt::format("{}; the file as it was is copied to {}", asideReason_, aside.string())
+               : fmt::format("{}; set aside as {}, starting empty", asideReason_, aside.string()));
+    aside_ = Aside::None;
+    asideBytes_ = std::string();
+    return {};
+}
+
+fs::path PreferenceStore::FreeAsidePath() const {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        fs::path aside(file_.string() + ".corrupt-" + std::to_string(n));
+        if (fs::symlink_status(aside, ec).type() == fs::file_type::not_found) return aside;
+    }
+}
+
+void PreferenceStore::Report(LogLevel level, std::string text) {
+    problems_.push_back({level, std::move(text)});
+}
+
+std::vector<PreferenceStore::Problem> PreferenceStore::TakeProblems() {
+    return std::exchange(problems_, {});
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -152,7 +216,8 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     std::string safeKey = ToValidUtf8(key, changed);
     std::string safeValue = ToValidUtf8(value, changed);
     if (changed)
-        Log::Warning("PreferenceStore: '{}' is not valid UTF-8; bad bytes stored as U+FFFD", safeKey);
+        Report(LogLevel::Warning,
+               fmt::format("PreferenceStore: '{}' is not valid UTF-8; bad bytes stored as U+FFFD", safeKey));
 
     auto found = values_.find(safeKey);
     bool same = found != values_.end() && found->get_ref<const std::string&>() == safeValue;
@@ -173,25 +238,38 @@ void PreferenceStore::SetWriteObserver(WriteObserver observer) {
 }
 
 void PreferenceStore::Save() {
-    std::string text = values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    std::string reason = WriteDurably(text);
+    std::string reason;
+    if (aside_ != Aside::None) {
+        const std::string failed = KeepAside();
+        if (!failed.empty()) reason = "the unreadable file cannot be kept aside first (" + failed + ")";
+    }
+    if (reason.empty()) {
+        constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
+        std::string text = values_.dump(2, ' ', false, kReplace) + "\n";
+        // Indentation must not be what pushes a store past the size it reads back.
+        if (text.size() > kMaxFileBytes) text = values_.dump(-1, ' ', false, kReplace) + "\n";
+        reason = text.size() > kMaxFileBytes
+                     ? fmt::format("{} bytes are more than the {} it reads back", text.size(), kMaxFileBytes)
+                     : WriteDurably(file_, text);
+    }
     if (!reason.empty()) {
-        if (!failing_) Log::Error("PreferenceStore: cannot save {}: {}", file_.string(), reason);
+        if (!failing_)
+            Report(LogLevel::Error,
+                   fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), reason));
         failing_ = true;
     } else if (failing_) {
-        Log::Debug("PreferenceStore: saved {} again", file_.string());
+        Report(LogLevel::Debug, fmt::format("PreferenceStore: saved {} again", file_.string()));
         failing_ = false;
     }
 }
-
-std::string PreferenceStore::WriteDurably(const std::string& text) const {
-    fs::path folder = file_.parent_path();
+std::string PreferenceStore::WriteDurably(const fs::path& target, const std::string& text) const {
+    fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return "cannot create folder " + folder.string() + ": " + ec.message();
 
-    fs::path temp = TempFile();
+    const fs::path temp = TempFileOf(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return "cannot create " + temp.string() + ": " + Reason(errno);
     bool written = WriteAll(fd, text);
@@ -208,10 +286,10 @@ std::string PreferenceStore::WriteDurably(const std::string& text) const {
         ::unlink(temp.c_str());
         return "cannot write " + temp.string() + ": " + Reason(error);
     }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         error = errno;
         ::unlink(temp.c_str());
-        return "cannot replace the file: " + Reason(error);
+        return "cannot replace " + target.string() + ": " + Reason(error);
     }
     // The rename itself is durable only once the folder entry is on disk.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

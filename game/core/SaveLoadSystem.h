@@ -30,7 +30,8 @@ public:
     // stamps the app version. Ends in the frame it is started.
     engine::Routine Init();
     // Overwrites the live record, member by member, from the stored text. What cannot be read
-    // keeps its current value; the unreadable text is kept under kUnreadableKey first.
+    // keeps its current value; the unreadable text (up to 64 KiB of it) is kept under
+    // kUnreadableKey first.
     void DoLoad();
     // Stores the live record under "saveFile"; durable when it returns.
     void DoSave();

@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/PreferenceStore.h"
-#include "tests/engine/LogCapture.h"
+#include "support/HeadlessWorld.h"
 #include "tests/engine/TempFolder.h"
 
+using engine::LogLevel;
 using engine::PreferenceStore;
 namespace fs = std::filesystem;
 
@@ -39,6 +43,22 @@ bool WaitReadable(int fd, int milliseconds) {
 
 bool Mentions(const std::string& text, const fs::path& path) {
     return text.find(path.string()) != std::string::npos;
+}
+
+bool Says(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The problems of LEVEL the store met since the last look.
+std::vector<std::string> Problems(PreferenceStore& store, LogLevel level = LogLevel::Error) {
+    std::vector<std::string> texts;
+    for (const auto& problem : store.TakeProblems())
+        if (problem.level == level) texts.push_back(problem.text);
+    return texts;
+}
+
+fs::path Aside(const fs::path& file, int n) {
+    return file.string() + ".corrupt-" + std::to_string(n);
 }
 
 int CountCorrupt(const fs::path& folder) {
@@ -90,9 +110,8 @@ TEST(PreferenceStore, OddKeysAndValuesSurviveARestart) {
         store.SetString("doomed", "x");
         store.DeleteKey("doomed");
     }
-    LogCapture capture;
     PreferenceStore reopened(file);
-    EXPECT_TRUE(capture.Errors().empty());
+    EXPECT_TRUE(reopened.TakeProblems().empty());
     for (const auto& [key, value] : cases) {
         ASSERT_TRUE(reopened.HasKey(key)) << key;
         EXPECT_EQ(reopened.GetString(key), key == "coins" ? "150" : value) << key;
@@ -109,12 +128,13 @@ TEST(PreferenceStore, OddKeysAndValuesSurviveARestart) {
 
 TEST(PreferenceStore, InvalidUtf8IsStoredWithReplacementCharacters) {
     TempFolder folder;
-    LogCapture capture;
     PreferenceStore store(folder / "prefs.json");
     store.SetString("name", "Ann\xff\xc3");
     EXPECT_EQ(store.GetString("name"), "Ann\xEF\xBF\xBD\xEF\xBF\xBD");
-    EXPECT_EQ(PreferenceStore(folder / "prefs.json").GetString("name"), store.GetString("name"));
-    EXPECT_TRUE(capture.Errors().empty());
+    EXPECT_EQ(Problems(store, LogLevel::Warning).size(), 1u);
+    PreferenceStore reopened(folder / "prefs.json");
+    EXPECT_EQ(reopened.GetString("name"), store.GetString("name"));
+    EXPECT_TRUE(reopened.TakeProblems().empty());
 }
 
 TEST(PreferenceStore, ObserverSeesEveryWrite) {
@@ -155,7 +175,6 @@ TEST(PreferenceStore, KilledWriterLeavesTheOldOrTheNewTextWhole) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(done[0]);
-            engine::Log::SetConsoleLevel(engine::LogLevel::Error);
             PreferenceStore store(file);
             for (int i = 0;; ++i) {
                 store.SetString("record", i % 2 ? drink : garbage);
@@ -182,7 +201,6 @@ TEST(PreferenceStore, KilledWriterLeavesTheOldOrTheNewTextWhole) {
 
         auto parsed = nlohmann::ordered_json::parse(ReadBytes(file), nullptr, false);
         ASSERT_TRUE(parsed.is_object()) << "iteration " << iteration << ": the file is not whole JSON";
-        LogCapture capture;
         PreferenceStore fresh(file);
         std::string value = fresh.GetString("record");
         ASSERT_TRUE(value == initial || value == drink || value == garbage)
@@ -191,16 +209,16 @@ TEST(PreferenceStore, KilledWriterLeavesTheOldOrTheNewTextWhole) {
         if (reported) {
             EXPECT_NE(value, initial) << "iteration " << iteration << ": a reported write must be on disk";
         }
-        EXPECT_TRUE(capture.Errors().empty());
+        EXPECT_TRUE(fresh.TakeProblems().empty());
     }
     EXPECT_EQ(CountCorrupt(folder.Path()), 0);
 
     // A temporary file left by a kill (here made by hand) neither confuses nor survives a load.
     std::string before = PreferenceStore(file).GetString("record");
     WriteBytes(fs::path(file.string() + ".tmp"), "{\"record\": \"tor");
-    LogCapture capture;
-    EXPECT_EQ(PreferenceStore(file).GetString("record"), before);
-    EXPECT_TRUE(capture.Errors().empty());
+    PreferenceStore afterKill(file);
+    EXPECT_EQ(afterKill.GetString("record"), before);
+    EXPECT_TRUE(afterKill.TakeProblems().empty());
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
@@ -209,70 +227,227 @@ TEST(PreferenceStore, UnwritableFolderKeepsValuesAndRetries) {
     fs::path saveDir = folder / "save";
     fs::path file = saveDir / "prefs.json";
     MakeUnwritable(saveDir);
-    LogCapture capture;
     PreferenceStore store(file);
+    EXPECT_TRUE(store.TakeProblems().empty()) << "no file is no problem";
 
     store.SetString("coins", "10");
     store.SetString("coins", "20");
     store.SetString("name", "Ann");
-    auto errors = capture.Errors();
+    auto errors = Problems(store);
     ASSERT_EQ(errors.size(), 1u) << "one error per failure streak";
     EXPECT_TRUE(Mentions(errors[0], file)) << errors[0];
+    EXPECT_TRUE(store.HasUnsavedChanges());
     EXPECT_EQ(store.GetString("coins"), "20");
     EXPECT_EQ(store.GetString("name"), "Ann");
 
     MakeWritable(saveDir);
     store.SetString("level", "3");
+    EXPECT_FALSE(store.HasUnsavedChanges());
     {
         PreferenceStore reread(file);
         EXPECT_EQ(reread.GetString("coins"), "20");
         EXPECT_EQ(reread.GetString("name"), "Ann");
         EXPECT_EQ(reread.GetString("level"), "3");
     }
-    EXPECT_EQ(capture.Errors().size(), 1u);
+    EXPECT_TRUE(Problems(store).empty());
 
     MakeUnwritable(saveDir);
     store.SetString("level", "4");
-    EXPECT_EQ(capture.Errors().size(), 2u) << "a new streak is reported again";
+    EXPECT_EQ(Problems(store).size(), 1u) << "a new streak is reported again";
     MakeWritable(saveDir);
 }
 
-TEST(PreferenceStore, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"garbage", std::string("\x00\x01garbage{{", 12)},
-        {"truncated", R"({"coins": "1)"},
-        {"empty", ""},
-        {"not an object", R"(["coins", "1"])"},
-        {"number value", R"({"coins": 5})"},
-        {"bad UTF-8", "{\"coins\": \"\xff\"}"},
+TEST(PreferenceStore, ABadKeyCostsOnlyItselfAndTheFileIsKeptFirst) {
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* name;
+        std::string text;
+        Keys kept;
+        LogLevel level;
+        const char* says;
     };
-    TempFolder folder;
-    fs::path file = folder / "prefs.json";
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].first);
-        WriteBytes(file, cases[i].second);
-        LogCapture capture;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const Keys ann = {{"name", "Ann"}};
+    const std::vector<Case> cases = {
+        {"a number value", R"({"coins": 5, "name": "Ann"})", ann, LogLevel::Error,
+         R"("coins" is not a text string)"},
+        {"an object value", R"({"coins": {"a": ["}", "]"]}, "name": "Ann"})", ann, LogLevel::Error,
+         R"("coins")"},
+        {"deep nesting", R"({"coins": )" + deep + R"(, "name": "Ann"})", ann, LogLevel::Error, R"("coins")"},
+        {"a number beyond a double", R"({"coins": 1e400, "name": "Ann"})", ann, LogLevel::Error,
+         R"("coins")"},
+        {"a lone surrogate", R"({"coins": "\ud800", "name": "Ann"})", ann, LogLevel::Error,
+         "cannot be decoded"},
+        {"bad UTF-8", "{\"coins\": \"\xff\", \"name\": \"Ann\"}", ann, LogLevel::Error, "cannot be decoded"},
+        {"a key that does not decode", R"({"\udc00": "1", "name": "Ann"})", ann, LogLevel::Error,
+         "a key cannot"},
+        {"cut off inside a value", R"({"name": "Ann", "coins": "1)", ann, LogLevel::Error,
+         "cut off after byte 27"},
+        {"cut off after a value",
+         R"({"name": "Ann", "coins": "12")",
+         {{"name", "Ann"}, {"coins", "12"}},
+         LogLevel::Error,
+         "cut off"},
+        {"cut off inside a key", R"({"name": "Ann", "co)", ann, LogLevel::Error, "cut off"},
+        {"a missing comma", R"({"name": "Ann" "coins": "1"})", ann, LogLevel::Error,
+         "unexpected character at byte 16"},
+        {"bytes after the object",
+         R"({"name": "Ann", "coins": "1"} {"x": "y"})",
+         {{"name", "Ann"}, {"coins", "1"}},
+         LogLevel::Warning,
+         "10 bytes after"},
+        {"garbage", std::string("\x00\x01garbage{{", 12), {}, LogLevel::Error, "not a JSON object"},
+        {"an array", R"(["name", "Ann"])", {}, LogLevel::Error, "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path file = folder / "prefs.json";
+        WriteBytes(file, c.text);
         PreferenceStore store(file);
-        auto errors = capture.Errors();
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_TRUE(Mentions(errors[0], file)) << errors[0];
-        fs::path aside = file.string() + ".corrupt-" + std::to_string(i + 1);  // earlier ones are kept
-        EXPECT_TRUE(Mentions(errors[0], aside)) << errors[0];
-        EXPECT_EQ(ReadBytes(aside), cases[i].second);
-        EXPECT_FALSE(store.HasKey("coins"));
 
+        const auto problems = Problems(store, c.level);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_TRUE(Says(problems[0], c.says)) << problems[0];
+        EXPECT_TRUE(Mentions(problems[0], file) && Mentions(problems[0], Aside(file, 1))) << problems[0];
+        EXPECT_EQ(ReadBytes(Aside(file, 1)), c.text);
+        EXPECT_TRUE(store.TakeProblems().empty());
+
+        // What could be read has replaced the file, so the next start reads it whole.
+        nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : c.kept) expected[key] = value;
+        const engine::PreferenceText onDisk = engine::ParsePreferenceText(ReadBytes(file));
+        EXPECT_TRUE(onDisk.problems.empty());
+        EXPECT_EQ(onDisk.values, expected);
+        for (const auto& [key, value] : c.kept) EXPECT_EQ(store.GetString(key), value);
+        EXPECT_EQ(store.HasKey("coins"), expected.contains("coins"));
+        EXPECT_EQ(CountCorrupt(folder.Path()), 1);
+    }
+}
+
+TEST(PreferenceStore, AnEmptyFileIsReportedAndLeavesNothingToKeep) {
+    for (const std::string text : {"", " \n\t "}) {
+        TempFolder folder;
+        const fs::path file = folder / "prefs.json";
+        WriteBytes(file, text);
+        PreferenceStore store(file);
+        const auto errors = Problems(store);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(Says(errors[0], "is empty") && Mentions(errors[0], file)) << errors[0];
+        EXPECT_EQ(CountCorrupt(folder.Path()), 0);
         store.SetString("coins", "7");
         EXPECT_EQ(PreferenceStore(file).GetString("coins"), "7");
-        EXPECT_EQ(capture.Errors().size(), 1u);
     }
+}
 
-    // A folder where the file should be cannot be read; it is set aside the same way.
-    fs::remove(file);
-    fs::create_directory(file);
-    LogCapture capture;
+TEST(PreferenceStore, WhatIsNotAReadableFileIsSetAsideWithoutWaitingOnIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "not a regular file"},
+        {"a folder",
+         [](const fs::path& f) {
+             fs::create_directory(f);
+             WriteBytes(f / "inside", "kept");
+         },
+         "not a regular file"},
+        {"a file over the cap",
+         [](const fs::path& f) {
+             WriteBytes(f, R"({"k": ")" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}");
+         },
+         "larger than 4194304 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path file = folder / "prefs.json";
+        c.make(file);
+        const fs::file_type type = fs::symlink_status(file).type();
+        PreferenceStore store(file);
+        const auto errors = Problems(store);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(Says(errors[0], c.says)) << errors[0];
+        EXPECT_TRUE(Mentions(errors[0], file) && Mentions(errors[0], Aside(file, 1))) << errors[0];
+        EXPECT_EQ(fs::symlink_status(Aside(file, 1)).type(), type) << "the thing itself is kept aside";
+        EXPECT_FALSE(store.HasKey("k"));
+
+        store.SetString("coins", "7");
+        EXPECT_TRUE(store.TakeProblems().empty());
+        EXPECT_EQ(PreferenceStore(file).GetString("coins"), "7");
+    }
+}
+
+TEST(PreferenceStore, AFileThatCannotBeKeptAsideIsNeverSavedOver) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.json";
+    const std::string text = R"({"name": "Ann", "coins": 5})";
+    WriteBytes(file, text);
+    // A folder where the copy's temporary file would go makes the copy fail.
+    const fs::path blocker = Aside(file, 1).string() + ".tmp";
+    fs::create_directory(blocker);
+
     PreferenceStore store(file);
-    ASSERT_EQ(capture.Errors().size(), 1u);
-    EXPECT_TRUE(fs::is_directory(file.string() + ".corrupt-" + std::to_string(cases.size() + 1)));
-    store.SetString("coins", "8");
-    EXPECT_EQ(PreferenceStore(file).GetString("coins"), "8");
+    auto errors = Problems(store);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Says(errors[0], "cannot be kept aside")) << errors[0];
+    EXPECT_EQ(store.GetString("name"), "Ann");
+
+    store.SetString("level", "2");
+    store.SetString("level", "3");
+    EXPECT_EQ(ReadBytes(file), text);
+    errors = Problems(store);
+    ASSERT_EQ(errors.size(), 1u) << "one error per failure streak";
+    EXPECT_TRUE(Says(errors[0], "cannot save")) << errors[0];
+    EXPECT_TRUE(store.HasUnsavedChanges());
+
+    fs::remove(blocker);
+    store.SetString("level", "4");
+    EXPECT_EQ(ReadBytes(Aside(file, 1)), text);
+    PreferenceStore reopened(file);
+    EXPECT_TRUE(reopened.TakeProblems().empty());
+    EXPECT_EQ(reopened.GetString("name"), "Ann");
+    EXPECT_EQ(reopened.GetString("level"), "4");
+    EXPECT_FALSE(reopened.HasKey("coins"));
+}
+
+TEST(PreferenceStore, ItsProblemsReachTheTraceFromTheFirstFrame) {
+    TempFolder folder;
+    WriteBytes(folder / "preferences.json", R"({"coins": 5, "name": "Ann"})");
+    engine::EngineSettings settings;
+    settings.saveDir = folder.Path();
+    testing_support::HeadlessWorld w(settings);
+    EXPECT_TRUE(w.engine->trace.Events("log").empty());
+    w.Frames(1);
+    std::vector<std::string> errors;
+    for (const auto& e : w.engine->trace.Events("log"))
+        if (e["level"] == "error") errors.push_back(e["text"].get<std::string>());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Says(errors[0], R"("coins")") && Mentions(errors[0], folder / "preferences.json"))
+        << errors[0];
+    EXPECT_EQ(w.engine->prefs().GetString("name"), "Ann");
+}
+
+TEST(PreferenceStore, AStoreNearTheSizeCapStillSaves) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.json";
+    // Small enough to read, yet over the cap once written one key per indented line.
+    std::string text = "{";
+    for (int i = 0; text.size() < PreferenceStore::kMaxFileBytes - 4096; ++i)
+        text += "\"k" + std::to_string(i) + "\":\"\",";
+    text.back() = '}';
+    WriteBytes(file, text);
+    PreferenceStore store(file);
+    EXPECT_TRUE(store.TakeProblems().empty());
+    store.SetString("coins", "7");
+    EXPECT_TRUE(store.TakeProblems().empty());
+    EXPECT_LE(fs::file_size(file), PreferenceStore::kMaxFileBytes);
+    PreferenceStore reopened(file);
+    EXPECT_TRUE(reopened.TakeProblems().empty());
+    EXPECT_EQ(reopened.GetString("coins"), "7");
+    EXPECT_TRUE(reopened.HasKey("k0"));
 }

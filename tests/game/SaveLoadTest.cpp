@@ -4,16 +4,62 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "engine/platform/Application.h"
+#include "game/core/RecordText.h"
+#include "scenes/Scenes.h"
+#include "tests/engine/TempFolder.h"
 #include "tests/game/SaveFixture.h"
 
 using engine::Application;
+namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Root ignores permissions, so then a regular file stands where the folder should be.
+void MakeUnwritable(const fs::path& folder) {
+    if (geteuid() == 0) {
+        fs::remove_all(folder);
+        WriteBytes(folder, "not a folder");
+    } else {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+}
+
+void MakeWritable(const fs::path& folder) {
+    if (geteuid() == 0)
+        fs::remove(folder);
+    else
+        fs::permissions(folder, fs::perms::owner_all);
+}
+
+// The record as the preference file in FOLDER holds it, read on its own.
+SerializedData StoredRecord(const fs::path& folder) {
+    SerializedData stored;
+    engine::PreferenceStore prefs(folder / "preferences.json");
+    EXPECT_TRUE(prefs.TakeProblems().empty());
+    EXPECT_TRUE(ReadRecordText(prefs.GetString("saveFile"), stored).empty());
+    return stored;
+}
 
 // A returning player's record, stored by app version VERSION.
 std::string PlayerText(const std::string& version) {
@@ -167,7 +213,7 @@ TEST(SaveLoad, ANonFiniteFloatIsStoredAsZeroWithAWarning) {
     EXPECT_NE(f.Logged("warning")[0].find("\"soundValue\""), std::string::npos);
 }
 
-TEST(SaveLoad, UnreadableTextsKeepProgressAndAreSetAside) {
+TEST(SaveLoad, ABadMemberOrABreakInTheTextCostsOnlyWhatItSpoils) {
     struct Case {
         const char* name;
         std::string stored;
@@ -175,19 +221,28 @@ TEST(SaveLoad, UnreadableTextsKeepProgressAndAreSetAside) {
         bool bgmSW;
         const char* logged;  // part of the warning
     };
+    const std::string deep = std::string(30000, '[') + std::string(30000, ']');
     // The record starts as money 5, best 6, music on, version "old".
     const std::vector<Case> cases = {
-        {"not JSON", R"({"money":12,"bestMoney":)", 5, 6, true, "not valid JSON"},
-        {"trailing garbage", R"({"money":12} and more)", 5, 6, true, "not valid JSON"},
-        {"an array", "[1,2,3]", 5, 6, true, "not an object"},
-        {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), 5, 6, true, "not an object"},
-        {"a huge exponent", R"({"money":1e400,"bestMoney":80})", 5, 6, true, "too large"},
+        {"cut off after a member", R"({"money":12,"bestMoney":)", 12, 6, true, "cut off after byte 24"},
+        {"cut off in a number", R"({"bestMoney":80,"money":12)", 5, 80, true, "cut off"},
+        {"a missing comma", R"({"bestMoney":80,"money":12 "bgmSW":false})", 5, 80, true, "unexpected character at byte 28"},
+        {"trailing garbage", R"({"money":12} and more)", 12, 6, true, "8 bytes after the end"},
+        {"an array", "[1,2,3]", 5, 6, true, "not a JSON object"},
+        {"deep nesting", deep, 5, 6, true, "not a JSON object"},
+        {"deep nesting in a member", R"({"money":)" + deep + R"(,"bestMoney":80})", 5, 80, true, "\"money\" should be"},
+        {"a huge exponent", R"({"money":1e400,"bestMoney":80})", 5, 80, true, "is 1e400"},
+        {"a 400-digit integer", R"({"bestMoney":80,"money":)" + std::string(400, '9') + "}", 5, 80, true, "\"money\" should be"},
+        {"a lone surrogate", R"({"version":"\ud800","money":12,"bestMoney":80})", 12, 80, true, "\"version\" holds a string that cannot be decoded"},
+        {"a name that does not decode", R"({"\udbff":1,"money":12})", 12, 6, true, "name cannot be decoded"},
         {"money as text", R"({"money":"lots","bestMoney":80,"bgmSW":false})", 5, 80, false, "\"money\" should be a whole number"},
-        {"money beyond int", R"({"money":1e20,"bestMoney":80})", 5, 80, true, "is 1e+20"},
+        {"money beyond int", R"({"money":1e20,"bestMoney":80})", 5, 80, true, "is 1e20"},
         {"money above INT_MAX", R"({"money":3000000000,"bestMoney":80})", 5, 80, true, "is 3000000000"},
         {"money below INT_MIN", R"({"money":-3000000000,"bestMoney":80})", 5, 80, true, "is -3000000000"},
         {"money with a fraction", R"({"money":12.5,"bestMoney":80})", 5, 80, true, "is 12.5"},
+        {"money with a leading zero", R"({"money":012,"bestMoney":80})", 5, 80, true, "is 012"},
         {"bgmSW as a number", R"({"money":12,"bestMoney":80,"bgmSW":0})", 12, 80, true, "\"bgmSW\" should be true or false"},
+        {"bgmSW misspelt", R"({"money":12,"bgmSW":flase,"bestMoney":80})", 12, 80, true, "is flase"},
         {"bgmValue beyond float", R"({"money":12,"bgmValue":1e39})", 12, 6, true, "\"bgmValue\" should be a number"},
         {"version as a number", R"({"money":12,"version":3})", 12, 6, true, "\"version\" should be a text string"},
         {"two bad members", R"({"money":null,"bestMoney":true,"bgmSW":false})", 5, 6, false, "\"bestMoney\" should be"},
@@ -229,6 +284,19 @@ TEST(SaveLoad, AnEmptyStoredTextNeverReplacesAnEarlierKeptCopy) {
     EXPECT_NE(warnings[0].find("empty"), std::string::npos) << warnings[0];
 }
 
+TEST(SaveLoad, AnUnreadableTextFarLargerThanARecordIsKeptInPart) {
+    SaveFixture f;
+    const std::string stored = R"({"money":12,"bestMoney":")" + std::string(100000, 'x');
+    f.Seed(stored);
+    f.Boot();
+    EXPECT_EQ(f.record->money, 12);
+    EXPECT_EQ(f.prefs().GetString("saveFile.unreadable"), stored.substr(0, 65536));
+    const auto warnings = f.Logged("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("first 65536 bytes of the stored text (100025 in all)"), std::string::npos)
+        << warnings[0];
+}
+
 TEST(SaveLoad, TheRecordRelaysReachTheControllerOnItsParent) {
     SaveFixture f;
     std::vector<std::string> order;
@@ -257,4 +325,80 @@ TEST(SaveLoad, ARecordWithoutAControllerReportsOnceAndDoesNothing) {
     int warnings = 0;
     for (const auto& e : w.engine->trace.Events("log")) warnings += e["level"] == "warning";
     EXPECT_EQ(warnings, 1);
+}
+
+TEST(SaveLoad, AnUnwritableSaveFolderIsLoggedTheGameGoesOnAndALaterSaveLands) {
+    TempFolder folder;
+    const fs::path saveDir = folder / "save";
+    engine::EngineSettings settings;
+    settings.saveDir = saveDir;
+    SaveFixture f({}, settings);
+    f.Boot();
+    MakeUnwritable(saveDir);
+    f.world.engine->trace.ClearRecorded();
+
+    f.record->money = 40;
+    f.store->DoSave();
+    auto errors = f.Logged("error");
+    ASSERT_EQ(errors.size(), 1u) << "told at once, in the frame of the save";
+    EXPECT_NE(errors[0].find("cannot save"), std::string::npos) << errors[0];
+    f.record->money = 50;
+    f.store->DoSave();
+    f.world.Frames(30);
+    EXPECT_EQ(f.Logged("error").size(), 1u) << "one error per failure streak";
+    EXPECT_EQ(f.record->money, 50);
+
+    MakeWritable(saveDir);
+    f.record->money = 60;
+    f.store->DoSave();
+    EXPECT_EQ(f.Logged("error").size(), 1u);
+    EXPECT_EQ(StoredRecord(saveDir).money, 60);
+}
+
+TEST(SaveLoad, ASaveFileOfGarbageAFolderOrNothingBootsToAPlayableGame) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::function<void(const fs::path& aside)> kept;
+    };
+    const std::string garbage("\x00\x01{\"saveFile\": 12 \xff garbage", 27);
+    const std::vector<Case> cases = {
+        {"garbage", [&](const fs::path& file) { WriteBytes(file, garbage); },
+         [&](const fs::path& aside) { EXPECT_EQ(ReadBytes(aside), garbage); }},
+        {"a folder",
+         [](const fs::path& file) {
+             fs::create_directory(file);
+             WriteBytes(file / "inside", "kept");
+         },
+         [](const fs::path& aside) { EXPECT_EQ(ReadBytes(aside / "inside"), "kept"); }},
+        {"an empty file", [](const fs::path& file) { WriteBytes(file, ""); },
+         [](const fs::path& aside) { EXPECT_FALSE(fs::exists(aside)) << "nothing to keep"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path file = folder / "preferences.json";
+        c.make(file);
+        engine::EngineSettings settings;
+        settings.saveDir = folder.Path();
+        settings.seed = 5;
+        testing_support::HeadlessWorld w(settings);
+        scenes::RegisterAll(w.engine->scenes());
+        scenes::OpenStartScenes(*w.engine);
+        AutoplayOptions options;
+        options.miss = 2;
+        options.runs = 1;
+        Autoplay bot(*w.engine, options);
+        w.engine->onEvents.push_back([&](engine::PlatformEvents& events) { bot.Feed(events); });
+        for (int frame = 0; frame < 60 * 120 && !bot.Finished(); ++frame) w.Frames(1);
+
+        ASSERT_TRUE(bot.Finished()) << "a run is played to its end";
+        EXPECT_EQ(SaveLoadSystem::get->data->money, 10);
+        EXPECT_EQ(StoredRecord(folder.Path()).money, 10);
+        c.kept(file.string() + ".corrupt-1");
+        int errors = 0;
+        for (const auto& e : w.engine->trace.Events("log"))
+            errors += e["level"] == "error" && e["text"].get<std::string>().find(file.string()) != std::string::npos;
+        EXPECT_EQ(errors, 1);
+    }
 }
