@@ -11,5 +11,9 @@ engine::SceneDefinition BootScene();
 engine::SceneDefinition GameScene();
 // The menu group: bank, character selection, play and ATM, tutorial and collection.
 engine::SceneDefinition MenuScene();
+// The developer's scene: DebugSystem beside the log console and the FPS graph.
+engine::SceneDefinition DebugScene();
+// A frame-rate meter under load: dissolving sprites and one extra camera render a frame.
+engine::SceneDefinition StressScene();
 
 }  // namespace scenes

@@ -1,0 +1,29 @@
+#include "engine/Engine.h"
+#include "engine/debug/FpsGraph.h"
+#include "engine/debug/LogConsole.h"
+#include "game/components/DebugSystem.h"
+#include "scenes/SceneDefinitions.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes {
+
+namespace {
+void Build(engine::Engine& engine) {
+    engine::World& world = engine.world;
+    engine::GameObject& console = kit::MakeObject(world, "DebugConsole", nullptr);
+    console.AddComponent<engine::LogConsole>();
+    engine::GameObject& graph = kit::MakeObject(world, "FpsGraph", nullptr);
+    graph.AddComponent<engine::FpsGraph>();
+    auto& debug = kit::MakeObject(world, "DebugSystem", nullptr).AddComponent<DebugSystem>();
+    debug.debugConsole = engine::Ref<engine::GameObject>(console);
+    debug.fpsGraph = engine::Ref<engine::GameObject>(graph);
+}
+}  // namespace
+
+engine::SceneDefinition DebugScene() {
+    engine::SceneDefinition definition;
+    definition.build = Build;
+    return definition;
+}
+
+}  // namespace scenes
