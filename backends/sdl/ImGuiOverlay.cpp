@@ -97,8 +97,8 @@ void ImGuiOverlay::Draw() {
                                       static_cast<float>(outH) / io.DisplaySize.y};
     ImGui::NewFrame();
     const ImVec2 display = io.DisplaySize;
-    if (graph_) graphPanel_.Draw(*graph_, {4, 4}, {display.x - 8, 120});
-    if (console_) consolePanel_.Draw(*console_, {4, display.y * 0.55f}, {display.x - 8, display.y * 0.45f - 4});
+    if (graph_) graphPanel_.Draw(*graph_, {4, 4}, {display.x - 8, 104});
+    if (console_) consolePanel_.Draw(*console_, {4, display.y * 0.62f}, {display.x - 8, display.y * 0.38f - 4});
     ImGui::Render();
     SDL_RenderSetScale(renderer_, 1, 1);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
