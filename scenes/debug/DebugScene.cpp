@@ -2,6 +2,7 @@
 #include "engine/debug/FpsGraph.h"
 #include "engine/debug/LogConsole.h"
 #include "game/components/DebugSystem.h"
+#include "game/components/TinyScreenCapture.h"
 #include "scenes/SceneDefinitions.h"
 #include "scenes/SceneKit.h"
 
@@ -14,7 +15,9 @@ void Build(engine::Engine& engine) {
     console.AddComponent<engine::LogConsole>();
     engine::GameObject& graph = kit::MakeObject(world, "FpsGraph", nullptr);
     graph.AddComponent<engine::FpsGraph>();
-    auto& debug = kit::MakeObject(world, "DebugSystem", nullptr).AddComponent<DebugSystem>();
+    engine::GameObject& tools = kit::MakeObject(world, "DebugSystem", nullptr);
+    tools.AddComponent<TinyScreenCapture>();
+    auto& debug = tools.AddComponent<DebugSystem>();
     debug.debugConsole = engine::Ref<engine::GameObject>(console);
     debug.fpsGraph = engine::Ref<engine::GameObject>(graph);
 }

@@ -1,4 +1,5 @@
-// The dissolve driver writes its field into its own object's material on every frame.
+// The dissolve driver writes its field into its own object's material on every frame, and the
+// dissolve-in drives that field each time its object is shown.
 #include <gtest/gtest.h>
 
 #include "engine/render/Canvas.h"
@@ -6,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "game/components/DissolveIn.h"
 #include "game/components/SetDissloveValue.h"
 #include "support/HeadlessWorld.h"
 
@@ -67,4 +69,27 @@ TEST(SetDissloveValue, DissolvesAUiImageToo) {
     logo.AddComponent<SetDissloveValue>().disslovaAmount = 0.6f;
     w.Frames(1);
     EXPECT_FLOAT_EQ(image.material.GetFloat(engine::Material::kDissolve), 0.6f);
+}
+
+TEST(DissolveIn, EachShowingDissolvesThePictureInOverItsDuration) {
+    testing_support::HeadlessWorld w;
+    w.Frames(1);
+    engine::GameObject& go = w.world().CreateObject("Character");
+    auto& renderer = go.AddComponent<engine::SpriteRenderer>();
+    go.AddComponent<SetDissloveValue>();
+    go.AddComponent<DissolveIn>().duration = 0.5f;
+    w.Frames(1);
+    EXPECT_GT(Dissolve(renderer), 0.9f);  // all but gone at first
+    w.Frames(15);
+    EXPECT_GT(Dissolve(renderer), 0.05f);
+    EXPECT_LT(Dissolve(renderer), 0.95f);
+    w.Frames(16);
+    EXPECT_FLOAT_EQ(Dissolve(renderer), 0);
+
+    go.SetActive(false);
+    go.SetActive(true);
+    w.Frames(1);
+    EXPECT_GT(Dissolve(renderer), 0.9f) << "shown again, it dissolves in again";
+    w.Frames(31);
+    EXPECT_FLOAT_EQ(Dissolve(renderer), 0);
 }
