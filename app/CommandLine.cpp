@@ -323,8 +323,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
     app.footer(
         "A later option overrides an earlier one; each --screenshot adds a picture.\n"
         "Exit status: 0 done; 1 no window could open; 2 a bad option or value, or an --input\n"
-        "file or line that cannot be read (one line naming it, before the first frame); 4 the run\n"
-        "went to its end but a --trace or --screenshot could not be written (logged when it failed).");
+        "file or line that cannot be read (one line naming it, before the first frame); 3 an --input\n"
+        "tap named no active object when it was due (the run stops there, one line naming it); 4 the\n"
+        "run went to its end but a --trace or --screenshot could not be written (logged when it failed).");
     app.get_formatter()->column_width(36);
     std::map<std::string, std::vector<std::string>> given;
     for (const OptionGroup& group : Groups()) {
@@ -337,6 +338,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
                 ->type_name(row.typeName)
                 ->group(group.title)
                 ->expected(1)
+                // A value is taken as written: "[a,b]" is not a list to be unpacked.
+                ->allow_extra_args(false)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         }
     }

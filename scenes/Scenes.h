@@ -16,7 +16,7 @@ inline constexpr std::string_view kDebugScene = "Debug";
 
 // Registers every scene of the game with the engine by name.
 void RegisterAll(engine::SceneManager& scenes);
-// Opens what the app shows first.
+// Opens what the app shows first: the boot scene, which loads the rest.
 void OpenStartScenes(engine::Engine& engine);
 
 }  // namespace scenes

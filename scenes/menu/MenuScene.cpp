@@ -32,6 +32,14 @@ constexpr const char* kTextures[] = {
     "sprites/ui/icon_next.svg",
     "sprites/ui/icon_play.svg",
     "sprites/ui/icon_close.svg",
+    "sprites/ui/icon_settings.svg",
+    "sprites/ui/icon_music.svg",
+    "sprites/ui/icon_sound.svg",
+    "sprites/ui/icon_vibrate.svg",
+    "sprites/ui/icon_facebook.svg",
+    "sprites/ui/icon_instagram.svg",
+    "sprites/ui/icon_twitter.svg",
+    "sprites/ui/icon_star.svg",
     "sprites/ui/marker.svg",
     "sprites/ui/coin.svg",
     "sprites/ui/atm.svg",
@@ -65,8 +73,9 @@ engine::TextLabel& MakeBank(engine::World& world, engine::Transform& group, engi
     return money;
 }
 
-void Build(engine::Engine& engine) {
+void Build(engine::Engine& engine, const LinkPages& pages) {
     engine::World& world = engine.world;
+    menu::MakeAudio(world);
     engine::GameObject& canvas = kit::MakeObject(world, "MenuCanvas", nullptr);
     canvas.AddComponent<engine::Canvas>();
     auto& menuUI = canvas.AddComponent<MenuUI>();
@@ -88,6 +97,7 @@ void Build(engine::Engine& engine) {
     std::vector<engine::Ref<engine::Image>> markers = menu::MakeSelection(world, group, menu);
     MenuUI_Unlock& unlock = menu::MakePlayArea(world, group, menu);
     engine::Transform& tutorialWindow = menu::MakeTutorial(world, group, menu);
+    menu::MakeSettings(world, group, pages);
 
     menuUI.mainGroupUI = group;
     menuUI.money = money;
@@ -98,7 +108,10 @@ void Build(engine::Engine& engine) {
 }  // namespace
 
 engine::SceneDefinition MenuScene() {
-    return kit::DefineScene(kTextures, Build);
+    engine::SceneDefinition definition = kit::DefineScene(
+        kTextures, [pages = ReadLinkPages()](engine::Engine& engine) { Build(engine, pages); });
+    definition.sounds = menu::AudioClips();
+    return definition;
 }
 
 }  // namespace scenes
