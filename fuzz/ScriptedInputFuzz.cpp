@@ -8,20 +8,25 @@
 #include <string_view>
 
 #include "Require.h"
-#include "app/ScriptFeeder.h"
 #include "app/ScriptedInput.h"
 
 namespace {
 
-constexpr engine::Vec2 kWindow{ScriptedInput::kWidth, ScriptedInput::kHeight};
+struct Window {
+    float x, y;
+};
+constexpr Window kWindow{ScriptedInput::kWidth, ScriptedInput::kHeight};
 
-void CheckFrame(const engine::PlatformEvents& events) {
+void CheckFrame(const ScriptedFrameInput& frame) {
     // Interpolated swipe points may round a hair past an edge.
     constexpr float kSlack = 1e-3f;
-    for (const engine::PointerInput& p : events.pointer) {
-        fuzz::Require(std::isfinite(p.position.x) && std::isfinite(p.position.y), "pointer positions are finite");
-        fuzz::Require(p.position.x >= -kSlack && p.position.x <= kWindow.x + kSlack && p.position.y >= -kSlack &&
-                          p.position.y <= kWindow.y + kSlack,
+    for (const PointerSample& p : frame.pointer) {
+        if (p.kind == PointerSample::Kind::Tap) {
+            fuzz::Require(!p.target.empty(), "a tap names what it presses");
+            continue;
+        }
+        fuzz::Require(std::isfinite(p.x) && std::isfinite(p.y), "pointer positions are finite");
+        fuzz::Require(p.x >= -kSlack && p.x <= kWindow.x + kSlack && p.y >= -kSlack && p.y <= kWindow.y + kSlack,
                       "pointer positions lie inside the script window");
     }
 }
@@ -38,18 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::Require(error.empty(), "a loaded script reports no error");
 
-    ScriptFeeder feeder(std::move(*script));
-    engine::PlatformEvents events;
+    ScriptedFrameInput frame;
     // Ten seconds of frames, then jumps far ahead: everything due must come out sane.
-    for (int frame = 0; frame <= 600; ++frame) {
-        events.Clear();
-        feeder.Feed(frame / 60.0, kWindow, events);
-        CheckFrame(events);
+    for (int n = 0; n <= 600; ++n) {
+        frame = {};
+        script->Advance(n / 60.0, frame);
+        CheckFrame(frame);
     }
     for (double later : {1e6, 1e300, std::numeric_limits<double>::max()}) {
-        events.Clear();
-        feeder.Feed(later, kWindow, events);
-        CheckFrame(events);
+        frame = {};
+        script->Advance(later, frame);
+        CheckFrame(frame);
     }
     return 0;
 }

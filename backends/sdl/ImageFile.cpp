@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string>
 
 namespace engine {
 namespace {
@@ -74,6 +75,43 @@ Vec2 SvgSize(std::string_view bytes) {
     return {values[2], values[3]};
 }
 
+// The SVG with its start tag asking for exactly w x h pixels, stretched to them: the
+// rasteriser keeps the aspect of the size it is given, and a sprite drawn 1:1 needs both sides.
+std::string StretchedTo(std::string_view bytes, int w, int h) {
+    const std::size_t start = bytes.find("<svg");
+    const std::size_t close = start == std::string_view::npos ? start : bytes.find('>', start);
+    if (close == std::string_view::npos) return std::string(bytes);
+    const std::string_view tag = bytes.substr(start, close - start);
+    std::string out;
+    out.reserve(bytes.size() + 96);
+    out.append(bytes.substr(0, start)).append("<svg");
+    // Keep every attribute but the size ones, then give ours.
+    std::size_t p = 4;
+    while (p < tag.size()) {
+        const std::size_t nameStart = tag.find_first_not_of(" \t\r\n", p);
+        if (nameStart == std::string_view::npos) break;
+        const std::size_t eq = tag.find('=', nameStart);
+        if (eq == std::string_view::npos) break;
+        const std::size_t quoteAt = tag.find_first_of("\"'", eq);
+        if (quoteAt == std::string_view::npos) break;
+        const std::size_t end = tag.find(tag[quoteAt], quoteAt + 1);
+        if (end == std::string_view::npos) break;
+        std::string_view name = tag.substr(nameStart, eq - nameStart);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+        if (name != "width" && name != "height" && name != "preserveAspectRatio")
+            out.append(" ").append(tag.substr(nameStart, end + 1 - nameStart));
+        p = end + 1;
+    }
+    if (SvgAttribute(tag, "viewBox").empty()) {
+        const Vec2 natural = SvgSize(bytes);
+        out.append(" viewBox=\"0 0 ").append(std::to_string(natural.x)).append(" ").append(std::to_string(natural.y)).append("\"");
+    }
+    out.append(" width=\"").append(std::to_string(w)).append("\" height=\"").append(std::to_string(h));
+    out.append("\" preserveAspectRatio=\"none\"");
+    out.append(bytes.substr(close));
+    return out;
+}
+
 std::uint32_t BigEndian32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
@@ -117,6 +155,11 @@ Vec2 ImageFile::NaturalSize(std::string_view bytes, bool svg) {
 }
 
 SurfacePtr ImageFile::Decode(std::string_view bytes, bool svg, int width, int height) {
+    std::string stretched;
+    if (svg && width > 0 && height > 0) {
+        stretched = StretchedTo(bytes, width, height);
+        bytes = stretched;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
     if (!svg) return ToArgb(SurfacePtr(IMG_Load_RW(rw, 1)));

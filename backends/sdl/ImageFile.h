@@ -18,8 +18,8 @@ public:
     // Natural size in the image's own units: an SVG's width/height (or viewBox), a PNG's
     // header, other formats by decoding. {0,0} when unknown.
     static Vec2 NaturalSize(std::string_view bytes, bool svg);
-    // A surface of the image; an SVG is rasterised to fit width x height keeping its
-    // aspect. Null (SDL_GetError says why) when it cannot be decoded.
+    // A surface of the image; an SVG is rasterised to fill width x height exactly (its
+    // drawing stretched if the aspect differs). Null (SDL_GetError says why) when it cannot be decoded.
     static SurfacePtr Decode(std::string_view bytes, bool svg, int width, int height);
 };
 

@@ -3,6 +3,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <system_error>
 #include <vector>
 
 #include "backends/sdl/MissingAssets.h"
@@ -17,21 +18,83 @@ float AlGain(float volume) { return std::max(volume, 0.0f); }
 
 }  // namespace
 
-OpenAlAudioDevice::OpenAlAudioDevice() {
-    device_ = alcOpenDevice(nullptr);
-    if (!device_ || !OpenContext(config_)) {
-        Log::Warning("no audio device; sound is silent");
-        if (device_) alcCloseDevice(device_);
-        device_ = nullptr;
-    }
-}
+OpenAlAudioDevice::OpenAlAudioDevice() = default;
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
+    // An output that was never asked for is not opened just to be closed.
+    if (opening_) WaitUntilOpen();
     CloseContext();
     if (device_) alcCloseDevice(device_);
 }
 
-bool OpenAlAudioDevice::OpenContext(const AudioConfiguration& config) {
+void OpenAlAudioDevice::StartOpening() {
+    opening_ = true;
+    const AudioConfiguration config = config_;
+    const auto open = [this, config] {
+        ALCdevice* device = alcOpenDevice(nullptr);
+        ALCcontext* context = device ? CreateContext(device, config) : nullptr;
+        if (device && !context) {
+            alcCloseDevice(device);
+            device = nullptr;
+        }
+        openedDevice_ = device;
+        openedContext_ = context;
+        opened_.store(true, std::memory_order_release);
+    };
+    try {
+        opener_ = std::thread(open);
+    } catch (const std::system_error&) {
+        open();  // no thread to be had: open it here
+    }
+}
+
+void OpenAlAudioDevice::WaitUntilOpen() {
+    if (!opening_) StartOpening();
+    if (opener_.joinable()) opener_.join();
+    TakeOpened();
+}
+
+void OpenAlAudioDevice::TakeOpened() {
+    if (!opened_.exchange(false, std::memory_order_acquire)) return;
+    if (opener_.joinable()) opener_.join();
+    device_ = openedDevice_;
+    context_ = openedContext_;
+    if (context_ && !alcMakeContextCurrent(context_)) {
+        alcDestroyContext(context_);
+        context_ = nullptr;
+    }
+    if (!context_) {
+        Log::Warning("no audio device; sound is silent");
+        if (device_) alcCloseDevice(device_);
+        device_ = nullptr;
+        return;
+    }
+    if (config_.speakerMode != SpeakerMode::Stereo) Log::Debug("Audio output stays stereo on this device");
+    for (auto& [id, voice] : voices_) Resume(voice);
+}
+
+// A voice that kept time while the output was not open goes on from where it is; a short
+// sound that would start noticeably late is dropped instead.
+void OpenAlAudioDevice::Resume(Voice& voice) {
+    if (!voice.clock.playing) return;
+    constexpr double kStale = 0.15;
+    if (!voice.loop && voice.clock.position > kStale) {
+        Log::Debug("A sound ({}) was dropped: the audio output opened {:.2f} s after it started",
+                   Assets::Path(voice.clip), voice.clock.position);
+        return;
+    }
+    const ALuint buffer = voice.clip ? Buffer(voice.clip) : 0;
+    const ALuint source = buffer ? AcquireSource(voice) : 0;
+    if (!source) return;
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_LOOPING, voice.loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_GAIN, AlGain(voice.volume));
+    alSourcef(source, AL_PITCH, AlPitch(voice.pitch));
+    alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(voice.clock.position));
+    alSourcePlay(source);
+}
+
+ALCcontext* OpenAlAudioDevice::CreateContext(ALCdevice* device, const AudioConfiguration& config) {
     std::vector<ALCint> attributes = {
         ALC_FREQUENCY, std::max(config.sampleRate, 8000),
         ALC_MONO_SOURCES, std::max(config.numRealVoices, 1),
@@ -39,9 +102,13 @@ bool OpenAlAudioDevice::OpenContext(const AudioConfiguration& config) {
         ALC_REFRESH, std::max(config.sampleRate / std::max(config.dspBufferSize, 1), 1),
     };
     // Plain stereo: this OpenAL has no output-mode control, so no other speaker layout is set.
-    if (alcIsExtensionPresent(device_, "ALC_SOFT_HRTF")) attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
+    if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
     attributes.push_back(0);
-    context_ = alcCreateContext(device_, attributes.data());
+    return alcCreateContext(device, attributes.data());
+}
+
+bool OpenAlAudioDevice::OpenContext(const AudioConfiguration& config) {
+    context_ = CreateContext(device_, config);
     if (!context_ || !alcMakeContextCurrent(context_)) {
         if (context_) alcDestroyContext(context_);
         context_ = nullptr;
@@ -200,6 +267,7 @@ bool OpenAlAudioDevice::IsPlaying(VoiceId voice) {
 }
 
 bool OpenAlAudioDevice::Reset(const AudioConfiguration& config) {
+    WaitUntilOpen();
     for (auto& [id, voice] : voices_) voice.clock.playing = false;
     if (!device_) {
         config_ = config;
@@ -217,6 +285,9 @@ bool OpenAlAudioDevice::Reset(const AudioConfiguration& config) {
 }
 
 void OpenAlAudioDevice::Update(double unscaledDelta) {
+    // The first Update comes before the first frame is shown; the output opens after it.
+    if (!opening_ && ++updates_ == 2) StartOpening();
+    TakeOpened();
     if (!IsSilent()) return;
     for (auto& [id, voice] : voices_) voice.clock.Advance(unscaledDelta);
 }

@@ -2,9 +2,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "backends/sdl/ClipDurations.h"
@@ -17,9 +19,14 @@ namespace engine {
 
 // The mixer over OpenAL Soft: one AL source per playing voice, WAV clips in AL buffers.
 // Without an output device it stays silent but keeps time, so the game behaves the same.
+// The output is opened on a worker thread once the first frame is shown (opening it loads a
+// sound server's client libraries, which the first frame should not wait for); until then
+// voices keep time, and when it opens they go on from where they are, or are dropped with a
+// log line if they were short sounds started too long before.
 class OpenAlAudioDevice : public AudioDevice {
 public:
-    // Opens the default output; when none opens, logs once and runs silent.
+    // Starts silent; the default output is opened after the first Update. When none opens,
+    // logs once and stays silent.
     OpenAlAudioDevice();
     ~OpenAlAudioDevice() override;
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
@@ -38,8 +45,10 @@ public:
     bool Reset(const AudioConfiguration& config) override;
     void Update(double unscaledDelta) override;
 
-    // True when no output device opened (or it was lost in a Reset).
+    // True while no output device is open: not yet, or none opened (or it was lost in a Reset).
     bool IsSilent() const { return context_ == nullptr; }
+    // Blocks until the output has been opened or found missing, and takes it up.
+    void WaitUntilOpen();
 
 private:
     struct Voice {
@@ -57,7 +66,12 @@ private:
     };
 
     bool OpenContext(const AudioConfiguration& config);
+    static ALCcontext* CreateContext(ALCdevice* device, const AudioConfiguration& config);
     void CloseContext();
+    void StartOpening();
+    // Main thread: takes up what the worker opened and starts the voices that are still due.
+    void TakeOpened();
+    void Resume(Voice& voice);
     std::shared_ptr<const Decoded> DecodedClip(AssetId clip);
     ALuint Buffer(AssetId clip);
     ALuint AcquireSource(Voice& voice);
@@ -71,6 +85,13 @@ private:
     std::unordered_map<AssetId, ALuint> buffers_;
     ClipDurations durations_;  // for the silent device
     bool warnedBusy_ = false;
+    int updates_ = 0;
+    bool opening_ = false;
+    // The opening, owned and joined here: the worker writes opened*, then sets opened_.
+    std::thread opener_;
+    std::atomic<bool> opened_{false};
+    ALCdevice* openedDevice_ = nullptr;
+    ALCcontext* openedContext_ = nullptr;
 };
 
 }  // namespace engine

@@ -7,12 +7,15 @@
 
 #include "backends/sdl/DissolveNoise.h"
 #include "backends/sdl/ImGuiOverlay.h"
+#include "backends/sdl/TextureFilter.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+Color Shaded(const Color& c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
 
 SDL_Rect DeviceRect(float x, float y, float w, float h, float scale) {
     const int left = static_cast<int>(std::lround(x * scale));
@@ -28,6 +31,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
     : renderer_(renderer), window_(window), textures_(renderer), text_(renderer) {
     clips_.reserve(16);
     wants_.reserve(256);
+    planned_.reserve(256);
 }
 
 SdlRenderDevice::~SdlRenderDevice() = default;
@@ -109,7 +113,14 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const Rect& v = frame.viewport;
     const SDL_Rect viewport = v.w > 0 && v.h > 0 ? DeviceRect(v.x, v.y, v.w, v.h, scale) : SDL_Rect{0, 0, outW, outH};
-    const Color& c = frame.clear;
+    clips_.clear();
+    clips_.push_back({viewport, viewport.w <= 0 || viewport.h <= 0});
+    PrepareTextures(frame, scale);
+    clips_.resize(1);
+    Plan(frame, scale);
+    clips_.resize(1);
+
+    const Color c = Shaded(frame.clear, clearShade_);
     // Bars only where the viewport leaves some: each full-window fill costs a software rasteriser dearly.
     const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < outW || viewport.y + viewport.h < outH;
     if (bars) {
@@ -118,20 +129,19 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     }
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
     if (bars) SDL_RenderFillRect(renderer_, &viewport);
-    else SDL_RenderClear(renderer_);
+    else if (!visible_.Covered(viewport)) SDL_RenderClear(renderer_);
 
-    clips_.clear();
-    clips_.push_back({viewport, viewport.w <= 0 || viewport.h <= 0});
-    PrepareTextures(frame, scale);
-    clips_.resize(1);
     ApplyClip();
-    for (const DrawCommand& command : frame.commands) {
+    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
+        const DrawCommand& command = frame.commands[i];
+        const Planned& planned = planned_[i];
         switch (command.kind) {
             case DrawCommand::Kind::Sprite:
-                if (!clips_.back().empty) DrawSprite(command, scale);
+                if (planned.quad != kNoQuad) DrawSprite(command, planned, visible_.Pieces(planned.quad));
                 break;
             case DrawCommand::Kind::Text:
-                if (!clips_.back().empty) text_.Draw(command, scale, frame_);
+                if (planned.quad != kNoQuad)
+                    text_.Draw(command, planned.label, visible_.Pieces(planned.quad), planned.shade);
                 break;
             case DrawCommand::Kind::ClipPush:
                 PushClip(command, scale);
@@ -142,6 +152,9 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
                 break;
         }
     }
+    lastFilled_ = visible_.FilledPixels();
+    totalFilled_ += lastFilled_;
+    ++framesDrawn_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.Trim(frame_);
     text_.Trim(frame_);
@@ -164,27 +177,167 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
     textures_.Prepare(wants_, frame_);
 }
 
-void SdlRenderDevice::DrawSprite(const DrawCommand& command, float scale) {
-    if (command.color.a <= 0 || command.w == 0 || command.h == 0) return;
+namespace {
+
+// Smaller opaque parts are not worth a draw call of their own.
+constexpr long kWorthUnblended = 4096;
+
+SDL_Rect Within(const SDL_Rect& r, const SDL_Rect& clip) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&r, &clip, &out)) return {0, 0, 0, 0};
+    return out;
+}
+
+SDL_Rect Offset(const SDL_Rect& inner, const SDL_Rect& outer, bool flipX, bool flipY) {
+    return {outer.x + (flipX ? outer.w - inner.x - inner.w : inner.x),
+            outer.y + (flipY ? outer.h - inner.y - inner.h : inner.y), inner.w, inner.h};
+}
+
+SDL_Rect Bounding(const SDL_FRect& r) {
+    const int left = static_cast<int>(std::floor(r.x)), top = static_cast<int>(std::floor(r.y));
+    return {left, top, static_cast<int>(std::ceil(r.x + r.w)) - left, static_cast<int>(std::ceil(r.y + r.h)) - top};
+}
+
+// The box a quad turned about its centre covers.
+SDL_FRect Turned(const SDL_FRect& r, float degrees) {
+    if (degrees == 0) return r;
+    const float radians = degrees * 3.14159265f / 180.0f;
+    const float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+    const float w = r.w * c + r.h * s, h = r.w * s + r.h * c;
+    return {r.x + r.w / 2 - w / 2, r.y + r.h / 2 - h / 2, w, h};
+}
+
+}  // namespace
+
+// Where each command lands and what of it stays in view under the opaque quads drawn after it.
+void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
+    planned_.clear();
+    visible_.Clear();
+    for (const DrawCommand& command : frame.commands) {
+        Planned planned;
+        const Clip& clip = clips_.back();
+        if (command.kind == DrawCommand::Kind::ClipPush) {
+            PushClipRect(command, scale);
+        } else if (command.kind == DrawCommand::Kind::ClipPop) {
+            if (clips_.size() > 1) clips_.pop_back();
+        } else if (!clip.empty && command.kind == DrawCommand::Kind::Sprite) {
+            if (!Dims(command, scale, planned)) PlanSprite(command, scale, planned);
+        } else if (!clip.empty && command.kind == DrawCommand::Kind::Text) {
+            planned.label = text_.Place(command, scale, frame_);
+            if (planned.label.fill) {
+                const SDL_Rect fills = planned.label.straight ? planned.label.pixels
+                                                              : Bounding(Turned(planned.label.dst, command.rotation));
+                planned.quad = visible_.Add(Within(fills, clip.rect), {}, planned.label.straight);
+            }
+        }
+        planned_.push_back(planned);
+    }
+    visible_.Solve();
+    // A dim darkens everything drawn before it by the same factor, and blending is linear in
+    // colour: the quads under it are drawn darker instead of filling the screen once more.
+    float shade = 1;
+    for (std::size_t i = planned_.size(); i-- > 0;) {
+        if (planned_[i].dims > 0) shade *= 1 - planned_[i].dims;
+        planned_[i].shade = shade;
+    }
+    clearShade_ = shade;
+}
+
+bool SdlRenderDevice::Dims(const DrawCommand& command, float scale, Planned& planned) const {
+    if (command.texture != 0 || command.rotation != 0 || command.dissolve > 0 || clips_.size() != 1) return false;
+    const Color& c = command.color;
+    if (Channel(c.r) != 0 || Channel(c.g) != 0 || Channel(c.b) != 0 || Channel(c.a) == 255) return false;
     const float w = std::fabs(command.w) * scale, h = std::fabs(command.h) * scale;
-    const SDL_FRect dst{command.x * scale - w / 2, command.y * scale - h / 2, w, h};
+    const SDL_Rect covers = DeviceRect(command.x * scale - w / 2, command.y * scale - h / 2, w, h, 1.0f);
+    const SDL_Rect& viewport = clips_.front().rect;
+    SDL_Rect overlap;
+    if (!SDL_IntersectRect(&covers, &viewport, &overlap) || !SDL_RectEquals(&overlap, &viewport)) return false;
+    planned.dims = static_cast<float>(Channel(c.a)) / 255.0f;
+    return true;
+}
+
+void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planned& planned) {
+    if (command.color.a <= 0 || command.w == 0 || command.h == 0) return;
+    const Clip& clip = clips_.back();
+    const float w = std::fabs(command.w) * scale, h = std::fabs(command.h) * scale;
+    planned.dst = {command.x * scale - w / 2, command.y * scale - h / 2, w, h};
+    const bool opaqueTint = Channel(command.color.a) == 255;
     if (command.texture == 0 && command.rotation == 0 && command.dissolve <= 0) {
-        const Color& c = command.color;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-        SDL_RenderFillRectF(renderer_, &dst);
+        planned.exact = true;
+        planned.pixels = DeviceRect(planned.dst.x, planned.dst.y, w, h, 1.0f);
+        const SDL_Rect fills = Within(planned.pixels, clip.rect);
+        if (opaqueTint) planned.opaque = fills;
+        planned.quad = visible_.Add(fills, planned.opaque, true);
         return;
     }
-    SDL_Texture* texture = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_);
-    if (!texture) return;
+    planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_);
+    if (!planned.found.texture) return;
+    planned.flipX = command.flipX != (command.w < 0);
+    planned.flipY = command.h < 0;
+    // A raster of the drawn size goes on whole pixels, unfiltered: the cheapest copy there is.
+    if (command.rotation == 0 && planned.found.w == TextureCache::Pixels(w) &&
+        planned.found.h == TextureCache::Pixels(h)) {
+        planned.exact = true;
+        planned.pixels = {static_cast<int>(std::lround(planned.dst.x + (w - static_cast<float>(planned.found.w)) / 2)),
+                          static_cast<int>(std::lround(planned.dst.y + (h - static_cast<float>(planned.found.h)) / 2)),
+                          planned.found.w, planned.found.h};
+        const AlphaBounds& bounds = planned.found.bounds;
+        const SDL_Rect fills = Within(Offset(bounds.content, planned.pixels, planned.flipX, planned.flipY), clip.rect);
+        if (opaqueTint) planned.opaque = Within(Offset(bounds.opaque, planned.pixels, planned.flipX, planned.flipY), clip.rect);
+        planned.quad = visible_.Add(fills, planned.opaque, true);
+        return;
+    }
+    planned.quad = visible_.Add(Within(Bounding(Turned(planned.dst, command.rotation)), clip.rect), {}, false);
+}
+
+void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {
+    if (command.texture == 0 && planned.exact) {
+        const Color c = Shaded(command.color, planned.shade);
+        SDL_SetRenderDrawBlendMode(renderer_, planned.opaque.w > 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+        SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));
+        return;
+    }
+    SDL_Texture* texture = planned.found.texture;
     const bool placeholder = texture == textures_.Placeholder();
-    const Color tint = placeholder ? Color{1, 1, 1, command.color.a} : command.color;
+    const Color tint = Shaded(placeholder ? Color{1, 1, 1, command.color.a} : command.color, planned.shade);
     SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(texture, Channel(tint.a));
     int flip = SDL_FLIP_NONE;
-    if (command.flipX != (command.w < 0)) flip |= SDL_FLIP_HORIZONTAL;
-    if (command.h < 0) flip |= SDL_FLIP_VERTICAL;
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, command.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (planned.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (planned.flipY) flip |= SDL_FLIP_VERTICAL;
+    if (planned.exact) {
+        SetTextureFilter(renderer_, texture, SDL_ScaleModeNearest);
+        for (const SDL_Rect& piece : pieces) {
+            SDL_Rect inner;
+            // Blending reads every pixel under the quad; where the sprite is opaque there is no need.
+            if (!SDL_IntersectRect(&piece, &planned.opaque, &inner) ||
+                static_cast<long>(inner.w) * inner.h < kWorthUnblended) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                CopyPiece(texture, planned, piece, flip);
+                continue;
+            }
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            CopyPiece(texture, planned, inner, flip);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            if (inner.y > piece.y) CopyPiece(texture, planned, {piece.x, piece.y, piece.w, inner.y - piece.y}, flip);
+            if (inner.y + inner.h < piece.y + piece.h)
+                CopyPiece(texture, planned, {piece.x, inner.y + inner.h, piece.w, piece.y + piece.h - inner.y - inner.h}, flip);
+            if (inner.x > piece.x) CopyPiece(texture, planned, {piece.x, inner.y, inner.x - piece.x, inner.h}, flip);
+            if (inner.x + inner.w < piece.x + piece.w)
+                CopyPiece(texture, planned, {inner.x + inner.w, inner.y, piece.x + piece.w - inner.x - inner.w, inner.h}, flip);
+        }
+        return;
+    }
+    SetTextureFilter(renderer_, texture, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &planned.dst, command.rotation, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip) {
+    const SDL_Rect local{piece.x - planned.pixels.x, piece.y - planned.pixels.y, piece.w, piece.h};
+    const SDL_Rect src = Offset(local, {0, 0, planned.pixels.w, planned.pixels.h}, planned.flipX, planned.flipY);
+    SDL_RenderCopyEx(renderer_, texture, &src, &piece, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderDevice::PushClip(const DrawCommand& command, float scale) {

@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/SdlHandles.h"
 #include "backends/sdl/TextRenderer.h"
 #include "backends/sdl/TextureCache.h"
+#include "backends/sdl/VisiblePieces.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -39,17 +41,42 @@ public:
     SurfacePtr Render(const DrawList& frame);
     const TextRenderer& Text() const { return text_; }
     const TextureCache& Textures() const { return textures_; }
+    // Pixels the last frame drawn filled with sprites and text (the clear left out), and all
+    // frames' together: what a software rasteriser pays for.
+    std::uint64_t LastFramePixels() const { return lastFilled_; }
+    std::uint64_t FilledPixels() const { return totalFilled_; }
+    std::uint64_t FramesDrawn() const { return framesDrawn_; }
 
 private:
     struct Clip {
         SDL_Rect rect;
         bool empty;
     };
+    static constexpr std::size_t kNoQuad = static_cast<std::size_t>(-1);
+    // Where one command of the frame lands, decided before any is drawn.
+    struct Planned {
+        std::size_t quad = kNoQuad;   // in visible_; none: nothing to draw
+        bool exact = false;           // copied 1:1 onto `pixels`
+        bool flipX = false, flipY = false;
+        SDL_FRect dst{};
+        SDL_Rect pixels{};
+        SDL_Rect opaque{};            // device pixels that replace what is under them
+        float dims = 0;               // a full-screen black veil of this opacity, drawn as shade
+        float shade = 1;              // colour factor of the dims drawn after it
+        TextureCache::Found found;
+        TextRenderer::Placement label;
+    };
 
     Vec2 LogicalSize() const;
     bool DrawToTarget(TexturePtr& target, const DrawList& frame);
     void Draw(const DrawList& frame, float scale);
-    void DrawSprite(const DrawCommand& command, float scale);
+    void Plan(const DrawList& frame, float scale);
+    void PlanSprite(const DrawCommand& command, float scale, Planned& planned);
+    // True for a translucent black quad over the whole viewport, which is drawn as shade.
+    bool Dims(const DrawCommand& command, float scale, Planned& planned) const;
+    void DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces);
+    // Copies one piece of an exact sprite; where it is opaque, without blending.
+    void CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip);
     void PrepareTextures(const DrawList& frame, float scale);
     void PushClip(const DrawCommand& command, float scale);
     void PushClipRect(const DrawCommand& command, float scale);
@@ -62,8 +89,12 @@ private:
     TexturePtr captureTarget_, offscreenTarget_;
     std::vector<Clip> clips_;
     std::vector<TextureCache::Want> wants_;
+    std::vector<Planned> planned_;
+    VisiblePieces visible_;
     std::uint64_t frame_ = 1;
     ImGuiOverlay* overlay_ = nullptr;
+    float clearShade_ = 1;
+    std::uint64_t lastFilled_ = 0, totalFilled_ = 0, framesDrawn_ = 0;
 };
 
 }  // namespace engine

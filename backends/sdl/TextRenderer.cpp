@@ -5,6 +5,7 @@
 
 #include "backends/sdl/RichText.h"
 #include "backends/sdl/TextLayout.h"
+#include "backends/sdl/TextureFilter.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,8 @@ TexturePtr Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     }
     return texture;
 }
+
+Color Shaded(const Color& c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
 
 void Tint(SDL_Texture* texture, const Color& rgb, float alpha) {
     SDL_SetTextureColorMod(texture, Channel(rgb.r), Channel(rgb.g), Channel(rgb.b));
@@ -57,8 +60,9 @@ int TextRenderer::OutlinePixels(const DrawCommand& command, float scale) {
     return std::max(1, static_cast<int>(std::lround(command.outlineWidth * scale)));
 }
 
-void TextRenderer::Draw(const DrawCommand& command, float scale, std::uint64_t frame) {
-    if (!command.text || command.text->empty() || command.fontSize <= 0 || command.color.a <= 0) return;
+TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float scale, std::uint64_t frame) {
+    Placement placed;
+    if (!command.text || command.text->empty() || command.fontSize <= 0 || command.color.a <= 0) return placed;
     const int px = std::clamp(static_cast<int>(std::lround(command.fontSize * scale)), 1, 1024);
     std::optional<Color> baked;
     std::uint32_t bakedKey = 0;
@@ -78,7 +82,7 @@ void TextRenderer::Draw(const DrawCommand& command, float scale, std::uint64_t f
         label = &labels_.Insert(Key{std::string(key.text), key.px, key.outline, key.flags, key.baked},
                                 std::move(built), bytes, frame);
     }
-    if (!label->fill) return;
+    if (!label->fill) return placed;
 
     const float cx = command.x * scale, cy = command.y * scale;
     const float boxW = std::fabs(command.w) * scale;
@@ -87,15 +91,44 @@ void TextRenderer::Draw(const DrawCommand& command, float scale, std::uint64_t f
                                                             : cx + boxW / 2 - static_cast<float>(label->blockW);
     const float top = cy - static_cast<float>(label->blockH) / 2;
     const auto pad = static_cast<float>(label->pad);
-    const SDL_FRect dst{left - pad, top - pad, static_cast<float>(label->blockW) + 2 * pad,
-                        static_cast<float>(label->blockH) + 2 * pad};
-    const SDL_FPoint centre{cx - dst.x, cy - dst.y};
-    if (label->outline) {
-        Tint(label->outline.get(), command.outline, command.outline.a * command.color.a);
-        SDL_RenderCopyExF(renderer_, label->outline.get(), nullptr, &dst, command.rotation, &centre, SDL_FLIP_NONE);
+    placed.fill = label->fill.get();
+    placed.outline = label->outline.get();
+    placed.baked = baked.has_value();
+    placed.dst = {left - pad, top - pad, static_cast<float>(label->blockW) + 2 * pad,
+                  static_cast<float>(label->blockH) + 2 * pad};
+    // Unturned text is laid out at its pixel size, so it is copied onto whole pixels unfiltered.
+    placed.straight = command.rotation == 0;
+    if (placed.straight) {
+        placed.pixels = {static_cast<int>(std::lround(placed.dst.x)), static_cast<int>(std::lround(placed.dst.y)),
+                         label->blockW + 2 * label->pad, label->blockH + 2 * label->pad};
+        placed.dst.x = static_cast<float>(placed.pixels.x);
+        placed.dst.y = static_cast<float>(placed.pixels.y);
     }
-    Tint(label->fill.get(), baked ? Color::White() : command.color, command.color.a);
-    SDL_RenderCopyExF(renderer_, label->fill.get(), nullptr, &dst, command.rotation, &centre, SDL_FLIP_NONE);
+    placed.centre = {cx - placed.dst.x, cy - placed.dst.y};
+    return placed;
+}
+
+void TextRenderer::Draw(const DrawCommand& command, const Placement& placed, std::span<const SDL_Rect> pieces,
+                        float shade) {
+    if (!placed.fill) return;
+    const SDL_ScaleMode filter = placed.straight ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    const auto copy = [&](SDL_Texture* texture) {
+        SetTextureFilter(renderer_, texture, filter);
+        if (!placed.straight) {
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &placed.dst, command.rotation, &placed.centre, SDL_FLIP_NONE);
+            return;
+        }
+        for (const SDL_Rect& piece : pieces) {
+            const SDL_Rect src{piece.x - placed.pixels.x, piece.y - placed.pixels.y, piece.w, piece.h};
+            SDL_RenderCopy(renderer_, texture, &src, &piece);
+        }
+    };
+    if (placed.outline) {
+        Tint(placed.outline, Shaded(command.outline, shade), command.outline.a * command.color.a);
+        copy(placed.outline);
+    }
+    Tint(placed.fill, Shaded(placed.baked ? Color::White() : command.color, shade), command.color.a);
+    copy(placed.fill);
 }
 
 void TextRenderer::Trim(std::uint64_t frame) {

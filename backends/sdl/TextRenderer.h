@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,21 @@ namespace engine {
 class TextRenderer {
 public:
     explicit TextRenderer(SDL_Renderer* renderer);
-    // Draws a Text command; `scale` is device pixels per window pixel.
-    void Draw(const DrawCommand& command, float scale, std::uint64_t frame);
+    // Where a Text command's label goes, made or found in the cache; `scale` is device
+    // pixels per window pixel. No fill when there is nothing to draw. Valid until the next Trim.
+    struct Placement {
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;
+        bool baked = false;      // colour tags baked into the fill
+        bool straight = false;   // unturned: copied 1:1 onto `pixels`
+        SDL_FRect dst{};
+        SDL_Rect pixels{};
+        SDL_FPoint centre{};     // of the turn, from dst's corner
+    };
+    Placement Place(const DrawCommand& command, float scale, std::uint64_t frame);
+    // Draws a placed label: the given pieces of `pixels` when straight, else the whole turned
+    // quad; its colours times `shade`.
+    void Draw(const DrawCommand& command, const Placement& placed, std::span<const SDL_Rect> pieces, float shade);
     // Frees labels and fonts past the budget that were not drawn in `frame`.
     void Trim(std::uint64_t frame);
     std::size_t CachedLabels() const { return labels_.Size(); }

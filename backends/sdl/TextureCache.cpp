@@ -13,24 +13,25 @@
 namespace engine {
 namespace {
 
-constexpr float kBucketRatio = 1.125f;
 constexpr int kMaxRasterSide = 4096;
-constexpr int kReuseLargerBuckets = 3;  // a raster up to ~1.4x too big still draws cleanly
-constexpr std::size_t kTextureBudget = 192u << 20;
-constexpr std::size_t kDissolveSourceBudget = 48u << 20;
-constexpr int kRasterBucket = -1000;  // non-SVG images have one natural-size texture
+// How far a raster made for another size may be stretched: ln(1.125), 12.5% either way.
+constexpr float kNearEnough = 0.1178f;
+constexpr std::size_t kTextureBudget = 32u << 20;
+constexpr std::size_t kDissolveSourceBudget = 16u << 20;
+constexpr int kNaturalSize = -1;  // raster images have one texture, at their own size
 constexpr unsigned kMaxRasterThreads = 8;
+constexpr int kWhiteSide = 32, kPlaceholderSide = 64;
 
 // Larger than one pixel: a clipped copy of a stretched 1x1 texture rounds to nothing.
 TexturePtr SolidTexture(SDL_Renderer* renderer) {
-    SurfacePtr surface = MakeArgbSurface(32, 32);
+    SurfacePtr surface = MakeArgbSurface(kWhiteSide, kWhiteSide);
     if (!surface) return nullptr;
     SDL_FillRect(surface.get(), nullptr, 0xffffffffu);
     return TexturePtr(SDL_CreateTextureFromSurface(renderer, surface.get()));
 }
 
 TexturePtr CheckerTexture(SDL_Renderer* renderer) {
-    constexpr int kSide = 64, kCell = 16;
+    constexpr int kSide = kPlaceholderSide, kCell = 16;
     SurfacePtr surface = MakeArgbSurface(kSide, kSide);
     if (!surface) return nullptr;
     for (int y = 0; y < kSide; ++y) {
@@ -41,6 +42,8 @@ TexturePtr CheckerTexture(SDL_Renderer* renderer) {
     if (texture) SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
     return texture;
 }
+
+AlphaBounds Solid(int side) { return {{0, 0, side, side}, {0, 0, side, side}}; }
 
 std::size_t Bytes(const SDL_Surface& surface) { return static_cast<std::size_t>(surface.w) * surface.h * 4; }
 
@@ -114,106 +117,142 @@ const TextureCache::Info& TextureCache::InfoFor(AssetId id) {
     return stored;
 }
 
-int TextureCache::BucketFor(const Info& info, float pixelW, float pixelH) const {
-    const float scale = std::max({std::fabs(pixelW) / info.natural.x, std::fabs(pixelH) / info.natural.y, 1e-3f});
-    const float step = std::log(kBucketRatio);
-    const int wanted = static_cast<int>(std::ceil(std::log(scale) / step - 1e-3f));
-    const float largest = std::max(info.natural.x, info.natural.y);
-    const int limit = static_cast<int>(std::floor(std::log(kMaxRasterSide / largest) / step));
-    return std::min(wanted, limit);
+int TextureCache::Pixels(float size) { return std::max(1, static_cast<int>(std::lround(std::fabs(size)))); }
+
+void TextureCache::Made::Add(int w, int h) {
+    const std::pair<int, int> size{w, h};
+    auto last = std::find(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(count), size);
+    if (last == sizes.begin() + static_cast<std::ptrdiff_t>(count)) {
+        if (count < kKept) ++count;
+        last = sizes.begin() + static_cast<std::ptrdiff_t>(count) - 1;
+    }
+    std::rotate(sizes.begin(), last, last + 1);
+    sizes[0] = size;
 }
 
-SDL_Texture* TextureCache::FindNear(AssetId id, int bucket, int& foundBucket, std::uint64_t frame) {
-    for (int b = bucket; b <= bucket + kReuseLargerBuckets; ++b) {
-        if (TexturePtr* texture = textures_.Find(Key{id, b, 0}, frame)) {
-            foundBucket = b;
-            return texture->get();
+TextureCache::Key TextureCache::SizeFor(AssetId id, const Info& info, float pixelW, float pixelH) const {
+    if (!info.svg) return Key{id, kNaturalSize, kNaturalSize, 0};
+    int w = Pixels(pixelW), h = Pixels(pixelH);
+    const int largest = std::max(w, h);
+    if (largest > kMaxRasterSide) {
+        const float shrink = static_cast<float>(kMaxRasterSide) / static_cast<float>(largest);
+        w = Pixels(static_cast<float>(w) * shrink);
+        h = Pixels(static_cast<float>(h) * shrink);
+    }
+    return Key{id, w, h, 0};
+}
+
+TextureCache::Found TextureCache::FindNear(const Key& key, std::uint64_t frame, float within) {
+    if (Raster* raster = textures_.Find(key, frame)) return raster->found;
+    auto made = made_.find(key.id);
+    if (made == made_.end()) return {};
+    // A raster a little larger shrinks cleanly; one a little smaller blurs less than the wait for a new one.
+    Found best;
+    float bestError = within;
+    for (std::size_t i = 0; i < made->second.count; ++i) {
+        const auto [w, h] = made->second.sizes[i];
+        const float error = std::max(std::fabs(std::log(static_cast<float>(w) / static_cast<float>(key.w))),
+                                     std::fabs(std::log(static_cast<float>(h) / static_cast<float>(key.h))));
+        if (error >= bestError) continue;
+        if (Raster* raster = textures_.Find(Key{key.id, w, h, 0}, frame)) {
+            best = raster->found;
+            bestError = error;
         }
     }
-    return nullptr;
+    return best;
 }
 
-SurfacePtr TextureCache::DecodeBase(AssetId id, const Info& info, int bucket) {
+int TextureCache::FramesWanted(const Key& key) const {
+    auto it = std::find_if(wantedBefore_.begin(), wantedBefore_.end(), [&](const auto& w) { return w.first == key; });
+    return it == wantedBefore_.end() ? 1 : it->second + 1;
+}
+
+SurfacePtr TextureCache::DecodeBase(const Key& key, const Info& info) {
     if (info.svg) {
         std::string_view bytes;
         {
             // The bytes of a loaded source never change, so they are read outside the lock.
             std::lock_guard lock(sourcesMutex_);
-            bytes = sources_[id].bytes;
+            bytes = sources_[key.id].bytes;
         }
-        const float scale = std::pow(kBucketRatio, static_cast<float>(bucket));
-        const int w = std::max(1, static_cast<int>(std::ceil(info.natural.x * scale)));
-        const int h = std::max(1, static_cast<int>(std::ceil(info.natural.y * scale)));
-        return ImageFile::Decode(bytes, true, w, h);
+        return ImageFile::Decode(bytes, true, key.w, key.h);
     }
     {
         std::lock_guard lock(sourcesMutex_);
-        if (SurfacePtr& decoded = sources_[id].decoded) return std::move(decoded);
+        if (SurfacePtr& decoded = sources_[key.id].decoded) return std::move(decoded);
     }
     std::string bytes;
-    if (!ImageFile::ReadBytes(Assets::FullPath(id), bytes)) return nullptr;
+    if (!ImageFile::ReadBytes(Assets::FullPath(key.id), bytes)) return nullptr;
     return ImageFile::Decode(bytes, false, 0, 0);
 }
 
-SDL_Texture* TextureCache::MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame) {
+TextureCache::Found TextureCache::MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame) {
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!texture) return nullptr;
+    if (!texture) return {};
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    return textures_.Insert(key, std::move(texture), Bytes(*surface), frame).get();
+    const Found found{texture.get(), surface->w, surface->h, AlphaBounds::Of(*surface)};
+    textures_.Insert(key, Raster{std::move(texture), found}, Bytes(*surface), frame);
+    if (key.step == 0 && key.w != kNaturalSize) made_[key.id].Add(key.w, key.h);
+    return found;
 }
 
-SDL_Texture* TextureCache::Fail(AssetId id, std::string_view reason) {
+TextureCache::Found TextureCache::Fail(AssetId id, std::string_view reason) {
     info_[id].failed = true;
     MissingAssets::Report(id, "sprite", reason);
-    return placeholder_.get();
+    return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};
 }
 
-SDL_Texture* TextureCache::Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame) {
-    if (id == 0) return white_.get();
+TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame) {
+    if (id == 0) return {white_.get(), kWhiteSide, kWhiteSide, Solid(kWhiteSide)};
     const Info& info = InfoFor(id);
-    if (info.failed) return placeholder_.get();
-    const int bucket = info.svg ? BucketFor(info, pixelW, pixelH) : kRasterBucket;
-    int found = bucket;
-    SDL_Texture* base = nullptr;
-    if (info.svg) {
-        base = FindNear(id, bucket, found, frame);
-    } else if (TexturePtr* texture = textures_.Find(Key{id, bucket, 0}, frame)) {
-        base = texture->get();
-    }
-    if (!base) {
-        SurfacePtr surface = DecodeBase(id, info, bucket);
+    if (info.failed) return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};
+    const Key wanted = SizeFor(id, info, pixelW, pixelH);
+    Found base = FindNear(wanted, frame, kNearEnough);
+    Key found = wanted;
+    if (base.texture) {
+        found.w = base.w;
+        found.h = base.h;
+        if (!info.svg) found.w = found.h = kNaturalSize;
+    } else {
+        SurfacePtr surface = DecodeBase(wanted, info);
         if (!surface) return Fail(id, SDL_GetError());
-        base = MakeTexture(Key{id, bucket, 0}, std::move(surface), frame);
-        if (!base) return Fail(id, SDL_GetError());
+        base = MakeTexture(wanted, std::move(surface), frame);
+        if (!base.texture) return Fail(id, SDL_GetError());
     }
     if (dissolveStep <= 0) return base;
 
-    const Key dissolved{id, found, dissolveStep};
-    if (TexturePtr* texture = textures_.Find(dissolved, frame)) return texture->get();
-    SurfacePtr* source = dissolveSources_.Find(Key{id, found, 0}, frame);
+    const Key dissolved{id, found.w, found.h, dissolveStep};
+    if (Raster* raster = textures_.Find(dissolved, frame)) return raster->found;
+    SurfacePtr* source = dissolveSources_.Find(found, frame);
     if (!source) {
-        SurfacePtr surface = DecodeBase(id, info, found);
+        SurfacePtr surface = DecodeBase(found, info);
         if (!surface) return base;
         const std::size_t bytes = Bytes(*surface);
-        source = &dissolveSources_.Insert(Key{id, found, 0}, std::move(surface), bytes, frame);
+        source = &dissolveSources_.Insert(found, std::move(surface), bytes, frame);
     }
     SurfacePtr variant = DissolveNoise::Apply(**source, dissolveStep);
-    SDL_Texture* texture = variant ? MakeTexture(dissolved, std::move(variant), frame) : nullptr;
-    return texture ? texture : base;
+    const Found texture = variant ? MakeTexture(dissolved, std::move(variant), frame) : Found{};
+    return texture.texture ? texture : base;
 }
 
 void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame) {
     jobs_.clear();
+    std::swap(wanted_, wantedBefore_);
+    wanted_.clear();
     for (const Want& want : wants) {
         if (want.id == 0) continue;
         const Info& info = InfoFor(want.id);
         if (info.failed || !info.svg) continue;
-        // The same choice Get makes in this order, so the frame draws what it would have.
-        const int bucket = BucketFor(info, want.pixelW, want.pixelH);
-        int found = bucket;
-        if (FindNear(want.id, bucket, found, frame) || Planned(want.id, bucket)) continue;
-        jobs_.push_back({Key{want.id, bucket, 0}, info, nullptr});
+        const Key key = SizeFor(want.id, info, want.pixelW, want.pixelH);
+        const int held = FramesWanted(key);
+        wanted_.emplace_back(key, held);
+        if (textures_.Find(key, frame) || Planned(key)) continue;
+        // A size held for a second frame is worth its own raster (a breathing character's few
+        // sizes soon all have one); one that moves on each frame (a scale tween) borrows the
+        // nearest raster while there is one close enough.
+        if (held < 2 && FindNear(key, frame, kNearEnough).texture) continue;
+        jobs_.push_back({key, info, nullptr});
     }
     if (jobs_.empty()) return;
     Rasterise();
@@ -223,10 +262,8 @@ void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame) 
     jobs_.clear();
 }
 
-bool TextureCache::Planned(AssetId id, int bucket) const {
-    return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& job) {
-        return job.key.id == id && job.key.bucket >= bucket && job.key.bucket <= bucket + kReuseLargerBuckets;
-    });
+bool TextureCache::Planned(const Key& key) const {
+    return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.key == key; });
 }
 
 void TextureCache::Rasterise() {
@@ -234,7 +271,7 @@ void TextureCache::Rasterise() {
     const auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
             Job& job = jobs_[i];
-            job.surface = DecodeBase(job.key.id, job.info, job.key.bucket);
+            job.surface = DecodeBase(job.key, job.info);
         }
     };
     const unsigned helpers =

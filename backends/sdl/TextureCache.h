@@ -1,10 +1,13 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "backends/sdl/AlphaBounds.h"
 #include "backends/sdl/LruCache.h"
 #include "backends/sdl/SdlHandles.h"
 #include "engine/math/Vector.h"
@@ -12,9 +15,10 @@
 
 namespace engine {
 
-// Sprite textures for one renderer. SVGs are rasterised near the size they are drawn, in
-// size buckets 12.5% apart so that a resize does not rasterise every frame; dissolved
-// variants are made per quantised step. Least recently used textures go past a budget.
+// Sprite textures for one renderer. SVGs are rasterised at the whole-pixel size they are
+// drawn, so that they can be copied 1:1; a size seen for only one frame (a sprite whose
+// scale is animated) is drawn from the nearest raster made, unless none is within 12.5%.
+// Dissolved variants are made per quantised step. Least recently used textures go past a budget.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer);
@@ -23,6 +27,14 @@ public:
         AssetId id;
         float pixelW, pixelH;
     };
+    // A texture to draw, its size in pixels and where in it there is something to see.
+    struct Found {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        AlphaBounds bounds;
+    };
+    // The whole-pixel size a sprite drawn at `pixelW` x `pixelH` is rasterised at.
+    static int Pixels(float size);
 
     // Render thread, before drawing a frame: rasterises on worker threads the SVG textures
     // that Get would make for `wants` (in draw order), then uploads them.
@@ -30,7 +42,7 @@ public:
 
     // Render thread: the texture to draw `id` at `pixelW` x `pixelH` device pixels with a
     // dissolve step (0 intact); the placeholder when the asset cannot be loaded (logged once).
-    SDL_Texture* Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame);
+    Found Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame);
     // A white texture for plain quads that are turned.
     SDL_Texture* White() const { return white_.get(); }
     SDL_Texture* Placeholder() const { return placeholder_.get(); }
@@ -45,15 +57,22 @@ public:
 private:
     struct Key {
         AssetId id;
-        int bucket;
+        int w, h;  // the raster's size; a raster image's own size is kept as -1 x -1
         int step;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return (std::size_t{k.id} * 1000003u) ^ (static_cast<std::size_t>(k.bucket + 512) * 131u) ^
-                   static_cast<std::size_t>(k.step);
+            return (std::size_t{k.id} * 1000003u) ^ (static_cast<std::size_t>(k.w) * 131u) ^
+                   (static_cast<std::size_t>(k.h) * 8191u) ^ static_cast<std::size_t>(k.step);
         }
+    };
+    // The sizes last made of one SVG, most recent first, to draw a size not made yet.
+    struct Made {
+        static constexpr std::size_t kKept = 16;
+        std::array<std::pair<int, int>, kKept> sizes{};
+        std::size_t count = 0;
+        void Add(int w, int h);
     };
     // What is known of a file, shared with loader threads.
     struct Source {
@@ -72,6 +91,10 @@ private:
         Vec2 natural;
     };
 
+    struct Raster {
+        TexturePtr texture;
+        Found found;
+    };
     // A texture Prepare rasterises.
     struct Job {
         Key key;
@@ -80,22 +103,29 @@ private:
     };
 
     const Info& InfoFor(AssetId id);
-    bool Planned(AssetId id, int bucket) const;
+    bool Planned(const Key& key) const;
     void Rasterise();
-    int BucketFor(const Info& info, float pixelW, float pixelH) const;
-    SDL_Texture* FindNear(AssetId id, int bucket, int& foundBucket, std::uint64_t frame);
-    SurfacePtr DecodeBase(AssetId id, const Info& info, int bucket);
-    SDL_Texture* MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame);
-    SDL_Texture* Fail(AssetId id, std::string_view reason);
+    Key SizeFor(AssetId id, const Info& info, float pixelW, float pixelH) const;
+    // The made raster of `key.id` closest in size to `key`, if one is within `within` (a log
+    // of the size ratio); the exact one whatever `within`.
+    Found FindNear(const Key& key, std::uint64_t frame, float within);
+    // How many frames in a row `key` has been wanted, counting this one.
+    int FramesWanted(const Key& key) const;
+    SurfacePtr DecodeBase(const Key& key, const Info& info);
+    Found MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame);
+    Found Fail(AssetId id, std::string_view reason);
 
     SDL_Renderer* renderer_;
     TexturePtr white_, placeholder_;
     std::mutex sourcesMutex_;
     std::unordered_map<AssetId, Source> sources_;
     std::unordered_map<AssetId, Info> info_;
-    LruCache<Key, TexturePtr, KeyHash> textures_;
+    LruCache<Key, Raster, KeyHash> textures_;
     LruCache<Key, SurfacePtr, KeyHash> dissolveSources_;
+    std::unordered_map<AssetId, Made> made_;
     std::vector<Job> jobs_;
+    // The sizes asked for this frame and the one before, with the frames in a row each was.
+    std::vector<std::pair<Key, int>> wanted_, wantedBefore_;
 };
 
 }  // namespace engine

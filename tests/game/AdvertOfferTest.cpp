@@ -49,13 +49,13 @@ TEST(AdvertOffer, AnAdvertClosedBeforeTheDrinkHasSunkTakesTheOfferAwayForGood) {
     engine::Transform& mask = end.drinkMask->transform();
     f.RunUntil([&] { return mask.localPosition.y < -2.5f; }, 600);  // the offer is up and the drink sinks
     f.Tap("ResultWindow/AdsButton");
-    f.RunUntil([] { return engine::sdk::AdNetwork::FullScreenShowing(); }, 60);
-    const auto close = engine::sdk::AdNetwork::CloseControlPosition();
+    f.RunUntil([&] { return engine::sdk::AdNetwork::FullScreenShowing(f.world.engine->sdk()); }, 60);
+    const auto close = engine::sdk::AdNetwork::CloseControlPosition(f.world.engine->sdk());
     ASSERT_TRUE(close);
     f.world.backend->QueuePointer({PointerInput::Kind::Down, *close});
     f.world.backend->QueuePointer({PointerInput::Kind::Up, *close});
     f.world.Frames(2);
-    ASSERT_FALSE(engine::sdk::AdNetwork::FullScreenShowing());
+    ASSERT_FALSE(engine::sdk::AdNetwork::FullScreenShowing(f.world.engine->sdk()));
     EXPECT_GT(mask.localPosition.y, -5.5f) << "closed before the drink has sunk";
 
     f.world.Seconds(3);
