@@ -17,6 +17,8 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
 #include "engine/Engine.h"
+#include "engine/debug/DebugOverlay.h"
+#include "engine/object/SceneManager.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferenceStore.h"
@@ -166,7 +168,12 @@ int RunApp(int argc, char** argv) {
     }
 
     scenes::RegisterAll(engine.scenes());
-    scenes::OpenStartScenes(engine);
+    // First, so that the console holds the start's lines too.
+    if (options.debug) engine.scenes().LoadNow(scenes::kDebugScene);
+    if (options.scene && *options.scene != "Boot")
+        engine.scenes().LoadNow(*options.scene);
+    else
+        scenes::OpenStartScenes(engine);
     if (options.link) engine::sdk::DynamicLinks::Deliver(sdk, *options.link);
 
     std::optional<Autoplay> bot;
@@ -186,6 +193,12 @@ int RunApp(int argc, char** argv) {
         if (script) script->Feed(engine, events);
         if (bot) bot->Feed(events);
         shots.BeforeFrame(engine, now);
+    });
+    if (options.debug) engine.onEvents.push_back([&engine](engine::PlatformEvents& events) {
+        engine::DebugOverlay* overlay = engine.backend.Overlay();
+        if (!overlay) return;
+        for (const std::string& key : events.keys)
+            if (key == "F1") overlay->SetVisible(!overlay->visible());
     });
     RunCounter runs;
     engine.onFramePresented.push_back([&] {

@@ -12,5 +12,9 @@ engine::SceneDefinition GameScene();
 // The sound manager, and the menu group: bank, character selection, play and ATM, tutorial,
 // collection and settings.
 engine::SceneDefinition MenuScene();
+// The developer's scene: DebugSystem beside the log console and the FPS graph.
+engine::SceneDefinition DebugScene();
+// A frame-rate meter under load: dissolving sprites and one extra camera render a frame.
+engine::SceneDefinition StressScene();
 
 }  // namespace scenes

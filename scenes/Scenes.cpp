@@ -12,6 +12,8 @@ void RegisterAll(engine::SceneManager& scenes) {
     scenes.Register("Menu", MenuScene());
     scenes.Register("Game", GameScene());
     scenes.Register("Showcase", ShowcaseScene());
+    scenes.Register("Stress", StressScene());
+    scenes.Register("Debug", DebugScene());
 }
 
 void OpenStartScenes(engine::Engine& engine) {

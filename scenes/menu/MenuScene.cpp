@@ -2,6 +2,8 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
+#include "game/components/DissolveIn.h"
+#include "game/components/SetDissloveValue.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/MenuUI_Unlock.h"
 #include "game/ui/OnPointerBlock.h"
@@ -87,7 +89,10 @@ void Build(engine::Engine& engine, const LinkPages& pages) {
                                                 160, {-490, 1175, 0}, false);
     menu::Command(tutorial.control, menu, "OpenTutorial");
     engine::TextLabel& money = MakeBank(world, group, menu);
-    kit::MakeImage(world, "Logo", group, "sprites/ui/logo.svg", {620, 372}, {0, 880, 0});
+    engine::GameObject& logo =
+        kit::MakeImage(world, "Logo", group, "sprites/ui/logo.svg", {620, 372}, {0, 880, 0}).gameObject();
+    logo.AddComponent<SetDissloveValue>();
+    logo.AddComponent<DissolveIn>().duration = 0.8f;
     menu::MakeCollection(world, group);
     std::vector<engine::Ref<engine::Image>> markers = menu::MakeSelection(world, group, menu);
     MenuUI_Unlock& unlock = menu::MakePlayArea(world, group, menu);
