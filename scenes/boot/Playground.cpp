@@ -46,13 +46,12 @@ constexpr Spot kSoft{"SoftDrink", "sprites/boot/drink_soft.svg", {136, 204}, {50
 constexpr Spot kTower{"TowerDrink", "sprites/boot/drink_tower_0.svg", {132, 240}, {-505, kTableTop + 120}, 2.0f, 5.6f};
 constexpr Spot kPackage{"Package", "sprites/boot/package.svg", {180, 207}, {440, kShelfTop + 103}, 2.6f, 4.6f};
 
-// Home, then down to the waiting point; the collider comes back when it lands. The tower
-// also starts its stages over.
+// A first wait, then: home, down to the waiting point, the collider back when it lands, and
+// a while to be flicked. The tower also starts its stages over.
 std::shared_ptr<const engine::AnimatorController> ServeController(const Spot& spot, bool stages) {
     const Vec3 home{spot.waiting.x, kHomeY, 0};
     const Vec3 waiting{spot.waiting.x, spot.waiting.y, 0};
     engine::ClipBuilder hold("Hold", spot.firstDelay);
-    hold.Event(0, "Restore");
     engine::ClipBuilder serve("Serve", kServeSeconds);
     if (stages) serve.Event(0, "Init");
     serve.Event(0, "PlayEvent", "Drop");
@@ -72,7 +71,10 @@ std::shared_ptr<const engine::AnimatorController> ServeController(const Spot& sp
 DrinkCom& MakeDrink(engine::World& world, engine::Transform& parent, const Spot& spot, Obj type, bool stages) {
     engine::Image& image = kit::MakeImage(world, spot.name, parent, spot.sprite, spot.size, {spot.waiting.x, kHomeY, 0});
     engine::GameObject& go = image.gameObject();
-    go.AddComponent<engine::BoxCollider2D>().size = spot.size;
+    // Out of play until its first serve lands.
+    auto& collider = go.AddComponent<engine::BoxCollider2D>();
+    collider.size = spot.size;
+    collider.SetEnabled(false);
     auto& drink = go.AddComponent<DrinkCom>();
     drink.objType = type;
     drink.sensitive = 20;
