@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
@@ -69,8 +70,7 @@ void DrinkCom::Restore() {
 
 void DrinkCom::ChangeSprite() {
     if (unAnimator) unAnimator->SetEnabled(false);
-    const DrinkCom& content = RulingDrink();
-    if (const auto* renderer = content.gameObject().GetComponent<engine::SpriteRenderer>()) Show(renderer->sprite);
+    Show(RulingDrink().Shown());
 }
 
 void DrinkCom::PlayEvent(DirectionEnum direction) {
@@ -221,9 +221,19 @@ void DrinkCom::MoveTo(engine::Vec2 local, std::optional<DirectionEnum> then) {
 }
 
 void DrinkCom::Show(engine::AssetId sprite) {
-    auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>();
-    assert(renderer && "a drink shows its stages on its own sprite renderer");
-    if (renderer) renderer->sprite = sprite;
+    if (auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>()) {
+        renderer->sprite = sprite;
+        return;
+    }
+    auto* image = gameObject().GetComponent<engine::Image>();
+    assert(image && "a drink shows its stages on its own sprite or image");
+    if (image) image->sprite = sprite;
+}
+
+engine::AssetId DrinkCom::Shown() const {
+    if (const auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>()) return renderer->sprite;
+    if (const auto* image = gameObject().GetComponent<engine::Image>()) return image->sprite;
+    return 0;
 }
 
 void DrinkCom::SetColliderEnabled(bool on) {

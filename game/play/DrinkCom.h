@@ -81,7 +81,9 @@ private:
     // The pointer's world point at depth screenPoint.z through the main camera.
     bool PointerWorld(engine::Vec3& world) const;
     void MoveTo(engine::Vec2 local, std::optional<DirectionEnum> then);
+    // On the drink's own sprite, or its UI image when it stands on a canvas.
     void Show(engine::AssetId sprite);
+    engine::AssetId Shown() const;
     void SetColliderEnabled(bool on);
 
     int touchSw = 0;

@@ -19,6 +19,13 @@ engine::Transform& MakeLogo(engine::World& world, engine::Transform& canvas);
 // clip events go to an AnimEvent on the opening's object.
 engine::Transform& MakeOpening(engine::World& world, engine::Transform& canvas);
 
+// What the player may play with while the opening runs (under the opening's object): a hard
+// drink, a soft drink, a drink of three stages and a closed package, each served onto the
+// shelves and the table by its own animation and flicked through DrinkCom; and two bottles on
+// the shelves that the opening's clip knocks over through the Force2DBlocks it adds to
+// `opening`.
+void MakePlayground(engine::World& world, engine::GameObject& opening);
+
 // The loader's black full-screen cover and its small loading animation, on a canvas drawn
 // above the game's own.
 struct LoadingCover {

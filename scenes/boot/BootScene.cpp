@@ -36,6 +36,15 @@ constexpr const char* kTextures[] = {
     "sprites/game/char1_drink.svg",
     "sprites/game/char1_toss_left.svg",
     "sprites/game/char1_toss_right.svg",
+    "sprites/boot/drink_hard.svg",
+    "sprites/boot/drink_soft.svg",
+    "sprites/boot/drink_tower_0.svg",
+    "sprites/boot/drink_tower_1.svg",
+    "sprites/boot/drink_tower_2.svg",
+    "sprites/boot/package.svg",
+    "sprites/boot/bottle_green.svg",
+    "sprites/boot/bottle_amber.svg",
+    "sprites/boot/shelf.svg",
 };
 
 // The boot controller, the save controller and the scene loader share the object "Core";

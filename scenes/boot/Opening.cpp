@@ -171,6 +171,10 @@ std::shared_ptr<const engine::AnimationClip> OpeningClip() {
             .Active("Card/Side", start + kLessonSeconds, true);
     }
 
+    // The last round's drink goes up with a jolt that knocks the shelves' bottles over.
+    const float knock = kIntro + static_cast<float>((kRounds - 1) * kLessons.size()) * kLessonSeconds + 1.2f;
+    clip.Event(knock, "VelocityEvent").Event(knock, "TorqueEvent");
+
     clip.Event(kOutro, "Tutorial_Exit");
     clip.Color("Fade", kOutro, Color::Black(0)).Color("Fade", kOutro + 0.8f, Color::Black(1));
     // Before the boot routine hides the opening at 20 s, in the same frame.
@@ -185,6 +189,7 @@ engine::Transform& MakeOpening(engine::World& world, engine::Transform& canvas) 
     kit::MakeImage(world, "Room", root, "sprites/game/background.svg", kScreen);
     kit::MakeImage(world, "Character", root, kIdle, kCharacterSize, kCharacterAt);
     kit::MakeImage(world, "Table", root, "sprites/game/table.svg", kTableSize, kTableAt);
+    MakePlayground(world, opening);
     kit::MakeImage(world, "Drink", root, "sprites/game/drink.svg", {314, 410}, kAbove);
     kit::MakeImage(world, "Banana", root, "sprites/game/garbage_banana.svg", {370, 370}, kAbove);
     kit::MakeImage(world, "Bag", root, "sprites/game/garbage_bag.svg", {370, 370}, kAbove);

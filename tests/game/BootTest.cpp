@@ -120,8 +120,10 @@ TEST(Boot, TheLogoAndTheOpeningRaiseTheirClipEventsToAnimEvent) {
     auto& openingEvents = opening->AddComponent<EventProbe>();
     f.world.Frames(static_cast<int>(kOpeningEndFrame));
     EXPECT_EQ(logoEvents.functions, std::vector<std::string>{"OnComplete_Logo"});
-    EXPECT_EQ(openingEvents.functions, (std::vector<std::string>{"ReturnEvent", "ReturnEvent",
-                                                                 "Tutorial_Exit", "OnComplete_Opening"}));
+    // The knock of the shelf bottles comes with the last round.
+    EXPECT_EQ(openingEvents.functions,
+              (std::vector<std::string>{"ReturnEvent", "ReturnEvent", "VelocityEvent", "TorqueEvent", "Tutorial_Exit",
+                                        "OnComplete_Opening"}));
     EXPECT_EQ(logo->GetComponent<AnimEvent>()->core.get(), Core::get) << "found on the object named Core";
 }
 
