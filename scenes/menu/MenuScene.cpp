@@ -96,8 +96,9 @@ void Build(engine::Engine& engine, const LinkPages& pages) {
     menu::MakeCollection(world, group);
     std::vector<engine::Ref<engine::Image>> markers = menu::MakeSelection(world, group, menu);
     MenuUI_Unlock& unlock = menu::MakePlayArea(world, group, menu);
-    engine::Transform& tutorialWindow = menu::MakeTutorial(world, group, menu);
+    // The tutorial comes last: its backdrop dims and blocks every control, the gear included.
     menu::MakeSettings(world, group, pages);
+    engine::Transform& tutorialWindow = menu::MakeTutorial(world, group, menu);
 
     menuUI.mainGroupUI = group;
     menuUI.money = money;
