@@ -50,6 +50,9 @@ const std::vector<OptionGroup>& Groups() {
          {
              {"--debug", &AppOptions::debug, "",
               "Add the debug scene: a log console and an FPS graph over the window; F1 shows or hides them"},
+             {"--threads", nullptr, "on|off",
+              "Let the engine start worker threads (on, the default) or run their jobs on the main thread "
+              "as the web build does (off)"},
          }},
         {"Device",
          {
@@ -245,6 +248,9 @@ public:
         std::string vsync = "on";
         OneOf("--vsync", vsync, {"on", "off"});
         options_.vsync = vsync == "on";
+        std::string threads = "on";
+        OneOf("--threads", threads, {"on", "off"});
+        options_.threads = threads == "on";
         Whole("--seed", options_.seed, 0, UINT64_MAX, " is not a non-negative whole number");
         Text("--save-dir", options_.saveDir);
         Text("--lang", options_.lang);

@@ -33,6 +33,7 @@ struct AppOptions {
     std::string ads = "fill";  // fill, nofill or slow
     std::optional<std::string> scene;  // one of scenes::kOpeningScenes
     bool debug = false;
+    bool threads = true;  // false: every worker's job runs on the main thread
 };
 
 // Parses argv (argv[0] is the program). Returns std::nullopt and sets exitCode when the app

@@ -54,6 +54,7 @@ Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)
     prefs_->SetWriteObserver([this](std::string_view key, std::string_view value) {
         if (trace.IsActive()) trace.Emit("pref", {{"key", key}, {"value", value}});
         ReportStoreProblems();
+        backend.FilesSaved();
     });
     sdk_ = std::make_shared<sdk::Services>(*this);
 }

@@ -11,6 +11,10 @@ namespace {
 constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
 }  // namespace
 
+std::unique_ptr<WindowOverlay> MakeWindowOverlay(SDL_Window* window, SDL_Renderer* renderer) {
+    return std::make_unique<ImGuiOverlay>(window, renderer);
+}
+
 ImGuiOverlay::~ImGuiOverlay() {
     if (!context_) return;
     ImGui::SetCurrentContext(context_);

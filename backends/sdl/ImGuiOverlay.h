@@ -3,7 +3,7 @@
 
 #include "backends/sdl/ConsolePanel.h"
 #include "backends/sdl/GraphPanel.h"
-#include "engine/debug/DebugOverlay.h"
+#include "backends/sdl/WindowOverlay.h"
 
 struct ImGuiContext;
 
@@ -12,7 +12,7 @@ namespace engine {
 // The window's debug overlay, drawn with Dear ImGui over the game. Its ImGui context is made
 // only when a panel first arrives, so a game without them pays nothing; while hidden it
 // neither draws nor sees any input.
-class ImGuiOverlay : public DebugOverlay {
+class ImGuiOverlay : public WindowOverlay {
 public:
     ImGuiOverlay(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
     ~ImGuiOverlay() override;
@@ -24,11 +24,8 @@ public:
     bool visible() const override { return visible_; }
     void SetVisible(bool visible) override { visible_ = visible; }
 
-    // Every window event passes here first. True when it is the overlay's alone: the pointer
-    // or a key on a shown panel. A press the game took stays the game's until it is released.
-    bool TakeEvent(const SDL_Event& event);
-    // Draws the shown panels onto the renderer's frame, before it is presented.
-    void Draw();
+    bool TakeEvent(const SDL_Event& event) override;
+    void Draw() override;
 
 private:
     bool shown() const { return visible_ && (console_ || graph_); }

@@ -1,13 +1,13 @@
 #include "backends/sdl/OpenAlAudioDevice.h"
 
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <system_error>
 #include <vector>
 
+#include "backends/sdl/AlExtensions.h"
 #include "backends/sdl/MissingAssets.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 namespace {
@@ -41,6 +41,10 @@ void OpenAlAudioDevice::StartOpening() {
         openedContext_ = context;
         opened_.store(true, std::memory_order_release);
     };
+    if (!ThreadsAllowed()) {
+        open();
+        return;
+    }
     try {
         opener_ = std::thread(open);
     } catch (const std::system_error&) {
@@ -71,6 +75,20 @@ void OpenAlAudioDevice::TakeOpened() {
     }
     if (config_.speakerMode != SpeakerMode::Stereo) Log::Debug("Audio output stays stereo on this device");
     for (auto& [id, voice] : voices_) Resume(voice);
+    if (paused_) HoldOutput(true);
+}
+
+void OpenAlAudioDevice::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    HoldOutput(paused);
+}
+
+void OpenAlAudioDevice::HoldOutput(bool hold) {
+    if (!device_ || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
+    void* const call = alcGetProcAddress(device_, hold ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT");
+    // Both calls have the same signature.
+    if (call) reinterpret_cast<LPALCDEVICEPAUSESOFT>(call)(device_);
 }
 
 // A voice that kept time while the output was not open goes on from where it is; a short
@@ -99,8 +117,11 @@ ALCcontext* OpenAlAudioDevice::CreateContext(ALCdevice* device, const AudioConfi
         ALC_FREQUENCY, std::max(config.sampleRate, 8000),
         ALC_MONO_SOURCES, std::max(config.numRealVoices, 1),
         ALC_STEREO_SOURCES, std::max(config.numRealVoices / 4, 4),
-        ALC_REFRESH, std::max(config.sampleRate / std::max(config.dspBufferSize, 1), 1),
     };
+#ifndef __EMSCRIPTEN__
+    // The browser's OpenAL mixes on its own clock and refuses a context that asks for a refresh rate.
+    attributes.insert(attributes.end(), {ALC_REFRESH, std::max(config.sampleRate / std::max(config.dspBufferSize, 1), 1)});
+#endif
     // Plain stereo: this OpenAL has no output-mode control, so no other speaker layout is set.
     if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
     attributes.push_back(0);

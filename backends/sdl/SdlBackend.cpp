@@ -45,16 +45,18 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) {
         return;
     }
     render_ = std::make_unique<SdlRenderDevice>(renderer_.get(), window_.get());
-    overlay_ = std::make_unique<ImGuiOverlay>(window_.get(), renderer_.get());
+    overlay_ = MakeWindowOverlay(window_.get(), renderer_.get());
     render_->SetOverlay(overlay_.get());
     audio_ = std::make_unique<OpenAlAudioDevice>();
     haptics_ = std::make_unique<SdlHaptics>();
+    SDL_AddEventWatch(&SdlBackend::WatchWindow, this);
     start_ = SDL_GetPerformanceCounter();
     ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
     ok_ = true;
 }
 
 SdlBackend::~SdlBackend() {
+    if (ok_) SDL_DelEventWatch(&SdlBackend::WatchWindow, this);
     // The overlay's font texture, textures and fonts go before their renderer and SDL_ttf.
     if (render_) render_->SetOverlay(nullptr);
     overlay_.reset();
@@ -71,7 +73,22 @@ void SdlBackend::PollEvents(PlatformEvents& out) {
     out.Clear();
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        if (!overlay_->TakeEvent(event)) Handle(event, out);
+        if (!overlay_ || !overlay_->TakeEvent(event)) Handle(event, out);
+}
+
+int SdlBackend::WatchWindow(void* self, SDL_Event* event) {
+    // Seen as the event arrives rather than in the next frame: a hidden browser tab gets no
+    // frames until it is shown again, and its sound must stop now.
+    if (event->type != SDL_WINDOWEVENT) return 0;
+    auto* backend = static_cast<SdlBackend*>(self);
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: backend->audio_->SetPaused(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: backend->audio_->SetPaused(false); break;
+        default: break;
+    }
+    return 0;
 }
 
 void SdlBackend::Handle(const SDL_Event& event, PlatformEvents& out) {

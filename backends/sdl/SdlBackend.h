@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "backends/sdl/ImGuiOverlay.h"
 #include "backends/sdl/OpenAlAudioDevice.h"
 #include "backends/sdl/SdlHaptics.h"
 #include "backends/sdl/SdlHandles.h"
 #include "backends/sdl/SdlRenderDevice.h"
+#include "backends/sdl/WindowOverlay.h"
 #include "engine/platform/Backend.h"
 
 namespace engine {
@@ -21,7 +21,8 @@ struct SdlBackendOptions {
 };
 
 // The desktop machine: a resizable high-DPI window with an SDL renderer, mouse and first
-// touch as the pointer, OpenAL sound, rumble haptics, the system's locales and pref path.
+// touch as the pointer, OpenAL sound (held while the window is minimised or hidden), rumble
+// haptics, the system's locales and pref path.
 class SdlBackend : public Backend {
 public:
     // Opens the window; check IsOpen (a failure is logged).
@@ -44,7 +45,7 @@ public:
     // Minimised or hidden.
     bool IsSuspended() override;
     bool IsHeadless() const override { return false; }
-    ImGuiOverlay* Overlay() override { return overlay_.get(); }
+    DebugOverlay* Overlay() override { return overlay_.get(); }
 
     // False when SDL video, the window or a renderer could not start; nothing else may be called then.
     bool IsOpen() const { return ok_; }
@@ -52,13 +53,15 @@ public:
 
 private:
     void Handle(const SDL_Event& event, PlatformEvents& out);
+    // SDL's event watch: holds the sound while the window is minimised or hidden.
+    static int WatchWindow(void* self, SDL_Event* event);
 
     bool ok_ = false;
     bool videoStarted_ = false, ttfStarted_ = false;
     WindowPtr window_;
     RendererPtr renderer_;
     std::unique_ptr<SdlRenderDevice> render_;
-    std::unique_ptr<ImGuiOverlay> overlay_;
+    std::unique_ptr<WindowOverlay> overlay_;
     std::unique_ptr<OpenAlAudioDevice> audio_;
     std::unique_ptr<SdlHaptics> haptics_;
     Uint64 start_ = 0;

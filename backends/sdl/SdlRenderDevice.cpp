@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "backends/sdl/DissolveNoise.h"
-#include "backends/sdl/ImGuiOverlay.h"
 #include "backends/sdl/TextureFilter.h"
+#include "backends/sdl/WindowOverlay.h"
 #include "engine/platform/Log.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class ImGuiOverlay;
+class WindowOverlay;
 
 // Draws frames with an SDL_Renderer: the window's, or a software renderer over a surface
 // for headless screenshots. Draw lists are in window pixels; on a high-DPI window they are
@@ -36,7 +36,7 @@ public:
     std::string Name() const override;
 
     // Drawn over every presented frame (not over captures); not owned, null for none.
-    void SetOverlay(ImGuiOverlay* overlay) { overlay_ = overlay; }
+    void SetOverlay(WindowOverlay* overlay) { overlay_ = overlay; }
 
     // The frame drawn at window size into a new ARGB8888 surface; null (logged) on failure.
     SurfacePtr Render(const DrawList& frame);
@@ -107,7 +107,7 @@ private:
     std::vector<Moving> moving_;  // pieces of this frame's quads outside the static layer
     std::uint64_t stillKey_ = 0;
     std::uint64_t frame_ = 1;
-    ImGuiOverlay* overlay_ = nullptr;
+    WindowOverlay* overlay_ = nullptr;
     float clearShade_ = 1;
     std::uint64_t lastFilled_ = 0, totalFilled_ = 0, framesDrawn_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "backends/sdl/DissolveNoise.h"
 #include "backends/sdl/ImageFile.h"
 #include "backends/sdl/MissingAssets.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 namespace {
@@ -275,8 +276,9 @@ void TextureCache::Rasterise() {
         }
     };
     const unsigned helpers =
-        std::min({std::max(std::thread::hardware_concurrency(), 1u), kMaxRasterThreads,
-                  static_cast<unsigned>(jobs_.size())}) - 1;
+        ThreadsAllowed() ? std::min({std::max(std::thread::hardware_concurrency(), 1u), kMaxRasterThreads,
+                                     static_cast<unsigned>(jobs_.size())}) - 1
+                         : 0;
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (unsigned t = 0; t < helpers; ++t) {

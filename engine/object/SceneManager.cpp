@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Threads.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -44,12 +45,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     }
     engine_.trace.Emit("scene", {{"op", "load"}, {"name", name}});
     auto decoded = std::make_shared<std::atomic<float>>(0.0f);
-    Pending pending{std::string(name), op, {}, decoded, false};
+    Pending pending{std::string(name), op, {}, decoded, false, !ThreadsAllowed()};
     // Decoding reads files only; objects are made on the main thread in Update.
     RenderDevice& renderer = engine_.backend.Renderer();
     AudioDevice& audio = engine_.backend.Audio();
     pending.decoding = std::async(
-        std::launch::async,
+        pending.onMainThread ? std::launch::deferred : std::launch::async,
         [textures = definition->textures, sounds = definition->sounds, decoded, &renderer, &audio] {
             const std::size_t total = textures.size() + sounds.size();
             std::size_t done = 0;
@@ -105,7 +106,7 @@ void SceneManager::Update() {
     const bool headless = engine_.backend.IsHeadless();
     for (Pending& p : pending_) {
         if (p.unload) continue;
-        if (headless) p.decoding.wait();
+        if (headless || p.onMainThread) p.decoding.wait();
         p.op->SetProgress(p.decoded->load());
     }
     // One load or unload finishes per frame, in the order they were asked for.

@@ -53,6 +53,7 @@ private:
         // Written by the decoding worker; copied to the operation in the frame step.
         std::shared_ptr<std::atomic<float>> decoded;
         bool unload = false;
+        bool onMainThread = false;  // no thread to decode on: the frame step decodes
     };
     const SceneDefinition* Find(std::string_view name) const;
     void Activate(const std::string& name, const SceneDefinition& definition);

@@ -59,6 +59,9 @@ public:
     virtual bool IsHeadless() const = 0;
     // The developer panels drawn over the window; none headless.
     virtual DebugOverlay* Overlay() { return nullptr; }
+    // After the preference store has replaced its file. A machine whose files live in memory
+    // (a browser page's) copies them to lasting storage here.
+    virtual void FilesSaved() {}
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/Threads.h"
 
 namespace engine::sdk {
 
@@ -31,24 +32,20 @@ bool Dispatch::OnWorker() const {
 }
 
 void Dispatch::ToWorker(std::function<void()> job) {
-    bool runHere = false;
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         if (!thread_.joinable() && !threadFailed_) {
-            try {
-                thread_ = std::thread([this] { Run(); });
-            } catch (const std::system_error&) {
-                threadFailed_ = true;
+            threadFailed_ = !ThreadsAllowed();
+            if (!threadFailed_) {
+                try {
+                    thread_ = std::thread([this] { Run(); });
+                } catch (const std::system_error&) {
+                    threadFailed_ = true;
+                }
             }
         }
-        runHere = threadFailed_;
-        if (!runHere) (OnWorker() ? followUps_ : posted_).push_back(std::move(job));
-    }
-    if (runHere) {
-        // No thread could start: the job runs where it was posted rather than never.
-        job();
-        return;
+        (OnWorker() ? followUps_ : posted_).push_back(std::move(job));
     }
     wake_.notify_one();
 }
@@ -76,6 +73,12 @@ void Dispatch::HandBack(std::function<void()> run, bool output) {
 
 void Dispatch::Settle() {
     assert(OnMainThread());
+    bool noWorker = false;
+    {
+        std::lock_guard lock(mutex_);
+        noWorker = threadFailed_;
+    }
+    if (noWorker) RunHere();
     std::vector<HandedBack> due;
     {
         std::unique_lock lock(mutex_);
@@ -111,6 +114,35 @@ void Dispatch::Shutdown() {
     }
 }
 
+void Dispatch::RunHere() {
+    // The jobs run where the worker's results would be taken up, in the worker's order, so
+    // what they output lands in the same frame and order as from a worker.
+    const Dispatch* const outer = workerOf;
+    workerOf = this;
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::lock_guard lock(mutex_);
+            auto& from = followUps_.empty() ? posted_ : followUps_;
+            if (stopping_ || from.empty()) break;
+            job = std::move(from.front());
+            from.pop_front();
+        }
+        RunJob(job);
+    }
+    workerOf = outer;
+}
+
+void Dispatch::RunJob(const std::function<void()>& job) {
+    try {
+        job();
+    } catch (const std::exception& e) {
+        Log::Error("sdk: a job on the worker failed: {}", e.what());
+    } catch (...) {
+        Log::Error("sdk: a job on the worker failed");
+    }
+}
+
 void Dispatch::Run() {
     workerOf = this;
     // The worker's log lines are outputs too: they reach the console and the trace when the
@@ -128,13 +160,7 @@ void Dispatch::Run() {
         from.pop_front();
         busy_ = true;
         lock.unlock();
-        try {
-            job();
-        } catch (const std::exception& e) {
-            Log::Error("sdk: a job on the worker failed: {}", e.what());
-        } catch (...) {
-            Log::Error("sdk: a job on the worker failed");
-        }
+        RunJob(job);
         job = nullptr;
         lock.lock();
         busy_ = false;

@@ -16,6 +16,8 @@ namespace engine::sdk {
 // worker hands back (main-thread work, log lines, trace events) waits until the main thread
 // settles the frame, so it lands in a frame that depends only on when the job was posted and
 // in the order it was handed. A job must never wait for the main thread: settling waits for it.
+// Where no thread may start (ThreadsAllowed), the jobs wait and run on the main thread as it
+// settles, with the same outputs.
 class Dispatch {
 public:
     // The calling thread is the main one; `mainThread` is the engine's queue.
@@ -51,6 +53,9 @@ private:
     };
     void HandBack(std::function<void()> run, bool output);
     void Run();
+    // Main thread, settling without a worker: runs the queued jobs as the worker would.
+    void RunHere();
+    static void RunJob(const std::function<void()>& job);
 
     const std::thread::id mainThread_;
     MainThreadQueue* queue_;  // main thread only; null once shut down
@@ -60,7 +65,7 @@ private:
     std::vector<HandedBack> handedBack_;
     bool busy_ = false;
     bool stopping_ = false;
-    bool threadFailed_ = false;
+    bool threadFailed_ = false;  // no worker: jobs run in Settle
     std::thread thread_;
 };
 

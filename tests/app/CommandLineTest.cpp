@@ -52,6 +52,7 @@ TEST(CommandLine, AcceptsGoodArgumentLists) {
              EXPECT_FALSE(o.frames || o.seconds || o.seed || o.saveDir || o.lang || o.region || o.runs);
              EXPECT_TRUE(o.screenshots.empty());
              EXPECT_FALSE(o.scene || o.debug);
+             EXPECT_TRUE(o.threads);
          }},
         {{"--headless", "--frames",
           "120",        "--seconds",
@@ -101,10 +102,11 @@ TEST(CommandLine, AcceptsGoodArgumentLists) {
              EXPECT_EQ(o.screenshots[1].file, "shots/b.PNG");
              EXPECT_EQ(o.screenshots[2].file, "dir/x:y.png");
          }},
-        {{"--scene", "Stress", "--debug"},
+        {{"--scene", "Stress", "--debug", "--threads", "off"},
          [](const AppOptions& o) {
              EXPECT_EQ(o.scene, "Stress");
              EXPECT_TRUE(o.debug);
+             EXPECT_FALSE(o.threads);
          }},
         {{"--frames", "3", "--frames", "4", "--lang", "pt-BR", "--lang", "es-419", "--region", "419"},
          [](const AppOptions& o) {
@@ -131,6 +133,7 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLineNamingThem) {
         {{"play"}, "unexpected argument 'play'"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--vsync", "maybe"}, "--vsync: 'maybe' is not one of on, off"},
+        {{"--threads", "no"}, "--threads: 'no' is not one of on, off"},
         {{"--platform", "pc"}, "--platform: 'pc' is not one of desktop, android, ios"},
         {{"--ads", "always"}, "--ads: 'always' is not one of fill, nofill, slow"},
         {{"--frames"}, "--frames: needs a value"},
@@ -185,7 +188,7 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheBuild) {
          {"--headless",      "--frames",        "--seconds",      "--vsync",    "--info",  "--seed",
           "--save-dir",      "--lang",          "--region",       "--platform", "--input", "--autoplay",
           "--autoplay-miss", "--autoplay-idle", "--autoplay-ads", "--runs",     "--trace", "--screenshot",
-          "--link",          "--ads",           "--scene",        "--debug",    "--help",  "--version"}) {
+          "--link",          "--ads",           "--scene",        "--debug",    "--threads", "--help", "--version"}) {
         std::istringstream lines(help.out);
         bool described = false;
         for (std::string line; std::getline(lines, line);) {

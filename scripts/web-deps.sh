@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the web copies of the game's libraries from Debian's own sources, once, into a cache
+# outside the source tree (SIPTOSS_WEB_CACHE, default ~/.cache/siptoss-web), and prints the
+# prefix they are installed under. Only what the game uses is built: SDL2 with video, events,
+# timers, locale and URL opening (sound goes through the browser's own OpenAL, so no SDL
+# audio; no joystick, haptic or sensor); SDL2_image with PNG and SVG only; FreeType with no
+# compression, PNG or HarfBuzz extras; SDL2_ttf without HarfBuzz (the game's scripts need no
+# shaping); Box2D without its testbed. Run scripts/web-setup.sh first.
+set -euo pipefail
+cache=${SIPTOSS_WEB_CACHE:-$HOME/.cache/siptoss-web}
+prefix=$cache/prefix
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+jobs=${SIPTOSS_WEB_JOBS:-4}
+
+packages=(libsdl2 libsdl2-image libsdl2-ttf freetype box2d)
+# The cache is good while the source versions and this script are the same.
+versions=$(for p in "${packages[@]}"; do
+  apt-cache showsrc "$p" | awk '/^Version:/ {print $2; exit}'
+done | tr '\n' ' ')
+key="$versions $(sha256sum "$0" | cut -c1-16) $(emcc --version | head -1)"
+if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$key" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+log=$cache/build.log
+mkdir -p "$cache"
+: >"$log"
+echo "Building the web libraries into $cache (log: $log)" >&2
+rm -rf "$cache/src" "$cache/build" "$prefix"
+mkdir -p "$cache/src" "$cache/build" "$prefix"
+for p in "${packages[@]}"; do
+  mkdir "$cache/src/$p"
+  (cd "$cache/src/$p" && apt-get source -qq "$p" >>"$log" 2>&1)
+done
+
+# The folder apt unpacked a package's source into.
+source_of() { find "$cache/src/$1" -mindepth 1 -maxdepth 1 -type d | head -1; }
+
+build() {
+  local name=$1 src=$2
+  shift 2
+  echo "  $name" >&2
+  emcmake cmake -S "$src" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1
+  cmake --build "$cache/build/$name" -j "$jobs" >>"$log" 2>&1
+  cmake --install "$cache/build/$name" >>"$log" 2>&1
+}
+
+off() { for option in "$@"; do printf -- '-D%s=OFF ' "$option"; done; }
+
+# shellcheck disable=SC2046
+build sdl2 "$(source_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  $(off SDL_AUDIO SDL_JOYSTICK SDL_HAPTIC SDL_HIDAPI SDL_SENSOR SDL_POWER SDL_PTHREADS SDL_THREADS)
+# shellcheck disable=SC2046
+build freetype "$(source_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+# shellcheck disable=SC2046
+build sdl2_image "$(source_of libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
+  $(off SDL2IMAGE_AVIF SDL2IMAGE_BMP SDL2IMAGE_GIF SDL2IMAGE_JPG SDL2IMAGE_JXL SDL2IMAGE_LBM SDL2IMAGE_PCX \
+        SDL2IMAGE_PNM SDL2IMAGE_QOI SDL2IMAGE_TGA SDL2IMAGE_TIF SDL2IMAGE_WEBP SDL2IMAGE_XCF SDL2IMAGE_XPM \
+        SDL2IMAGE_XV)
+build sdl2_ttf "$(source_of libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+build box2d "$(source_of box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF
+
+rm -rf "$cache/build"
+echo "$key" >"$prefix/.built"
+echo "$prefix"
