@@ -2,7 +2,9 @@
 # SDL2_ttf, FreeType and Box2D are the web copies scripts/web-deps.sh built into
 # SIPTOSS_WEB_PREFIX; JSON, fmt, spdlog and CLI11 are the system's headers, used header-only;
 # OpenAL is the browser's, through Emscripten. The build is single-threaded.
-set(SIPTOSS_WEB_PREFIX "$ENV{SIPTOSS_WEB_PREFIX}" CACHE PATH "Where scripts/web-deps.sh installed the web libraries")
+if(DEFINED ENV{SIPTOSS_WEB_PREFIX})
+  set(SIPTOSS_WEB_PREFIX "$ENV{SIPTOSS_WEB_PREFIX}" CACHE PATH "Where scripts/web-deps.sh installed the web libraries" FORCE)
+endif()
 if(NOT EXISTS "${SIPTOSS_WEB_PREFIX}/lib/cmake/SDL2")
   message(FATAL_ERROR "No web libraries in '${SIPTOSS_WEB_PREFIX}': build them with scripts/web-deps.sh "
                       "and set SIPTOSS_WEB_PREFIX to the folder it prints (scripts/web.sh does both)")

@@ -106,20 +106,27 @@ std::to_chars_result ToChars(char* first, char* last, T value) {
         for (; *p != 'e'; ++p)
             if (*p != '.') digits += *p;
         const int exponent = std::atoi(p + 1);
-        const int n = static_cast<int>(digits.size());
+        const std::size_t n = digits.size();
+        // Built by appending: GCC 12 misreads some string concatenations as overlapping copies.
         std::string fixed;
-        if (exponent >= n - 1) {
-            fixed = digits + std::string(static_cast<std::size_t>(exponent - (n - 1)), '0');
+        if (exponent >= static_cast<int>(n) - 1) {
+            // A whole number is written with all its digits, as printf's %f writes it.
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+            fixed.append(whole);
         } else if (exponent >= 0) {
-            fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                    digits.substr(static_cast<std::size_t>(exponent + 1));
+            const std::size_t point = static_cast<std::size_t>(exponent) + 1;
+            fixed.append(digits, 0, point).append(1, '.').append(digits, point);
         } else {
-            fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+            fixed.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
         }
         char power[16];
         std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        std::string scientific = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + power;
-        text = (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
+        std::string scientific(1, digits[0]);
+        if (n > 1) scientific.append(1, '.').append(digits, 1);
+        scientific.append(power);
+        if (negative) text.append(1, '-');
+        text.append(fixed.size() <= scientific.size() ? fixed : scientific);
     }
     if (static_cast<std::size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
     std::memcpy(first, text.data(), text.size());

@@ -63,16 +63,41 @@ struct GoldenRun {
     std::filesystem::path dir;
 };
 
+GoldenRun RunWith(const std::string& name, const std::string& options) {
+    GoldenRun r;
+    r.dir = e2e::TempDir(name);
+    r.result = e2e::Run(std::string(kRun) + options + " --save-dir " + (r.dir / "save").string() + " --trace " +
+                        (r.dir / "trace.jsonl").string());
+    return r;
+}
+
 // The run, made once for the tests of this file.
 const GoldenRun& Golden() {
-    static const GoldenRun run = [] {
-        GoldenRun r;
-        r.dir = e2e::TempDir("golden");
-        r.result = e2e::Run(std::string(kRun) + " --save-dir " + (r.dir / "save").string() + " --trace " +
-                            (r.dir / "trace.jsonl").string());
-        return r;
-    }();
+    static const GoldenRun run = RunWith("golden", "");
     return run;
+}
+
+// The same run with every worker's job on the main thread, as the web build runs them.
+const GoldenRun& GoldenOnOneThread() {
+    static const GoldenRun run = RunWith("golden-one-thread", " --threads off");
+    return run;
+}
+
+void ExpectStoredOutputs(const std::vector<std::string>& actual) {
+    const std::vector<std::string> expected = Lines(GoldenFile());
+    ASSERT_FALSE(expected.empty()) << GoldenFile() << " is missing or empty; scripts/golden.sh makes it";
+    const std::size_t common = std::min(expected.size(), actual.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (expected[i] == actual[i]) continue;
+        FAIL() << "line " << i + 1 << " differs\n  expected: " << expected[i]
+               << "\n  actual:   " << actual[i];
+    }
+    if (expected.size() != actual.size()) {
+        const bool shorter = actual.size() < expected.size();
+        FAIL() << "line " << common + 1 << (shorter ? " is missing" : " is extra")
+               << "\n  expected: " << (shorter ? expected[common] : "(end of file)")
+               << "\n  actual:   " << (shorter ? "(end of file)" : actual[common]);
+    }
 }
 
 }  // namespace
@@ -89,20 +114,12 @@ TEST(GoldenTrace, ASeededAutoplayRunGivesTheStoredOutputs) {
         GTEST_SKIP() << "wrote " << actual.size() << " lines to " << GoldenFile();
     }
 
-    const std::vector<std::string> expected = Lines(GoldenFile());
-    ASSERT_FALSE(expected.empty()) << GoldenFile() << " is missing or empty; scripts/golden.sh makes it";
-    const std::size_t common = std::min(expected.size(), actual.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (expected[i] == actual[i]) continue;
-        FAIL() << "line " << i + 1 << " differs\n  expected: " << expected[i]
-               << "\n  actual:   " << actual[i];
-    }
-    if (expected.size() != actual.size()) {
-        const bool shorter = actual.size() < expected.size();
-        FAIL() << "line " << common + 1 << (shorter ? " is missing" : " is extra")
-               << "\n  expected: " << (shorter ? expected[common] : "(end of file)")
-               << "\n  actual:   " << (shorter ? "(end of file)" : actual[common]);
-    }
+    ExpectStoredOutputs(actual);
+}
+
+TEST(GoldenTrace, WithEveryJobOnTheMainThreadTheOutputsAreTheSame) {
+    ASSERT_EQ(GoldenOnOneThread().result.status, 0) << GoldenOnOneThread().result.output;
+    ExpectStoredOutputs(SpecifiedOutputs(GoldenOnOneThread().dir / "trace.jsonl"));
 }
 
 // What the stored run is there to cover: each run's advert doubles it, and the bank of the

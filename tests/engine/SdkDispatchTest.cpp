@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Threads.h"
 #include "engine/sdk/Services.h"
 #include "support/HeadlessWorld.h"
 
@@ -24,7 +25,15 @@ std::vector<std::string> Lines(const HeadlessWorld& w) {
     return out;
 }
 
-TEST(SdkDispatch, WorkerLinesAreWrittenWhenTheFrameSettlesStampedWithTheirJobsFrame) {
+// Each case runs with the SDK's worker thread, and with its jobs on the main thread as the
+// single-threaded web build runs them: what the game sees must not differ.
+class SdkDispatch : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { engine::AllowThreads(GetParam()); }
+    void TearDown() override { engine::AllowThreads(true); }
+};
+
+TEST_P(SdkDispatch, WorkerLinesAreWrittenWhenTheFrameSettlesStampedWithTheirJobsFrame) {
     HeadlessWorld w;
     Dispatch& dispatch = *w.engine->sdk().dispatch();
     w.Frames(2);
@@ -40,7 +49,7 @@ TEST(SdkDispatch, WorkerLinesAreWrittenWhenTheFrameSettlesStampedWithTheirJobsFr
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"main@2", "worker first@2", "worker second@2"}));
 }
 
-TEST(SdkDispatch, AJobsFollowUpsRunBeforeJobsPostedLaterFromElsewhere) {
+TEST_P(SdkDispatch, AJobsFollowUpsRunBeforeJobsPostedLaterFromElsewhere) {
     HeadlessWorld w;
     Dispatch& dispatch = *w.engine->sdk().dispatch();
     dispatch.ToWorker([&dispatch] {
@@ -54,7 +63,7 @@ TEST(SdkDispatch, AJobsFollowUpsRunBeforeJobsPostedLaterFromElsewhere) {
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"first@0", "its follow-up@0", "posted second@0"}));
 }
 
-TEST(SdkDispatch, WorkHandedBackRunsAtTheStartOfTheNextFrameInTheOrderHanded) {
+TEST_P(SdkDispatch, WorkHandedBackRunsAtTheStartOfTheNextFrameInTheOrderHanded) {
     HeadlessWorld w;
     Dispatch& dispatch = *w.engine->sdk().dispatch();
     std::vector<std::string> ran;
@@ -69,5 +78,10 @@ TEST(SdkDispatch, WorkHandedBackRunsAtTheStartOfTheNextFrameInTheOrderHanded) {
     EXPECT_EQ(ran, (std::vector<std::string>{"posted on main", "from the worker, first",
                                              "from the worker, second"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, SdkDispatch, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "OnTheWorker" : "OnTheMainThread";
+                         });
 
 }  // namespace
