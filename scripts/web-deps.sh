@@ -38,14 +38,15 @@ done
 source_of() { find "$cache/src/$1" -mindepth 1 -maxdepth 1 -type d | head -1; }
 
 build() {
-  local name=$1 src=$2
+  local name=$1 src=$2 start=$SECONDS
   shift 2
-  echo "  $name" >&2
   emcmake cmake -S "$src" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1
+  local configured=$SECONDS
   cmake --build "$cache/build/$name" -j "$jobs" >>"$log" 2>&1
   cmake --install "$cache/build/$name" >>"$log" 2>&1
+  echo "  $name: configured in $((configured - start)) s, built in $((SECONDS - configured)) s" >&2
 }
 
 off() { for option in "$@"; do printf -- '-D%s=OFF ' "$option"; done; }

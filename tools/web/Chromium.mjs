@@ -32,7 +32,17 @@ export class Chromium {
       ...args,
       'about:blank',
     ];
-    const child = spawn(program, flags, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    // In a process group of its own, so that its helper processes end with it.
+    const child = spawn(program, flags, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
+    const endGroup = () => {
+      try {
+        process.kill(-child.pid, 'SIGKILL');
+      } catch {
+        // the group is gone already
+      }
+    };
+    process.once('exit', endGroup);
+    child.once('exit', () => process.removeListener('exit', endGroup));
     const browser = new Chromium(child, profile);
     await browser.send('Target.setDiscoverTargets', { discover: false });
     return browser;
@@ -101,7 +111,11 @@ export class Chromium {
     }
     if (this.child.exitCode === null) this.child.kill('SIGKILL');
     await this.exited;
-    // Its helper processes may still be writing the profile for a moment.
+    try {
+      process.kill(-this.child.pid, 'SIGKILL');  // helpers still writing the profile
+    } catch {
+      // none left
+    }
     rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
