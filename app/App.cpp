@@ -59,6 +59,10 @@ std::unique_ptr<engine::Backend> MakeBackend(const AppOptions& options) {
     if (options.headless) return std::make_unique<engine::HeadlessBackend>();
     engine::SdlBackendOptions sdl;
     sdl.vsync = options.vsync;
+    // Beside the saved record, in a file of its own.
+    const std::filesystem::path saveFolder =
+        options.saveDir ? std::filesystem::path(*options.saveDir) : engine::SdlBackend::SystemPrefPath();
+    if (!saveFolder.empty()) sdl.placementFile = saveFolder / "window.json";
     auto backend = std::make_unique<engine::SdlBackend>(sdl);
     if (!backend->IsOpen()) return nullptr;
     return backend;
@@ -197,8 +201,7 @@ int RunApp(int argc, char** argv) {
     if (options.debug) engine.onEvents.push_back([&engine](engine::PlatformEvents& events) {
         engine::DebugOverlay* overlay = engine.backend.Overlay();
         if (!overlay) return;
-        for (const std::string& key : events.keys)
-            if (key == "F1") overlay->SetVisible(!overlay->visible());
+        if (events.KeyPressed("F1")) overlay->SetVisible(!overlay->visible());
     });
     RunCounter runs;
     engine.onFramePresented.push_back([&] {

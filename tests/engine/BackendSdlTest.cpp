@@ -165,7 +165,7 @@ TEST(BackendSdl, MouseAndFirstTouchBecomeOnePointerInWindowPixels) {
     SDL_PushEvent(&quit);
     PlatformEvents out;
     backend.PollEvents(out);
-    EXPECT_EQ(out.keys, std::vector<std::string>{"Return"});
+    EXPECT_TRUE(out.KeyPressed("Return"));
     EXPECT_TRUE(out.quit);
 }
 
