@@ -45,6 +45,7 @@ GameUI& MakeHud(engine::World& world) {
     engine::Image& backdrop = MakeBackdrop(world, group);
     GameUI_Pause& pauseWindow = MakePauseWindow(world, group, backdrop);
     kit::Bind(pause.control, engine::Ref<GameUI_Pause>(pauseWindow), &GameUI_Pause::OpenWin);
+    kit::AnswerKeys(pause.root, {engine::InputCommand::Back});
     GameUI_End& resultWindow = MakeResultWindow(world, group, backdrop);
 
     gameUI.mainGroupUI = group;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/input/SwipeTarget.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/play/ObjectComponent.h"
@@ -66,6 +67,8 @@ engine::Ref<ObjectComponent> MakeTemplate(engine::World& world, engine::Transfor
     collider.offset = {0, art.colliderY};
     auto& object = go.AddComponent<ObjectComponent>();
     object.objType = kind;
+    // The arrow keys and a controller's stick swipe it as a finger would.
+    go.AddComponent<engine::SwipeTarget>();
     return engine::Ref<ObjectComponent>(object);
 }
 

@@ -36,6 +36,7 @@ engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area
         if (self) self->isTrigger = false;
         if (menu) menu->TouchButton("PlayGame");
     });
+    kit::AnswerKeys(button, {engine::InputCommand::Main});
 
     const float faceY = kPlaySize.y * 10 / 240;
     kit::LabelStyle label;
@@ -91,6 +92,8 @@ MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engi
     atm.control.pointUp.Add([self] {
         if (self) self->TouchATM_Up();
     });
+    // Shown only while the character is locked: then holding the main key holds the ATM.
+    kit::AnswerKeys(atm.root, {engine::InputCommand::Main}, 1);
     kit::LabelStyle hint;
     hint.fontSize = 44;
     hint.box = {700, 70};

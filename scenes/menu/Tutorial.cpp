@@ -72,6 +72,7 @@ engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, 
     label.outline = 0.08f;
     kit::MakeText(world, "Label", close.face, TextId::GotIt, {0, 192 * 10.0f / 240, 0}, label);
     Command(close.control, menu, "CloseTutorial");
+    kit::AnswerKeys(close.root, {engine::InputCommand::Main, engine::InputCommand::Back});
 
     window.SetActive(false);
     return window.transform();
