@@ -124,7 +124,11 @@ void SdlBackend::SavePlace() {
 }
 
 SdlBackend::~SdlBackend() {
-    if (window_) SavePlace();
+    if (window_) {
+        // Moves the program made itself report no event.
+        PlaceChanged();
+        SavePlace();
+    }
     // The overlay's font texture, textures and fonts go before their renderer and SDL_ttf.
     if (render_) render_->SetOverlay(nullptr);
     overlay_.reset();
