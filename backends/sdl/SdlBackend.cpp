@@ -99,21 +99,27 @@ void SdlBackend::OpenWindow(const SdlBackendOptions& options) {
 
 void SdlBackend::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) PlaceChanged();
     if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::Warning("Cannot {} full screen: {}", full ? "leave" : "enter", SDL_GetError());
         return;
     }
-    PlaceChanged();
+    // Back as it was: a desktop may leave the window at the screen's size, or report that
+    // size for a while.
+    if (full && !(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED)) {
+        SDL_SetWindowSize(window_.get(), windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+    }
+    if (placement_) placeChangedAt_ = SDL_GetTicks64();
 }
 
 void SdlBackend::PlaceChanged() {
-    if (!placement_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_.get());
     if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
         SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
     }
-    placeChangedAt_ = SDL_GetTicks64();
+    if (placement_) placeChangedAt_ = SDL_GetTicks64();
 }
 
 void SdlBackend::SavePlace() {

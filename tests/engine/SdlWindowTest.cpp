@@ -132,6 +132,11 @@ TEST(SdlWindow, F11TogglesFullScreen) {
     EXPECT_TRUE(Settle(backend, full));
     Buttons(backend, {Key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11), Key(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11)});
     EXPECT_TRUE(Settle(backend, [&] { return !full(); }));
+    // Back at the size it had, whatever size the desktop left it at or reports for a while.
+    EXPECT_TRUE(Settle(backend, [&] { return backend.WindowSize() == engine::Vec2{414, 896}; }));
+    SDL_Delay(200);
+    Buttons(backend, {});
+    EXPECT_EQ(backend.WindowSize(), (engine::Vec2{414, 896}));
 }
 
 TEST(SdlWindow, TheWindowOpensWhereAndAsBigAsItWasLeft) {
