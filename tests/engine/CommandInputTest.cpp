@@ -15,6 +15,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sdk/ads/InterstitialAd.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -265,4 +266,28 @@ TEST(CommandInput, AFingerDownKeepsTheKeysOutAndAKeysGestureKeepsTheFingerOut) {
     s.w.Frames(1);
     EXPECT_EQ(s.log, (Log{"play.Down", "play.Up 0,0", "play.Click"}));
     EXPECT_TRUE(play.activeSelf() && other.activeSelf());
+}
+
+TEST(CommandInput, BackFromTheKeyboardOrAControllerClosesAFullScreenAdvert) {
+    for (const ButtonInput& back : {ButtonInput{Device::Key, "Escape"}, ButtonInput{Device::Pad, "b"},
+                                    ButtonInput{Device::Pad, "start"}}) {
+        SCOPED_TRACE(back.name);
+        HeadlessWorld w;
+        auto ad = sdk::InterstitialAd::Create(w.engine->sdk(), "ca-app-pub-3940256099942544/1033173712");
+        bool closed = false;
+        ad->OnAdClosed.Add([&] { closed = true; });
+        ad->LoadAd({});
+        w.Seconds(1.2);
+        ASSERT_TRUE(ad->IsLoaded());
+        ad->Show();
+        w.Seconds(sdk::InterstitialAd::kCountdownSeconds + 1);
+        // Enter is no way out of an advert.
+        w.backend->QueueKey("Return");
+        w.Frames(2);
+        EXPECT_FALSE(closed);
+        w.backend->QueueButton(back);
+        w.Frames(2);
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(w.engine->input().blocked());
+    }
 }
