@@ -16,6 +16,34 @@ namespace {
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0) return b;
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+// Out to whole 32-pixel cells, so that a box that breathes by a pixel stays the same box.
+SDL_Rect RoundedOut(const SDL_Rect& r) {
+    constexpr int kCell = 32;
+    const int left = r.x / kCell * kCell, top = r.y / kCell * kCell;
+    const int right = (r.x + r.w + kCell - 1) / kCell * kCell, bottom = (r.y + r.h + kCell - 1) / kCell * kCell;
+    return {left, top, right - left, bottom - top};
+}
+
+// `all` less `hole`: up to four bands.
+void Around(const SDL_Rect& all, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+    out.clear();
+    if (hole.w <= 0 || hole.h <= 0) {
+        out.push_back(all);
+        return;
+    }
+    if (hole.y > all.y) out.push_back({all.x, all.y, all.w, hole.y - all.y});
+    if (hole.y + hole.h < all.y + all.h) out.push_back({all.x, hole.y + hole.h, all.w, all.y + all.h - hole.y - hole.h});
+    if (hole.x > all.x) out.push_back({all.x, hole.y, hole.x - all.x, hole.h});
+    if (hole.x + hole.w < all.x + all.w) out.push_back({hole.x + hole.w, hole.y, all.x + all.w - hole.x - hole.w, hole.h});
+}
+
 std::uint64_t Area(const SDL_Rect& r) { return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h); }
 
 // FNV-1a over the bytes of what a quad looks like: equal signatures, equal pixels.
@@ -53,7 +81,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
     clips_.reserve(16);
     wants_.reserve(256);
     planned_.reserve(256);
-    moving_.reserve(512);
+    limited_.reserve(64);
+    bands_.reserve(4);
 }
 
 SdlRenderDevice::~SdlRenderDevice() = default;
@@ -145,46 +174,29 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     // Bars only where the viewport leaves some: each full-window fill costs a software rasteriser dearly.
     const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < outW || viewport.y + viewport.h < outH;
     std::uint64_t filled = 0;
-    SDL_Texture* layer = SortStill(frame, outW, outH) ? still_.Texture(outW, outH) : nullptr;
-    if (layer) {
-        if (!still_.Holds(stillKey_)) {
-            DrawStillLayer(frame, layer, c, viewport, bars);
-            still_.Drawn(stillKey_);
-            for (std::size_t i = 0; i < planned_.size(); ++i)
-                if (planned_[i].still) filled += Area(visible_.Fills(planned_[i].quad));
-        }
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
-        filled += static_cast<std::uint64_t>(outW) * static_cast<std::uint64_t>(outH);
-    } else {
-        if (bars) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-        }
-        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-        if (bars) SDL_RenderFillRect(renderer_, &viewport);
-        else if (!visible_.Covered(viewport)) SDL_RenderClear(renderer_);
+    const std::uint64_t setting = Signature().Add(c).Add(viewport).Add(outW).Add(outH).Value();
+    SDL_Texture* layer = SortStill(frame, outW, outH, setting) ? still_.Texture(outW, outH) : nullptr;
+    if (layer && remake_) {
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, layer);
+        filled += DrawFrame(frame, c, viewport, bars, nullptr);
+        SDL_SetRenderTarget(renderer_, target);
+        still_.Drawn(setting);
+        dirty_ = {0, 0, 0, 0};
     }
-
-    ApplyClip();
-    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
-        const DrawCommand& command = frame.commands[i];
-        const Planned& planned = planned_[i];
-        switch (command.kind) {
-            case DrawCommand::Kind::Sprite:
-            case DrawCommand::Kind::Text:
-                if (planned.quad == kNoQuad || (layer && planned.still)) break;
-                DrawOne(command, planned, visible_.Pieces(planned.quad));
-                for (const SDL_Rect& piece : visible_.Pieces(planned.quad)) filled += Area(piece);
-                break;
-            case DrawCommand::Kind::ClipPush:
-                PushClip(command, scale);
-                break;
-            case DrawCommand::Kind::ClipPop:
-                if (clips_.size() > 1) clips_.pop_back();
-                ApplyClip();
-                break;
+    if (layer) {
+        // What did not change comes from the layer; the rest is drawn afresh over the clear colour.
+        still_.Spread(dirty_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        const SDL_Rect all{0, 0, outW, outH};
+        Around(all, dirty_, bands_);
+        for (const SDL_Rect& part : bands_) {
+            SDL_RenderCopy(renderer_, layer, &part, &part);
+            filled += Area(part);
         }
+        if (dirty_.w > 0) filled += DrawFrame(frame, c, viewport, bars, &dirty_);
+    } else {
+        filled += DrawFrame(frame, c, viewport, bars, nullptr);
     }
     lastFilled_ = filled;
     totalFilled_ += lastFilled_;
@@ -213,6 +225,11 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
 
 namespace {
 
+// Frames a layer that had to be given up again and again is left unused. Drawing it costs
+// about a frame and a half: one drawn anew within a few frames, or given up for a box grown
+// too large within a few dozen, did not pay.
+constexpr int kRestFrames = 120;
+constexpr std::uint64_t kFewFramesRemade = 8, kFewFramesDropped = 30;
 // Smaller opaque parts are not worth a draw call of their own.
 constexpr long kWorthUnblended = 4096;
 
@@ -262,7 +279,8 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
             if (planned.label.fill) {
                 const SDL_Rect fills = planned.label.straight ? planned.label.pixels
                                                               : Bounding(Turned(planned.label.dst, command.rotation));
-                planned.quad = visible_.Add(Within(fills, clip.rect), {}, planned.label.straight);
+                planned.quad = visible_.Add(Within(fills, clip.rect), {});
+                planned.whole = !planned.label.straight;
             }
         }
         planned_.push_back(planned);
@@ -302,7 +320,7 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         planned.pixels = DeviceRect(planned.dst.x, planned.dst.y, w, h, 1.0f);
         const SDL_Rect fills = Within(planned.pixels, clip.rect);
         if (opaqueTint) planned.opaque = fills;
-        planned.quad = visible_.Add(fills, planned.opaque, true);
+        planned.quad = visible_.Add(fills, planned.opaque);
         return;
     }
     planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_);
@@ -319,10 +337,21 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         const AlphaBounds& bounds = planned.found.bounds;
         const SDL_Rect fills = Within(Offset(bounds.content, planned.pixels, planned.flipX, planned.flipY), clip.rect);
         if (opaqueTint) planned.opaque = Within(Offset(bounds.opaque, planned.pixels, planned.flipX, planned.flipY), clip.rect);
-        planned.quad = visible_.Add(fills, planned.opaque, true);
+        planned.quad = visible_.Add(fills, planned.opaque);
         return;
     }
-    planned.quad = visible_.Add(Within(Bounding(Turned(planned.dst, command.rotation)), clip.rect), {}, false);
+    SDL_FRect fills = planned.dst;
+    const SDL_Rect& content = planned.found.bounds.content;
+    if (command.rotation == 0 && planned.found.w > 0 && planned.found.h > 0 && content.w > 0) {
+        // A stretched raster fills the stretch of the part it draws anything in.
+        const float sx = planned.dst.w / static_cast<float>(planned.found.w);
+        const float sy = planned.dst.h / static_cast<float>(planned.found.h);
+        const SDL_Rect seen = Offset(content, {0, 0, planned.found.w, planned.found.h}, planned.flipX, planned.flipY);
+        fills = {planned.dst.x + static_cast<float>(seen.x) * sx, planned.dst.y + static_cast<float>(seen.y) * sy,
+                 static_cast<float>(seen.w) * sx, static_cast<float>(seen.h) * sy};
+    }
+    planned.quad = visible_.Add(Within(Bounding(Turned(fills, command.rotation)), clip.rect), {});
+    planned.whole = true;
 }
 
 void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {
@@ -369,17 +398,19 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-// A quad goes in the static layer when it is drawn exactly as in the frame before and no quad
-// outside the layer that is drawn before it shows where it does; the layer then comes first
-// and the rest of the frame is drawn over it in order, which gives the same picture.
-bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH) {
+// Which pixels may differ from the layer: the pieces of the quads that look different from
+// the frame before, or are new, and those of the frame before's quads that are gone, in a box
+// rounded out to whole cells and grown over the frames since the layer was drawn. True when
+// copying the layer and drawing that box afresh pays; remake_ says the layer is drawn anew.
+bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH, std::uint64_t setting) {
     still_.BeginFrame();
-    moving_.clear();
-    Signature key;
-    std::uint64_t saved = 0;
+    dirty_ = {0, 0, 0, 0};
+    remake_ = false;
+    SDL_Rect changed{0, 0, 0, 0};
+    std::uint64_t total = 0;
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const DrawCommand& command = frame.commands[i];
-        Planned& planned = planned_[i];
+        const Planned& planned = planned_[i];
         if (planned.quad == kNoQuad) continue;
         Signature look;
         look.Add(command.kind).Add(command.texture).Add(command.rotation).Add(command.color).Add(planned.shade);
@@ -389,47 +420,96 @@ bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH) {
             look.Add(planned.label.fill).Add(planned.label.outline).Add(planned.label.pixels).Add(planned.label.dst);
             look.Add(command.outline).Add(std::hash<std::string_view>{}(*command.text));
         }
-        // Only what each shows matters when the moving quad was cut exactly: a part of this quad
-        // that a later opaque quad hides is then hidden from the moving quad under it too.
-        const SDL_Rect& fills = visible_.Fills(planned.quad);
-        const auto pieces = visible_.Pieces(planned.quad);
-        const bool exact = visible_.Exact(planned.quad);
-        const bool overlapsMoving = std::any_of(moving_.begin(), moving_.end(), [&](const Moving& m) {
-            if (!m.exact) return SDL_HasIntersection(&m.piece, &fills) == SDL_TRUE;
-            return std::any_of(pieces.begin(), pieces.end(),
-                               [&](const SDL_Rect& p) { return SDL_HasIntersection(&m.piece, &p) == SDL_TRUE; });
-        });
-        planned.still = still_.Steady(look.Value()) && !overlapsMoving;
-        if (!planned.still) {
-            for (const SDL_Rect& piece : pieces) moving_.push_back({piece, exact});
-            continue;
+        SDL_Rect box{0, 0, 0, 0};
+        for (const SDL_Rect& piece : visible_.Pieces(planned.quad)) {
+            box = Union(box, piece);
+            total += Area(piece);
         }
-        key.Add(look.Value());
-        for (const SDL_Rect& piece : pieces) saved += Area(piece);
+        if (!still_.Steady(look.Value(), box)) changed = Union(changed, box);
     }
-    stillKey_ = key.Value();
-    // One opaque copy of the window has to save more than it costs.
-    return saved * 10 > static_cast<std::uint64_t>(outW) * static_cast<std::uint64_t>(outH) * 12;
+    changed = Union(changed, still_.Gone());
+    const SDL_Rect all{0, 0, outW, outH};
+    const std::uint64_t screen = Area(all);
+    SDL_Rect dirty{0, 0, 0, 0};
+    if (still_.Holds(setting)) {
+        dirty = changed.w > 0 ? Union(still_.Dirty(), Within(RoundedOut(changed), all)) : still_.Dirty();
+        // Past this the layer is drawn anew rather than a large box afresh each frame.
+        remake_ = Area(dirty) * 5 > screen * 2;
+        if (remake_) still_.Forget(kFewFramesRemade, 0);
+    } else {
+        remake_ = true;
+    }
+    if (remake_) dirty = {0, 0, 0, 0};
+    std::uint64_t inside = 0;
+    for (std::size_t i = 0; i < frame.commands.size() && dirty.w > 0; ++i) {
+        if (planned_[i].quad == kNoQuad) continue;
+        for (const SDL_Rect& piece : visible_.Pieces(planned_[i].quad)) inside += Area(Within(piece, dirty));
+    }
+    // The copy and the box drawn afresh have to cost clearly less than drawing every quad.
+    const bool pays = total * 10 > (screen + inside) * 12;
+    if (!pays || still_.Resting()) {
+        if (!pays) still_.Forget(kFewFramesDropped, 0);
+        return false;
+    }
+    // Given up again and again: what changes covers too much for a copy to last.
+    if (remake_ && still_.ShortLived() >= 2) {
+        still_.Forget(0, kRestFrames);
+        return false;
+    }
+    dirty_ = dirty;
+    return true;
 }
 
-void SdlRenderDevice::DrawStillLayer(const DrawList& frame, SDL_Texture* layer, const Color& clear,
-                                     const SDL_Rect& viewport, bool bars) {
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, layer);
+// Draws the frame, or only its part within `limit`, over the clear colour; returns the pixels filled.
+std::uint64_t SdlRenderDevice::DrawFrame(const DrawList& frame, const Color& clear, const SDL_Rect& viewport,
+                                         bool bars, const SDL_Rect* limit) {
+    std::uint64_t filled = 0;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_Rect all = limit ? *limit : SDL_Rect{0, 0, outW, outH};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (bars) SDL_RenderClear(renderer_);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &all);
+    }
     SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
-    if (bars) SDL_RenderFillRect(renderer_, &viewport);
-    else SDL_RenderClear(renderer_);
+    const SDL_Rect back = Within(viewport, all);
+    if (limit || bars || !visible_.Covered(viewport)) SDL_RenderFillRect(renderer_, &back);
+    SDL_Rect clipped{-1, -1, -1, -1};
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const Planned& planned = planned_[i];
-        if (!planned.still) continue;
-        SDL_RenderSetClipRect(renderer_, &planned.clip);
-        DrawOne(frame.commands[i], planned, {&visible_.Fills(planned.quad), 1});
+        if (planned.quad == kNoQuad) continue;
+        const SDL_Rect clip = Within(planned.clip, all);
+        if (clip.w <= 0) continue;
+        if (!SDL_RectEquals(&clip, &clipped)) {
+            SDL_RenderSetClipRect(renderer_, &clip);
+            clipped = clip;
+        }
+        const auto pieces = visible_.Pieces(planned.quad);
+        if (pieces.empty()) continue;
+        // A stretched or turned quad is drawn whole, within the clip, wherever any of it shows.
+        if (planned.whole) {
+            DrawOne(frame.commands[i], planned, pieces);
+            filled += Area(Within(visible_.Fills(planned.quad), all));
+            continue;
+        }
+        if (!limit) {
+            DrawOne(frame.commands[i], planned, pieces);
+            for (const SDL_Rect& piece : pieces) filled += Area(piece);
+            continue;
+        }
+        limited_.clear();
+        for (const SDL_Rect& piece : pieces) {
+            const SDL_Rect in = Within(piece, *limit);
+            if (in.w > 0) limited_.push_back(in);
+        }
+        if (limited_.empty()) continue;
+        DrawOne(frame.commands[i], planned, limited_);
+        for (const SDL_Rect& piece : limited_) filled += Area(piece);
     }
-    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return filled;
 }
 
 void SdlRenderDevice::DrawOne(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {

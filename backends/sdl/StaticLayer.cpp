@@ -5,14 +5,36 @@
 namespace engine {
 
 void StaticLayer::BeginFrame() {
+    ++frame_;
+    if (rest_ > 0) --rest_;
     std::swap(seen_, seenBefore_);
-    std::sort(seenBefore_.begin(), seenBefore_.end());
+    std::sort(seenBefore_.begin(), seenBefore_.end(), [](const Seen& a, const Seen& b) { return a.first < b.first; });
+    matched_.assign(seenBefore_.size(), 0);
     seen_.clear();
 }
 
-bool StaticLayer::Steady(std::uint64_t signature) {
-    seen_.push_back(signature);
-    return std::binary_search(seenBefore_.begin(), seenBefore_.end(), signature);
+bool StaticLayer::Steady(std::uint64_t look, const SDL_Rect& box) {
+    seen_.emplace_back(look, box);
+    auto it = std::lower_bound(seenBefore_.begin(), seenBefore_.end(), look,
+                               [](const Seen& s, std::uint64_t l) { return s.first < l; });
+    for (; it != seenBefore_.end() && it->first == look; ++it) {
+        char& matched = matched_[static_cast<std::size_t>(it - seenBefore_.begin())];
+        if (matched) continue;
+        matched = 1;
+        return true;
+    }
+    return false;
+}
+
+SDL_Rect StaticLayer::Gone() const {
+    SDL_Rect gone{0, 0, 0, 0};
+    for (std::size_t i = 0; i < seenBefore_.size(); ++i) {
+        const SDL_Rect& box = seenBefore_[i].second;
+        if (matched_[i] || box.w <= 0) continue;
+        if (gone.w <= 0) gone = box;
+        else SDL_UnionRect(&gone, &box, &gone);
+    }
+    return gone;
 }
 
 SDL_Texture* StaticLayer::Texture(int w, int h) {
@@ -24,9 +46,24 @@ SDL_Texture* StaticLayer::Texture(int w, int h) {
         }
         w_ = w;
         h_ = h;
-        key_ = 0;
+        held_ = false;
     }
     return texture_.get();
+}
+
+void StaticLayer::Drawn(std::uint64_t setting) {
+    drawnIn_ = frame_;
+    setting_ = setting;
+    held_ = true;
+    dirty_ = {0, 0, 0, 0};
+}
+
+void StaticLayer::Forget(std::uint64_t fewFrames, int rest) {
+    if (held_) shortLived_ = frame_ - drawnIn_ < fewFrames ? shortLived_ + 1 : 0;
+    if (rest > 0) shortLived_ = 0;
+    held_ = false;
+    dirty_ = {0, 0, 0, 0};
+    rest_ = rest;
 }
 
 }  // namespace engine

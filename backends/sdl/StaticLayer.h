@@ -2,37 +2,56 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/SdlHandles.h"
 
 namespace engine {
 
-// The quads of a frame that have not changed since the frame before, drawn once into a
-// texture of their own and copied each frame, so that the room, the table and a window's
-// backdrop cost one opaque copy instead of a fill per layer. The device decides which quads
-// belong (those no changing quad drawn before them overlaps); this keeps what was seen and
-// the texture, and knows whether the texture still holds what the frame wants.
+// A frame drawn whole into a texture of its own and copied where nothing has changed since,
+// so that the room, the table and a window's backdrop cost one opaque copy instead of a fill
+// per layer while only the box around what changed is drawn afresh. The box takes in every
+// change since the texture was drawn, so the copy is right outside it.
 class StaticLayer {
 public:
     explicit StaticLayer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     // Starts a frame: what was seen in this one is kept as the frame before's.
     void BeginFrame();
-    // Records a quad's signature; true when the frame before had the same quad.
-    bool Steady(std::uint64_t signature);
+    // Records a quad by what it looks like and the box of its pieces; true when the frame
+    // before had a quad that looked the same.
+    bool Steady(std::uint64_t look, const SDL_Rect& box);
+    // The boxes of the frame before's quads that this frame has none like, after every Steady.
+    SDL_Rect Gone() const;
     // The texture to copy, `w` x `h` pixels (made anew, holding nothing, when the size changed).
     SDL_Texture* Texture(int w, int h);
-    // True when the texture was last drawn with the quads `key` stands for.
-    bool Holds(std::uint64_t key) const { return texture_ && key == key_; }
-    void Drawn(std::uint64_t key) { key_ = key; }
+    // True when the texture holds a frame drawn with `setting` (the clear colour and viewport).
+    bool Holds(std::uint64_t setting) const { return texture_ && held_ && setting == setting_; }
+    // The texture now holds this frame, drawn with `setting`.
+    void Drawn(std::uint64_t setting);
+    // Everything that changed since the texture was drawn lies in this box.
+    const SDL_Rect& Dirty() const { return dirty_; }
+    void Spread(const SDL_Rect& dirty) { dirty_ = dirty; }
+    // How many times in a row what the texture held was given up within a few dozen frames.
+    int ShortLived() const { return shortLived_; }
+    // Gives up what the texture holds (it is to be drawn anew, or no longer pays), counted as
+    // short lived when it served fewer than `fewFrames`; `rest` frames go by before it is used again.
+    void Forget(std::uint64_t fewFrames, int rest);
+    bool Resting() const { return rest_ > 0; }
 
 private:
+    using Seen = std::pair<std::uint64_t, SDL_Rect>;
     SDL_Renderer* renderer_;
-    std::vector<std::uint64_t> seen_, seenBefore_;  // the latter sorted
+    std::vector<Seen> seen_, seenBefore_;  // the latter sorted by look
+    std::vector<char> matched_;            // per seenBefore_ entry: this frame has it too
     TexturePtr texture_;
     int w_ = 0, h_ = 0;
-    std::uint64_t key_ = 0;
+    bool held_ = false;
+    std::uint64_t setting_ = 0;
+    SDL_Rect dirty_{0, 0, 0, 0};
+    std::uint64_t frame_ = 0, drawnIn_ = 0;
+    int shortLived_ = 0, rest_ = 0;
 };
 
 }  // namespace engine
