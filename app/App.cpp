@@ -17,6 +17,8 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
 #include "engine/Engine.h"
+#include "engine/debug/DebugOverlay.h"
+#include "engine/object/SceneManager.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferenceStore.h"
@@ -24,6 +26,7 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/DynamicLinks.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "engine/sdk/Services.h"
 #include "engine/sdk/ads/AdNetwork.h"
 #include "engine/time/Random.h"
 #include "game/ui/MenuUI.h"
@@ -148,23 +151,30 @@ int RunApp(int argc, char** argv) {
     for (const ScreenshotRequest& shot : options.screenshots) MakeParentFolder(shot.file);
     engine.trace.CaptureLog(true);
     // The phone SDKs' stand-ins keep their files beside the saved record.
+    engine::sdk::Services& sdk = engine.sdk();
     const std::filesystem::path saveFolder = engine.prefs().File().parent_path();
-    engine::sdk::Analytics::SetOutputFolder(saveFolder);
-    engine::sdk::RemoteConfig::DefaultInstance().SetSource(saveFolder / "remote_config.json");
-    if (const auto mode = engine::sdk::AdNetwork::ParseMode(options.ads)) engine::sdk::AdNetwork::SetMode(*mode);
+    engine::sdk::Analytics::SetOutputFolder(sdk, saveFolder);
+    engine::sdk::RemoteConfig::DefaultInstance(sdk).SetSource(saveFolder / "remote_config.json");
+    if (const auto mode = engine::sdk::AdNetwork::ParseMode(options.ads)) engine::sdk::AdNetwork::SetMode(sdk, *mode);
     if (options.headless) {
-        // Headless runs replay byte for byte: the fetch time in the log follows the virtual clock.
-        engine::sdk::RemoteConfig::DefaultInstance().SetClock([&engine] {
+        // Headless runs replay byte for byte: the fetch time in the log follows the virtual clock,
+        // read from the frame's stamp since the fetch runs on the SDK's worker.
+        engine::sdk::RemoteConfig::DefaultInstance(sdk).SetClock([&engine] {
             const auto epoch = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
             return std::chrono::system_clock::time_point(epoch) +
                    std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                       std::chrono::duration<double>(engine.time.unscaledTotal));
+                       std::chrono::duration<double>(engine.stamp().real));
         });
     }
 
     scenes::RegisterAll(engine.scenes());
-    scenes::OpenStartScenes(engine);
-    if (options.link) engine::sdk::DynamicLinks::Deliver(*options.link);
+    // First, so that the console holds the start's lines too.
+    if (options.debug) engine.scenes().LoadNow(scenes::kDebugScene);
+    if (options.scene && *options.scene != "Boot")
+        engine.scenes().LoadNow(*options.scene);
+    else
+        scenes::OpenStartScenes(engine);
+    if (options.link) engine::sdk::DynamicLinks::Deliver(sdk, *options.link);
 
     std::optional<Autoplay> bot;
     if (options.autoplay) {
@@ -180,9 +190,15 @@ int RunApp(int argc, char** argv) {
     ScreenshotSchedule shots(options.screenshots);
     engine.onEvents.push_back([&](engine::PlatformEvents& events) {
         const double now = engine.time.unscaledTotal;
-        if (script) script->Feed(now, engine.backend.WindowSize(), events);
+        if (script) script->Feed(engine, events);
         if (bot) bot->Feed(events);
         shots.BeforeFrame(engine, now);
+    });
+    if (options.debug) engine.onEvents.push_back([&engine](engine::PlatformEvents& events) {
+        engine::DebugOverlay* overlay = engine.backend.Overlay();
+        if (!overlay) return;
+        for (const std::string& key : events.keys)
+            if (key == "F1") overlay->SetVisible(!overlay->visible());
     });
     RunCounter runs;
     engine.onFramePresented.push_back([&] {
@@ -197,10 +213,15 @@ int RunApp(int argc, char** argv) {
         if (!bot && options.runs && runs.runs() >= *options.runs) break;
         if (backend->IsSuspended()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         engine.Frame();
+        if (script && script->Failure()) break;
     }
 
     outputsMade = shots.Finish(engine.time.unscaledTotal) && outputsMade;
     if (options.traceFile) outputsMade = engine.trace.CloseFile() && outputsMade;
     if (options.info) stats.Print(backend->Renderer().Name());
+    if (script && script->Failure()) {
+        std::cerr << "siptoss: " << engine::ConsoleSafe(*script->Failure()) << '\n';
+        return kExitTapMissed;
+    }
     return outputsMade ? kExitOk : kExitOutputMissing;
 }

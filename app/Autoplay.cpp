@@ -48,11 +48,21 @@ void Autoplay::Feed(engine::PlatformEvents& events) {
 }
 
 std::optional<engine::Vec2> Autoplay::HitPoint(const engine::GameObject& target) const {
-    for (const auto& hit : engine_.render().uiHits()) {
-        const engine::GameObject* go = engine_.world.Get(hit.object);
+    const auto within = [&](engine::ObjectId hit) {
+        const engine::GameObject* go = engine_.world.Get(hit);
         for (const engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
-            if (&t->gameObject() == &target)
-                return engine::Vec2{hit.rect.x + hit.rect.w / 2, hit.rect.y + hit.rect.h / 2};
+            if (&t->gameObject() == &target) return true;
+        return false;
+    };
+    const auto& hits = engine_.render().uiHits();
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (!within(hits[i].object)) continue;
+        const engine::Rect& rect = hits[i].rect;
+        const engine::Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
+        // A person presses what they see: not while something drawn above covers it.
+        for (std::size_t above = i + 1; above < hits.size(); ++above)
+            if (hits[above].rect.Contains(centre) && !within(hits[above].object)) return std::nullopt;
+        return centre;
     }
     return std::nullopt;
 }
@@ -186,7 +196,7 @@ void Autoplay::InResult() {
 
 void Autoplay::InAdvert() {
     // Watch the whole advert (its countdown is a few seconds), then close it as a player would.
-    if (const auto close = engine::sdk::AdNetwork::CloseControlPosition()) {
+    if (const auto close = engine::sdk::AdNetwork::CloseControlPosition(engine_.sdk())) {
         if (advertSeenAt_ < 0) advertSeenAt_ = Now();
         if (Now() - advertSeenAt_ >= kWatchSeconds) {
             steps_.push_back(engine::PointerInput{engine::PointerInput::Kind::Down, *close});

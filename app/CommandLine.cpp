@@ -13,6 +13,7 @@
 #include "app/ExitStatus.h"
 #include "engine/Version.h"
 #include "engine/platform/Log.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ const std::vector<OptionGroup>& Groups() {
              {"--seed", nullptr, "N", "Seed every random draw of the game, so a run can be replayed"},
              {"--save-dir", nullptr, "DIR",
               "Folder of the saved player record (default: the system's per-user app folder)"},
+             {"--scene", nullptr, "NAME", "Open NAME in place of the usual start: Boot (the default), Showcase or Stress"},
+         }},
+        {"Developer",
+         {
+             {"--debug", &AppOptions::debug, "",
+              "Add the debug scene: a log console and an FPS graph over the window; F1 shows or hides them"},
          }},
         {"Device",
          {
@@ -213,6 +220,19 @@ public:
         }
     }
 
+    void Scene() {
+        const std::string* text = Last("--scene");
+        if (!text) return;
+        const auto& names = scenes::kOpeningScenes;
+        if (std::find(names.begin(), names.end(), *text) != names.end()) {
+            options_.scene = *text;
+            return;
+        }
+        std::string list;
+        for (std::string_view name : names) list.append(list.empty() ? "" : ", ").append(name);
+        Fail("--scene", Quoted(*text) + " is not one of " + list);
+    }
+
     void Run() {
         Whole("--frames", options_.frames, 1, UINT64_MAX, " is not a positive whole number");
         if (const std::string* text = Last("--seconds")) {
@@ -246,6 +266,7 @@ public:
         Screenshots();
         Text("--link", options_.link);
         OneOf("--ads", options_.ads, {"fill", "nofill", "slow"});
+        Scene();
         if (!options_.autoplay) {
             for (const char* botOnly : {"--autoplay-miss", "--autoplay-idle"})
                 if (given_.count(botOnly)) Problem(std::string(botOnly) + " needs --autoplay");
@@ -302,8 +323,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
     app.footer(
         "A later option overrides an earlier one; each --screenshot adds a picture.\n"
         "Exit status: 0 done; 1 no window could open; 2 a bad option or value, or an --input\n"
-        "file or line that cannot be read (one line naming it, before the first frame); 4 the run\n"
-        "went to its end but a --trace or --screenshot could not be written (logged when it failed).");
+        "file or line that cannot be read (one line naming it, before the first frame); 3 an --input\n"
+        "tap named no active object when it was due (the run stops there, one line naming it); 4 the\n"
+        "run went to its end but a --trace or --screenshot could not be written (logged when it failed).");
     app.get_formatter()->column_width(36);
     std::map<std::string, std::vector<std::string>> given;
     for (const OptionGroup& group : Groups()) {
@@ -316,6 +338,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
                 ->type_name(row.typeName)
                 ->group(group.title)
                 ->expected(1)
+                // A value is taken as written: "[a,b]" is not a list to be unpacked.
+                ->allow_extra_args(false)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         }
     }

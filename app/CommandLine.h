@@ -31,6 +31,8 @@ struct AppOptions {
     std::vector<ScreenshotRequest> screenshots;  // in command line order
     std::optional<std::string> link;
     std::string ads = "fill";  // fill, nofill or slow
+    std::optional<std::string> scene;  // one of scenes::kOpeningScenes
+    bool debug = false;
 };
 
 // Parses argv (argv[0] is the program). Returns std::nullopt and sets exitCode when the app

@@ -6,6 +6,8 @@ enum ExitStatus : int {
     kExitNoWindow = 1,
     // A bad option or value, or an --input file that cannot be read: nothing ran.
     kExitBadInput = 2,
+    // An --input tap named no active object when it was due: the run stopped there.
+    kExitTapMissed = 3,
     // The run went to its end, but a --trace or --screenshot asked for was not (fully) written.
     kExitOutputMissing = 4,
 };

@@ -23,6 +23,7 @@ constexpr KindName kKinds[] = {
     {"click", 2, "X Y"},
     {"swipe", 5, "X1 Y1 X2 Y2 DURATION"},
     {"key", -1, "NAME"},
+    {"tap", -1, "NAME"},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -84,6 +85,11 @@ std::optional<ScriptedInput::Event> ScriptedInput::ParseLine(std::string_view li
     }
     std::string needs = Quoted(kind->name) + " needs " + std::string(kind->usage);
     event.kind = static_cast<Kind>(kind - std::begin(kKinds));
+    if (event.kind == Kind::Tap) {
+        event.key = std::string(Trim(rest));
+        if (event.key.empty()) reason = needs;
+        return reason.empty() ? std::optional(event) : std::nullopt;
+    }
     if (event.kind == Kind::Key) {
         const std::string_view name = Trim(rest);
         const std::optional<std::string> key = name.empty() ? std::nullopt : CanonicalKeyName(name);
@@ -151,10 +157,12 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
                      Number(input.events_.back().time);
             event.reset();
         }
+        const std::string where = std::string(sourceName) + ":" + std::to_string(lineNumber);
         if (!event) {
-            error = std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + reason;
+            error = where + ": " + reason;
             return std::nullopt;
         }
+        event->line = where;
         input.events_.push_back(std::move(*event));
     }
     return input;
@@ -193,6 +201,9 @@ void ScriptedInput::Start(const Event& event, ScriptedFrameInput& out) {
             break;
         case Kind::Key:
             out.keys.push_back(event.key);
+            break;
+        case Kind::Tap:
+            out.pointer.push_back({P::Tap, 0, 0, event.key, event.line});
             break;
     }
 }

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
-// One pointer change in window pixels, top-left origin, in the 414 x 896 script window.
+// One pointer change in window pixels, top-left origin, in the 414 x 896 script window; or a
+// tap on the object named `target`, wherever it is (`line` is "FILE:LINE" of the script).
 struct PointerSample {
-    enum class Kind { Down, Move, Up } kind;
+    enum class Kind { Down, Move, Up, Tap } kind;
     float x, y;
+    std::string target = {}, line = {};
 };
 
 // What the script feeds into one frame.
@@ -20,7 +22,7 @@ struct ScriptedFrameInput {
 
 // The --input file: "TIME KIND ARGS" per line, TIME in seconds of unscaled time since start,
 // non-decreasing. Kinds: down/move/up/click X Y, swipe X1 Y1 X2 Y2 DURATION, key NAME (an SDL
-// key name, any case).
+// key name, any case), tap NAME (an object's name, or a path "Parent/Child").
 class ScriptedInput {
 public:
     static constexpr float kWidth = 414;
@@ -45,13 +47,14 @@ public:
     bool Finished() const { return next_ == events_.size() && swipes_.empty(); }
 
 private:
-    enum class Kind { Down, Move, Up, Click, Swipe, Key };
+    enum class Kind { Down, Move, Up, Click, Swipe, Key, Tap };
     struct Event {
         double time = 0;
         Kind kind = Kind::Down;
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         double duration = 0;
-        std::string key;
+        std::string key;  // the key's name, or the tapped object's
+        std::string line;
     };
 
     static std::optional<Event> ParseLine(std::string_view line, std::string& reason);

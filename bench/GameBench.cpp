@@ -1,6 +1,6 @@
-// Headless game costs: a long autoplay run (frames and objects per second), heap
-// allocations per frame while an object falls, and how many frames pass between a
-// release and its judgement (the target is none).
+// Headless game costs: a first start (logo, opening, menu), a long autoplay run (frames
+// and objects per second), heap allocations per frame while an object falls, and how many
+// frames pass between a release and its judgement (the target is none).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -12,7 +12,9 @@
 #include "app/Autoplay.h"
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/object/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "game/core/SceneLaunchSystem.h"
 #include "game/play/GameManager.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GameUI_End.h"
@@ -37,7 +39,37 @@ struct Game {
         w.engine->onEvents.push_back([this](engine::PlatformEvents& events) { bot->Feed(events); });
     }
     ObjectComponent* Object() const { return GameManager::get ? GameManager::get->_objComponent.get() : nullptr; }
+    // Frames until the boot routine's transition has brought in the menu and the game.
+    std::uint64_t UntilMenu() {
+        std::uint64_t frames = 0;
+        while (frames < 10'000 && !(w.engine->scenes().IsLoaded("Game") && SceneLaunchSystem::get &&
+                                     !SceneLaunchSystem::get->IsRoutineRunning("Transitions"))) {
+            w.engine->Frame();
+            ++frames;
+        }
+        return frames;
+    }
 };
+
+// A first start: the logo, the record made, the 20 s opening, the cover, the menu and the
+// game loaded behind it.
+void BM_FirstStart(benchmark::State& state) {
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game({});
+        game.bot.reset();
+        game.w.engine->onEvents.clear();
+        state.ResumeTiming();
+        const std::uint64_t start = game.UntilMenu();
+        frames += start;
+        state.counters["frames"] = static_cast<double>(start);
+        state.counters["game_seconds"] = game.w.engine->time.scaledTotal;
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+// Real time: the frames wait for the scene files decoded on a worker.
+BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_AutoplayThousandObjects(benchmark::State& state) {
     for (auto _ : state) {
@@ -96,7 +128,7 @@ void BM_JudgementFrameAfterRelease(benchmark::State& state) {
     Game game({});
     game.bot.reset();
     game.w.engine->onEvents.clear();
-    game.w.Frames(2);
+    game.UntilMenu();
     double worst = 0;
     for (auto _ : state) {
         // Start a run the way the menu does and wait for an object to land.
@@ -136,6 +168,7 @@ void BM_MenuFrame(benchmark::State& state) {
     Game game({});
     game.bot.reset();
     game.w.engine->onEvents.clear();
+    game.UntilMenu();
     game.w.Frames(30);
     for (auto _ : state) game.w.engine->Frame();
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/sdk/Services.h"
 
 namespace engine {
 
@@ -34,10 +35,7 @@ Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)
     LiveEngines().push_back(this);
     Enter();
     if (settings.seed) random.Seed(*settings.seed);
-    trace.SetClock([this] {
-        return TraceClock{stampFrame_.load(std::memory_order_relaxed), stampTime_.load(std::memory_order_relaxed),
-                          stampReal_.load(std::memory_order_relaxed)};
-    });
+    trace.SetClock([this] { return stamp(); });
     // With two engines in one process, a line belongs to the one whose frame is running.
     trace.SetLogGate([this] {
         const Engine* running = TryCurrent();
@@ -57,6 +55,7 @@ Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)
         if (trace.IsActive()) trace.Emit("pref", {{"key", key}, {"value", value}});
         ReportStoreProblems();
     });
+    sdk_ = std::make_shared<sdk::Services>(*this);
 }
 
 void Engine::ReportStoreProblems() {
@@ -96,6 +95,11 @@ Engine& Engine::Current() {
 }
 Engine* Engine::TryCurrent() { return current.load(std::memory_order_relaxed); }
 
+TraceClock Engine::stamp() const {
+    return TraceClock{stampFrame_.load(std::memory_order_relaxed), stampTime_.load(std::memory_order_relaxed),
+                      stampReal_.load(std::memory_order_relaxed)};
+}
+
 void Engine::Enter() {
     Engine* const running = current.load(std::memory_order_relaxed);
     if (running == this) return;
@@ -106,6 +110,7 @@ void Engine::Enter() {
 
 void Engine::Frame() {
     Enter();
+    sdk_->Settle();
     time.BeginFrame(backend.Now());
     stampFrame_.store(time.frame, std::memory_order_relaxed);
     stampTime_.store(time.scaledTotal, std::memory_order_relaxed);

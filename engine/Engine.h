@@ -25,6 +25,9 @@ class AnimationSystem;
 class RenderSystem;
 class SceneManager;
 class PreferenceStore;
+namespace sdk {
+class Services;
+}
 
 // Device facts the command line can override.
 struct EngineSettings {
@@ -66,7 +69,7 @@ public:
     RandomStream random;
     World world{*this};
     RoutineScheduler routines{time};
-    TweenManager tweens{routines, random};
+    TweenManager tweens{routines, random, time};
     MainThreadQueue mainThread;
 
     PointerSystem& input() { return *input_; }
@@ -75,6 +78,10 @@ public:
     RenderSystem& render() { return *render_; }
     SceneManager& scenes() { return *scenes_; }
     PreferenceStore& prefs() { return *prefs_; }
+    // The phone SDKs' stand-ins of this engine, with their worker thread.
+    sdk::Services& sdk() { return *sdk_; }
+    // The frame's clock as the trace stamps it; any thread (the SDK's worker reads it).
+    TraceClock stamp() const;
     // What the platform reported this frame (keys pressed, quit), after the app's hooks.
     const PlatformEvents& events() const { return events_; }
 
@@ -99,6 +106,8 @@ private:
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<PreferenceStore> prefs_;
+    // Last, so it goes first after the objects: its worker is joined before the rest goes.
+    std::shared_ptr<sdk::Services> sdk_;
 };
 
 }  // namespace engine

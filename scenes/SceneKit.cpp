@@ -21,10 +21,11 @@ constexpr Vec3 kPressedScale{1.12f, 1.12f, 1};
 constexpr float kRoundFaceLift = 8.0f / 240;
 }  // namespace
 
-engine::SceneDefinition DefineScene(std::span<const char* const> textures, void (*build)(engine::Engine&)) {
+engine::SceneDefinition DefineScene(std::span<const char* const> textures,
+                                    std::function<void(engine::Engine&)> build) {
     engine::SceneDefinition definition;
     for (const char* path : textures) definition.textures.push_back(engine::Assets::Id(path));
-    definition.build = build;
+    definition.build = std::move(build);
     return definition;
 }
 

@@ -27,7 +27,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 // A scene that decodes `textures` (asset paths) while it loads and is made by `build`.
-engine::SceneDefinition DefineScene(std::span<const char* const> textures, void (*build)(engine::Engine&));
+engine::SceneDefinition DefineScene(std::span<const char* const> textures,
+                                    std::function<void(engine::Engine&)> build);
 
 // An empty object at `at` (local to `parent`).
 engine::GameObject& MakeObject(engine::World& world, std::string name, engine::Transform* parent,

@@ -40,6 +40,23 @@ constexpr std::array kTexts{
                  "Entendi!", "Понятно!"},
     Translations{TextId::Collection, "收藏", "收藏", "Collection", "コレクション", "컬렉션", "Colección",
                  "Coleção", "Коллекция"},
+    Translations{TextId::Settings, "設定", "设置", "Settings", "設定", "설정", "Ajustes", "Configurações",
+                 "Настройки"},
+    Translations{TextId::Music, "音樂", "音乐", "Music", "音楽", "음악", "Música", "Música", "Музыка"},
+    Translations{TextId::SoundEffects, "音效", "音效", "Sound", "効果音", "효과음", "Sonido", "Som", "Звук"},
+    Translations{TextId::Vibration, "震動", "震动", "Vibration", "振動", "진동", "Vibración", "Vibração",
+                 "Вибрация"},
+    Translations{TextId::FollowUs, "追蹤我們", "关注我们", "Follow us", "フォローしてね", "팔로우해 주세요",
+                 "Síguenos", "Siga-nos", "Мы в соцсетях"},
+    // The names of the networks are the same everywhere.
+    Translations{TextId::Facebook, "Facebook", "Facebook", "Facebook", "Facebook", "Facebook", "Facebook",
+                 "Facebook", "Facebook"},
+    Translations{TextId::Instagram, "Instagram", "Instagram", "Instagram", "Instagram", "Instagram",
+                 "Instagram", "Instagram", "Instagram"},
+    Translations{TextId::Twitter, "Twitter", "Twitter", "Twitter", "Twitter", "Twitter", "Twitter", "Twitter",
+                 "Twitter"},
+    Translations{TextId::RateUs, "給我們評分", "给我们评分", "Rate us", "評価する", "평가하기", "Califícanos",
+                 "Avalie-nos", "Оценить"},
 };
 
 constexpr bool InIdOrder() {

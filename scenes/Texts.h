@@ -19,6 +19,15 @@ enum class TextId {
     TutorialHurry,
     GotIt,
     Collection,
+    Settings,
+    Music,
+    SoundEffects,
+    Vibration,
+    FollowUs,
+    Facebook,
+    Instagram,
+    Twitter,
+    RateUs,
 };
 
 // One text in the eight languages a label can carry.

@@ -45,6 +45,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) {
         return;
     }
     render_ = std::make_unique<SdlRenderDevice>(renderer_.get(), window_.get());
+    overlay_ = std::make_unique<ImGuiOverlay>(window_.get(), renderer_.get());
+    render_->SetOverlay(overlay_.get());
     audio_ = std::make_unique<OpenAlAudioDevice>();
     haptics_ = std::make_unique<SdlHaptics>();
     start_ = SDL_GetPerformanceCounter();
@@ -53,7 +55,9 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) {
 }
 
 SdlBackend::~SdlBackend() {
-    // Textures and fonts go before their renderer and SDL_ttf.
+    // The overlay's font texture, textures and fonts go before their renderer and SDL_ttf.
+    if (render_) render_->SetOverlay(nullptr);
+    overlay_.reset();
     render_.reset();
     renderer_.reset();
     window_.reset();
@@ -66,7 +70,8 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::PollEvents(PlatformEvents& out) {
     out.Clear();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event, out);
+    while (SDL_PollEvent(&event))
+        if (!overlay_->TakeEvent(event)) Handle(event, out);
 }
 
 void SdlBackend::Handle(const SDL_Event& event, PlatformEvents& out) {

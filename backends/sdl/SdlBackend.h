@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/sdl/ImGuiOverlay.h"
 #include "backends/sdl/OpenAlAudioDevice.h"
 #include "backends/sdl/SdlHaptics.h"
 #include "backends/sdl/SdlHandles.h"
@@ -43,6 +44,7 @@ public:
     // Minimised or hidden.
     bool IsSuspended() override;
     bool IsHeadless() const override { return false; }
+    ImGuiOverlay* Overlay() override { return overlay_.get(); }
 
     // False when SDL video, the window or a renderer could not start; nothing else may be called then.
     bool IsOpen() const { return ok_; }
@@ -56,6 +58,7 @@ private:
     WindowPtr window_;
     RendererPtr renderer_;
     std::unique_ptr<SdlRenderDevice> render_;
+    std::unique_ptr<ImGuiOverlay> overlay_;
     std::unique_ptr<OpenAlAudioDevice> audio_;
     std::unique_ptr<SdlHaptics> haptics_;
     Uint64 start_ = 0;

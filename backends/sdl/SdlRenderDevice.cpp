@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "backends/sdl/DissolveNoise.h"
+#include "backends/sdl/ImGuiOverlay.h"
 #include "backends/sdl/TextureFilter.h"
 #include "engine/platform/Log.h"
 
@@ -100,6 +101,7 @@ void SdlRenderDevice::Present(const DrawList& frame) {
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const Vec2 logical = LogicalSize();
     Draw(frame, logical.x > 0 ? static_cast<float>(outW) / logical.x : 1.0f);
+    if (overlay_) overlay_->Draw();
     SDL_RenderPresent(renderer_);
 }
 

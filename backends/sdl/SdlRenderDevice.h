@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class ImGuiOverlay;
+
 // Draws frames with an SDL_Renderer: the window's, or a software renderer over a surface
 // for headless screenshots. Draw lists are in window pixels; on a high-DPI window they are
 // scaled to the output so sprites and text are rasterised at the real pixel size.
@@ -32,6 +34,9 @@ public:
     Vec2 TextureSize(AssetId texture) override;
     void Preload(AssetId texture) override;
     std::string Name() const override;
+
+    // Drawn over every presented frame (not over captures); not owned, null for none.
+    void SetOverlay(ImGuiOverlay* overlay) { overlay_ = overlay; }
 
     // The frame drawn at window size into a new ARGB8888 surface; null (logged) on failure.
     SurfacePtr Render(const DrawList& frame);
@@ -99,6 +104,7 @@ private:
     std::vector<SDL_Rect> limited_, bands_;
     bool remake_ = false;  // the layer is drawn anew this frame
     std::uint64_t frame_ = 1;
+    ImGuiOverlay* overlay_ = nullptr;
     float clearShade_ = 1;
     std::uint64_t lastFilled_ = 0, totalFilled_ = 0, framesDrawn_ = 0;
 };

@@ -43,24 +43,26 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         return op;
     }
     engine_.trace.Emit("scene", {{"op", "load"}, {"name", name}});
-    Pending pending{std::string(name), op, {}, false};
+    auto decoded = std::make_shared<std::atomic<float>>(0.0f);
+    Pending pending{std::string(name), op, {}, decoded, false};
     // Decoding reads files only; objects are made on the main thread in Update.
     RenderDevice& renderer = engine_.backend.Renderer();
     AudioDevice& audio = engine_.backend.Audio();
-    pending.decoding = std::async(std::launch::async, [textures = definition->textures,
-                                                       sounds = definition->sounds, op, &renderer, &audio] {
-        const std::size_t total = textures.size() + sounds.size();
-        std::size_t done = 0;
-        for (AssetId t : textures) {
-            renderer.Preload(t);
-            op->SetProgress(0.9f * static_cast<float>(++done) / static_cast<float>(total));
-        }
-        for (AssetId s : sounds) {
-            audio.Preload(s);
-            op->SetProgress(0.9f * static_cast<float>(++done) / static_cast<float>(total));
-        }
-        op->SetProgress(0.9f);
-    });
+    pending.decoding = std::async(
+        std::launch::async,
+        [textures = definition->textures, sounds = definition->sounds, decoded, &renderer, &audio] {
+            const std::size_t total = textures.size() + sounds.size();
+            std::size_t done = 0;
+            for (AssetId t : textures) {
+                renderer.Preload(t);
+                decoded->store(0.9f * static_cast<float>(++done) / static_cast<float>(total));
+            }
+            for (AssetId s : sounds) {
+                audio.Preload(s);
+                decoded->store(0.9f * static_cast<float>(++done) / static_cast<float>(total));
+            }
+            decoded->store(0.9f);
+        });
     pending_.push_back(std::move(pending));
     return op;
 }
@@ -73,7 +75,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
         return op;
     }
     op->SetProgress(0.5f);
-    pending_.push_back(Pending{std::string(name), op, {}, true});
+    pending_.push_back(Pending{std::string(name), op, {}, {}, true});
     return op;
 }
 
@@ -100,6 +102,12 @@ void SceneManager::Activate(const std::string& name, const SceneDefinition& defi
 }
 
 void SceneManager::Update() {
+    const bool headless = engine_.backend.IsHeadless();
+    for (Pending& p : pending_) {
+        if (p.unload) continue;
+        if (headless) p.decoding.wait();
+        p.op->SetProgress(p.decoded->load());
+    }
     // One load or unload finishes per frame, in the order they were asked for.
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];

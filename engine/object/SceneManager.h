@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -23,6 +24,9 @@ struct SceneDefinition {
 
 // Scenes by name, loaded additively and asynchronously. A load decodes its files on a
 // worker, reports progress 0.9 and, once activation is allowed, makes the scene's objects.
+// Progress is published in the frame step, so what the game sees changes only between
+// frames; on a headless backend that step waits for the decoding, so that a load takes
+// the same frames however fast the machine is.
 class SceneManager {
 public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
@@ -46,6 +50,8 @@ private:
         std::string name;
         std::shared_ptr<AsyncOperation> op;
         std::future<void> decoding;
+        // Written by the decoding worker; copied to the operation in the frame step.
+        std::shared_ptr<std::atomic<float>> decoded;
         bool unload = false;
     };
     const SceneDefinition* Find(std::string_view name) const;

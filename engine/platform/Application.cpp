@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Version.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -29,6 +30,17 @@ std::string RegionOf(std::string_view locale) {
     }
     return {};
 }
+
+// An address handed to the browser is a settings value the player may have edited: only a
+// web page, one plain token long, leaves the game.
+bool IsOpenable(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    if (!url.starts_with(kScheme) || url.size() == kScheme.size()) return false;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
 }  // namespace
 
 PlatformKind Application::platform() { return E().settings.platform; }
@@ -55,6 +67,12 @@ std::string Application::region() {
 
 void Application::OpenURL(std::string_view url) {
     Engine& e = E();
+    if (!IsOpenable(url)) {
+        Log::Warning("Not opening \"{}\": only https:// addresses without spaces or control characters"
+                     " are opened",
+                     url);
+        return;
+    }
     if (e.trace.IsActive()) e.trace.Emit("url", {{"url", url}});
     e.backend.OpenURL(url);
 }

@@ -16,7 +16,8 @@ public:
     static std::string systemLanguage();
     // The device region ("US", "TW"): --region, else taken from the preferred locale; "" when unknown.
     static std::string region();
-    // Opens an address in the browser or store app (traced as "url").
+    // Opens an address in the browser or store app (traced as "url"). Only an https://
+    // address with no space or control character is opened; anything else is logged and refused.
     static void OpenURL(std::string_view url);
 };
 

@@ -10,6 +10,7 @@ namespace engine {
 
 class RenderDevice;
 class AudioDevice;
+class DebugOverlay;
 
 // The primary pointer (mouse or first touch) in window pixels, top-left origin.
 struct PointerInput {
@@ -56,6 +57,8 @@ public:
     virtual bool IsSuspended() { return false; }
     // Headless frames carry no real time; the app uses this to pace nothing.
     virtual bool IsHeadless() const = 0;
+    // The developer panels drawn over the window; none headless.
+    virtual DebugOverlay* Overlay() { return nullptr; }
 };
 
 }  // namespace engine

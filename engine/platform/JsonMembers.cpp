@@ -127,7 +127,8 @@ JsonMembers Stopped(JsonMembers read, const Scanner& scanner, std::size_t at, st
 JsonMembers ReadJsonMembers(std::string_view text) {
     JsonMembers read;
     Scanner scanner(text);
-    std::size_t at = scanner.SkipSpace(0);
+    // A byte order mark, which some editors put first, is not part of the text.
+    std::size_t at = scanner.SkipSpace(text.starts_with("\xEF\xBB\xBF") ? 3 : 0);
     if (at == text.size()) {
         read.shape = JsonMembers::Shape::Empty;
         read.flaw = "is empty";

@@ -33,6 +33,7 @@ LogState& State() {
 }
 
 thread_local bool insideSink = false;
+thread_local Log::Sink* held = nullptr;
 
 spdlog::level::level_enum ToSpdlog(LogLevel level) {
     switch (level) {
@@ -114,6 +115,14 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    if (held) {
+        try {
+            (*held)(level, text);
+        } catch (...) {
+            // Losing a held line must not stop the worker that logged it.
+        }
+        return;
+    }
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     try {
@@ -148,6 +157,10 @@ void Log::RemoveSink(int id) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.sinks.erase(id);
+}
+
+void Log::HoldThisThread(Sink* hold) {
+    held = hold;
 }
 
 void Log::SetConsoleLevel(LogLevel minimum) {

@@ -57,6 +57,9 @@ public:
     static void RemoveSink(int id);
     // The lowest level that reaches stderr (default Debug). Sinks get every level.
     static void SetConsoleLevel(LogLevel minimum);
+    // While set, lines logged on the calling thread go to `hold` alone, to be written later with
+    // Write by whoever owns it (a worker whose lines must land in a fixed frame); nullptr ends that.
+    static void HoldThisThread(Sink* hold);
 
 private:
     template <class... A>

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/platform/TextExcerpt.h"
 #include "engine/platform/JsonMembers.h"
 #include "engine/platform/OutsideFile.h"
 
@@ -63,15 +64,6 @@ fs::path TempFileOf(const fs::path& target) {
     return fs::path(target.string() + ".tmp");
 }
 
-// At most 40 bytes of TEXT, cut between characters.
-std::string Shortened(std::string_view text) {
-    constexpr std::size_t kMax = 40;
-    if (text.size() <= kMax) return std::string(text);
-    std::size_t cut = kMax;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(text.substr(0, cut)) + "...";
-}
-
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -107,10 +99,10 @@ PreferenceText ParsePreferenceText(std::string_view text) {
         }
         parsed.lostKeys = true;
         if (!member.nameRead)
-            parsed.problems.push_back(fmt::format("a key cannot be decoded ({})", Shortened(member.name)));
+            parsed.problems.push_back(fmt::format("a key cannot be decoded ({})", TextExcerpt(member.name)));
         else
             parsed.problems.push_back(
-                fmt::format("the value under \"{}\" {}", Shortened(member.name),
+                fmt::format("the value under \"{}\" {}", TextExcerpt(member.name),
                             member.raw.front() == '"' ? "cannot be decoded" : "is not a text string"));
     }
     return parsed;

@@ -1,12 +1,16 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 namespace engine::sdk {
+
+class Services;
 
 using ParameterValue = std::variant<std::string, std::int64_t, double>;
 
@@ -38,15 +42,27 @@ public:
     static constexpr const char* kParameterAchievementId = "achievement_id";
     static constexpr const char* kParameterScore = "score";
 
-    // Thread-safe (the service is brought up on a worker thread). A record made off the main
-    // thread is written to the file at once and reaches the trace from the main thread, in a
-    // coming frame.
-    static void SetAnalyticsCollectionEnabled(bool enabled);
-    static void SetUserProperty(std::string_view name, std::string_view value);
-    static void LogEvent(std::string_view name);
-    static void LogEvent(std::string_view name, const std::vector<Parameter>& parameters);
+    // The main thread or the SDK's worker (the service is brought up there). A record made on
+    // the main thread is traced and written at once; one made elsewhere when the frame settles.
+    static void SetAnalyticsCollectionEnabled(Services& services, bool enabled);
+    static void SetUserProperty(Services& services, std::string_view name, std::string_view value);
+    static void LogEvent(Services& services, std::string_view name);
+    static void LogEvent(Services& services, std::string_view name, const std::vector<Parameter>& parameters);
     // Where the event file is written; empty (the default) writes no file, only the trace.
-    static void SetOutputFolder(std::filesystem::path folder);
+    static void SetOutputFolder(Services& services, std::filesystem::path folder);
+
+    // One engine's analytics; its Services makes it.
+    explicit Analytics(Services& services) : services_(services) {}
+
+private:
+    void Record(std::string_view kind, nlohmann::ordered_json fields);
+    // Main thread.
+    void Write(const std::string& kind, const nlohmann::ordered_json& fields);
+
+    Services& services_;
+    std::mutex mutex_;
+    std::filesystem::path folder_;
+    bool collection_ = true;
 };
 
 }  // namespace engine::sdk

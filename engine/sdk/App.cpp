@@ -1,13 +1,8 @@
 #include "engine/sdk/App.h"
 
-#include <atomic>
+#include "engine/sdk/Services.h"
 
 namespace engine::sdk {
-
-namespace {
-// -1: no forced status.
-std::atomic<int> forced{-1};
-}  // namespace
 
 std::string_view DependencyStatusName(DependencyStatus status) {
     switch (status) {
@@ -31,18 +26,17 @@ std::string_view DependencyStatusName(DependencyStatus status) {
     return "UnavailableOther";
 }
 
-Task<DependencyStatus> App::CheckAndFixDependenciesAsync() {
-    Dispatch::Attach();
-    TaskSource<DependencyStatus> source;
-    Dispatch::ToWorker([source] {
+Task<DependencyStatus> App::CheckAndFixDependenciesAsync(Services& services) {
+    TaskSource<DependencyStatus> source(services.dispatch());
+    services.dispatch()->ToWorker([source, &forced = services.app.forced_] {
         const int f = forced.load(std::memory_order_acquire);
         source.SetResult(f < 0 ? DependencyStatus::Available : static_cast<DependencyStatus>(f));
     });
     return source.task();
 }
 
-void App::ForceDependencyStatus(std::optional<DependencyStatus> status) {
-    forced.store(status ? static_cast<int>(*status) : -1, std::memory_order_release);
+void App::ForceDependencyStatus(Services& services, std::optional<DependencyStatus> status) {
+    services.app.forced_.store(status ? static_cast<int>(*status) : -1, std::memory_order_release);
 }
 
 }  // namespace engine::sdk

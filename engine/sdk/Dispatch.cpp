@@ -1,165 +1,147 @@
 #include "engine/sdk/Dispatch.h"
 
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <cassert>
+#include <exception>
+#include <string>
+#include <system_error>
 
-#include "engine/Engine.h"
-#include "engine/object/Component.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThreadQueue.h"
 
 namespace engine::sdk {
 
 namespace {
-
-struct Inbox {
-    std::mutex mutex;
-    std::vector<std::function<void()>> pending;
-    std::vector<std::function<void()>> running;
-};
-
-Inbox& TheInbox() {
-    static Inbox inbox;
-    return inbox;
-}
-
-// One worker for every stand-in: jobs run in order, and what is still queued at exit is
-// dropped rather than run against a process that is shutting down.
-class Worker {
-public:
-    ~Worker() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            jobs_.clear();
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-    void Post(std::function<void()> job) {
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) return;
-            jobs_.push_back(std::move(job));
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-        }
-        wake_.notify_one();
-    }
-
-private:
-    void Run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            job();
-            job = nullptr;
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    std::thread thread_;
-    bool stopping_ = false;
-};
-
-Worker& TheWorker() {
-    static Worker worker;
-    return worker;
-}
-
-std::atomic<std::thread::id> mainThreadId{};
-std::atomic<std::uint64_t> hostGeneration{0};
-std::vector<void (*)()>& Ticks() {
-    static std::vector<void (*)()> ticks;
-    return ticks;
-}
-
-// The hidden object that gives the SDK its per-frame turn in the running engine.
-class SdkHost : public ComponentOf<SdkHost> {
-public:
-    static SdkHost* live;
-
-    ~SdkHost() override {
-        if (live == this) live = nullptr;
-    }
-    void Update() override {
-        Dispatch::RunMainThreadWork();
-        // Indexing: a tick may register another one.
-        for (std::size_t i = 0; i < Ticks().size(); ++i) Ticks()[i]();
-    }
-    void OnDestroy() override {
-        if (live == this) live = nullptr;
-    }
-};
-SdkHost* SdkHost::live = nullptr;
-
+// The dispatch whose worker this thread is.
+thread_local const Dispatch* workerOf = nullptr;
 }  // namespace
 
-void Dispatch::ToMainThread(std::function<void()> work) {
-    Inbox& inbox = TheInbox();
-    std::lock_guard lock(inbox.mutex);
-    inbox.pending.push_back(std::move(work));
+Dispatch::Dispatch(MainThreadQueue& mainThread)
+    : mainThread_(std::this_thread::get_id()), queue_(&mainThread) {}
+
+Dispatch::~Dispatch() {
+    Shutdown();
 }
 
-void Dispatch::ToWorker(std::function<void()> work) {
-    TheWorker().Post(std::move(work));
+bool Dispatch::OnMainThread() const {
+    return std::this_thread::get_id() == mainThread_;
 }
 
-void Dispatch::Attach() {
-    // The first thread to make an SDK call is the main one: workers exist only after it.
-    std::thread::id expected{};
-    const std::thread::id self = std::this_thread::get_id();
-    if (!mainThreadId.compare_exchange_strong(expected, self, std::memory_order_acq_rel) && expected != self)
-        return;
-    if (SdkHost::live) return;
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) {
-        Log::Warning("sdk: no engine runs; work for the main thread waits until one attaches");
-        return;
-    }
-    GameObject& go = engine->world.CreateObject("[SDK]");
-    SdkHost::live = &go.AddComponent<SdkHost>();
-    hostGeneration.fetch_add(1, std::memory_order_acq_rel);
+bool Dispatch::OnWorker() const {
+    return workerOf == this;
 }
 
-void Dispatch::RunMainThreadWork() {
-    static bool running = false;
-    if (running) return;
-    Inbox& inbox = TheInbox();
+void Dispatch::ToWorker(std::function<void()> job) {
+    bool runHere = false;
     {
-        std::lock_guard lock(inbox.mutex);
-        if (inbox.pending.empty()) return;
-        inbox.running.swap(inbox.pending);
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        if (!thread_.joinable() && !threadFailed_) {
+            try {
+                thread_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                threadFailed_ = true;
+            }
+        }
+        runHere = threadFailed_;
+        if (!runHere) (OnWorker() ? followUps_ : posted_).push_back(std::move(job));
     }
-    // Work run here may post more; that waits for the next turn.
-    running = true;
-    for (auto& work : inbox.running) work();
-    inbox.running.clear();
-    running = false;
+    if (runHere) {
+        // No thread could start: the job runs where it was posted rather than never.
+        job();
+        return;
+    }
+    wake_.notify_one();
 }
 
-bool Dispatch::OnMainThread() {
-    const std::thread::id main = mainThreadId.load(std::memory_order_acquire);
-    return main == std::thread::id{} || main == std::this_thread::get_id();
+void Dispatch::ToMainThread(std::function<void()> work) {
+    if (!OnMainThread()) {
+        HandBack(std::move(work), false);
+        return;
+    }
+    if (queue_) queue_->Post(std::move(work));
 }
 
-void Dispatch::AddFrameTick(void (*tick)()) {
-    auto& ticks = Ticks();
-    if (std::find(ticks.begin(), ticks.end(), tick) == ticks.end()) ticks.push_back(tick);
+void Dispatch::Output(std::function<void()> output) {
+    if (OnMainThread())
+        output();
+    else
+        HandBack(std::move(output), true);
 }
 
-std::uint64_t Dispatch::HostGeneration() {
-    return hostGeneration.load(std::memory_order_acquire);
+void Dispatch::HandBack(std::function<void()> run, bool output) {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    handedBack_.push_back({std::move(run), output});
+}
+
+void Dispatch::Settle() {
+    assert(OnMainThread());
+    std::vector<HandedBack> due;
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return stopping_ || (!busy_ && posted_.empty() && followUps_.empty()); });
+        due.swap(handedBack_);
+    }
+    for (HandedBack& h : due) {
+        if (h.output)
+            h.run();
+        else if (queue_)
+            queue_->Post(std::move(h.run));
+    }
+}
+
+void Dispatch::Shutdown() {
+    std::thread worker;
+    std::deque<std::function<void()>> dropped, droppedFollowUps;
+    std::vector<HandedBack> droppedHandedBack;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        dropped.swap(posted_);
+        droppedFollowUps.swap(followUps_);
+        droppedHandedBack.swap(handedBack_);
+        worker = std::move(thread_);
+    }
+    queue_ = nullptr;
+    wake_.notify_all();
+    idle_.notify_all();
+    if (worker.joinable()) {
+        assert(worker.get_id() != std::this_thread::get_id() && "the worker cannot join itself");
+        worker.join();
+    }
+}
+
+void Dispatch::Run() {
+    workerOf = this;
+    // The worker's log lines are outputs too: they reach the console and the trace when the
+    // main thread settles, in the order they were logged among the worker's other outputs.
+    Log::Sink hold = [this](LogLevel level, std::string_view text) {
+        Output([level, line = std::string(text)] { Log::Write(level, line); });
+    };
+    Log::HoldThisThread(&hold);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !posted_.empty() || !followUps_.empty(); });
+        if (stopping_) break;
+        auto& from = followUps_.empty() ? posted_ : followUps_;
+        std::function<void()> job = std::move(from.front());
+        from.pop_front();
+        busy_ = true;
+        lock.unlock();
+        try {
+            job();
+        } catch (const std::exception& e) {
+            Log::Error("sdk: a job on the worker failed: {}", e.what());
+        } catch (...) {
+            Log::Error("sdk: a job on the worker failed");
+        }
+        job = nullptr;
+        lock.lock();
+        busy_ = false;
+        if (posted_.empty() && followUps_.empty()) idle_.notify_all();
+    }
+    lock.unlock();
+    Log::HoldThisThread(nullptr);
 }
 
 }  // namespace engine::sdk

@@ -1,41 +1,12 @@
 #include "engine/sdk/DynamicLinks.h"
 
 #include <cstdint>
-#include <mutex>
-#include <vector>
+
+#include "engine/sdk/Services.h"
 
 namespace engine::sdk {
 
-ServiceEvent<const ReceivedDynamicLinkEventArgs&> DynamicLinks::DynamicLinkReceived;
-
 namespace {
-
-struct Waiting {
-    std::mutex mutex;
-    std::vector<std::string> links;
-};
-Waiting& TheWaiting() {
-    static Waiting waiting;
-    return waiting;
-}
-
-void RaiseOnMainThread(std::string url) {
-    Dispatch::ToMainThread([url = std::move(url)] {
-        DynamicLinks::DynamicLinkReceived.Raise(ReceivedDynamicLinkEventArgs{ReceivedDynamicLink{url}});
-    });
-}
-
-// Links that came before the first listener go to it.
-const bool subscribed = [] {
-    DynamicLinks::DynamicLinkReceived.SetOnSubscribe([] {
-        Dispatch::Attach();
-        Waiting& w = TheWaiting();
-        std::lock_guard lock(w.mutex);
-        for (std::string& url : w.links) RaiseOnMainThread(std::move(url));
-        w.links.clear();
-    });
-    return true;
-}();
 
 std::string PercentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -97,21 +68,41 @@ std::string DynamicLinkComponents::LongDynamicLink() const {
     return url;
 }
 
-void DynamicLinks::Deliver(std::string url) {
-    (void)subscribed;
-    Dispatch::Attach();
-    Waiting& w = TheWaiting();
-    std::lock_guard lock(w.mutex);
-    if (DynamicLinkReceived.Count() == 0)
-        w.links.push_back(std::move(url));
+DynamicLinks::DynamicLinks(Services& services) : services_(services) {
+    // Links that came before the first listener go to it.
+    received_.SetOnSubscribe([this] {
+        std::lock_guard lock(mutex_);
+        for (std::string& url : waiting_) RaiseOnMainThread(std::move(url));
+        waiting_.clear();
+    });
+}
+
+DynamicLinks::ReceivedEvent& DynamicLinks::DynamicLinkReceived(Services& services) {
+    return services.links.received_;
+}
+
+void DynamicLinks::Deliver(Services& services, std::string url) {
+    services.dispatch()->ToWorker([&links = services.links, url = std::move(url)] { links.Arrive(url); });
+}
+
+void DynamicLinks::Arrive(std::string url) {
+    std::lock_guard lock(mutex_);
+    if (received_.Count() == 0)
+        waiting_.push_back(std::move(url));
     else
         RaiseOnMainThread(std::move(url));
 }
 
-Task<ShortDynamicLink> DynamicLinks::GetShortLinkAsync(DynamicLinkComponents components,
+void DynamicLinks::RaiseOnMainThread(std::string url) {
+    services_.dispatch()->ToMainThread([this, url = std::move(url)] {
+        received_.Raise(ReceivedDynamicLinkEventArgs{ReceivedDynamicLink{url}});
+    });
+}
+
+Task<ShortDynamicLink> DynamicLinks::GetShortLinkAsync(Services& services, DynamicLinkComponents components,
                                                        DynamicLinkOptions options) {
-    TaskSource<ShortDynamicLink> source;
-    Dispatch::ToWorker([source, components = std::move(components), options] {
+    TaskSource<ShortDynamicLink> source(services.dispatch());
+    services.dispatch()->ToWorker([source, components = std::move(components), options] {
         if (components.link.empty()) {
             source.SetException("the target link is missing");
             return;

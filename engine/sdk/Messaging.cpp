@@ -1,28 +1,29 @@
 #include "engine/sdk/Messaging.h"
 
-#include "engine/sdk/Dispatch.h"
+#include "engine/sdk/Services.h"
 
 namespace engine::sdk {
 
-ServiceEvent<const TokenReceivedEventArgs&> Messaging::TokenReceived;
-ServiceEvent<const MessageReceivedEventArgs&> Messaging::MessageReceived;
-
-namespace {
-const bool tokenOnSubscribe = [] {
-    Messaging::TokenReceived.SetOnSubscribe([] {
-        Dispatch::Attach();
-        Dispatch::ToMainThread(
-            [] { Messaging::TokenReceived.Raise(TokenReceivedEventArgs{Messaging::kDesktopToken}); });
+Messaging::Messaging(Services& services) : services_(services) {
+    tokenReceived_.SetOnSubscribe([this] {
+        services_.dispatch()->ToMainThread(
+            [this] { tokenReceived_.Raise(TokenReceivedEventArgs{kDesktopToken}); });
     });
-    return true;
-}();
-}  // namespace
+}
 
-void Messaging::Deliver(FirebaseMessage message) {
-    (void)tokenOnSubscribe;
-    Dispatch::Attach();
-    Dispatch::ToMainThread(
-        [message = std::move(message)] { MessageReceived.Raise(MessageReceivedEventArgs{message}); });
+Messaging::TokenEvent& Messaging::TokenReceived(Services& services) {
+    return services.messaging.tokenReceived_;
+}
+
+Messaging::MessageEvent& Messaging::MessageReceived(Services& services) {
+    return services.messaging.messageReceived_;
+}
+
+void Messaging::Deliver(Services& services, FirebaseMessage message) {
+    Messaging& self = services.messaging;
+    services.dispatch()->ToMainThread([&self, message = std::move(message)] {
+        self.messageReceived_.Raise(MessageReceivedEventArgs{message});
+    });
 }
 
 }  // namespace engine::sdk

@@ -6,6 +6,8 @@
 
 namespace engine::sdk {
 
+class Services;
+
 struct TokenReceivedEventArgs {
     std::string token;
 };
@@ -27,11 +29,22 @@ class Messaging {
 public:
     static constexpr const char* kDesktopToken = "desktop-registration-token";
 
-    static ServiceEvent<const TokenReceivedEventArgs&> TokenReceived;
-    static ServiceEvent<const MessageReceivedEventArgs&> MessageReceived;
+    using TokenEvent = ServiceEvent<const TokenReceivedEventArgs&>;
+    using MessageEvent = ServiceEvent<const MessageReceivedEventArgs&>;
+
+    static TokenEvent& TokenReceived(Services& services);
+    static MessageEvent& MessageReceived(Services& services);
 
     // Any thread: a push message arrived.
-    static void Deliver(FirebaseMessage message);
+    static void Deliver(Services& services, FirebaseMessage message);
+
+    // One engine's messaging; its Services makes it.
+    explicit Messaging(Services& services);
+
+private:
+    Services& services_;
+    TokenEvent tokenReceived_;
+    MessageEvent messageReceived_;
 };
 
 }  // namespace engine::sdk

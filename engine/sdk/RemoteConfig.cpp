@@ -1,7 +1,8 @@
 #include "engine/sdk/RemoteConfig.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/platform/OutsideFile.h"
+
+#include "engine/sdk/Services.h"
 
 namespace engine::sdk {
 
@@ -13,18 +14,18 @@ struct SourceRead {
 };
 
 SourceRead ReadSource(const std::filesystem::path& file) {
+    // Far more than any configuration holds; a FIFO or a device in its place is refused at once.
+    constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
     SourceRead read;
-    std::error_code error;
-    if (file.empty() || !std::filesystem::exists(file, error)) return read;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    if (file.empty()) return read;
+    const OutsideFileRead text = ReadOutsideFile(file, kMaxBytes);
+    if (text.status == OutsideFileRead::Status::Missing) return read;
+    if (!text.ok()) {
         read.ok = false;
-        read.problem = "cannot read " + file.string();
+        read.problem = text.error;
         return read;
     }
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json parsed = nlohmann::json::parse(text.text, nullptr, false);
     if (!parsed.is_object()) {
         read.ok = false;
         read.problem = file.string() + " is not a JSON object";
@@ -35,9 +36,8 @@ SourceRead ReadSource(const std::filesystem::path& file) {
 }
 }  // namespace
 
-RemoteConfig& RemoteConfig::DefaultInstance() {
-    static RemoteConfig instance;
-    return instance;
+RemoteConfig& RemoteConfig::DefaultInstance(Services& services) {
+    return services.remoteConfig;
 }
 
 std::chrono::system_clock::time_point RemoteConfig::Now() const {
@@ -45,7 +45,7 @@ std::chrono::system_clock::time_point RemoteConfig::Now() const {
 }
 
 Task<void> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
-    TaskSource<void> source;
+    TaskSource<void> source(services_.dispatch());
     FetchOutcome outcome;
     std::filesystem::path file;
     {
@@ -61,7 +61,7 @@ Task<void> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
         info_.lastFetchStatus = LastFetchStatus::Pending;
         file = source_;
     }
-    Dispatch::ToWorker([this, outcome, file, source] { RunFetch(outcome, file, source); });
+    services_.dispatch()->ToWorker([this, outcome, file, source] { RunFetch(outcome, file, source); });
     return source.task();
 }
 
@@ -102,8 +102,8 @@ void RemoteConfig::RunFetch(FetchOutcome outcome, std::filesystem::path file,
 }
 
 Task<bool> RemoteConfig::ActivateAsync() {
-    TaskSource<bool> source;
-    Dispatch::ToWorker([this, source] {
+    TaskSource<bool> source(services_.dispatch());
+    services_.dispatch()->ToWorker([this, source] {
         bool changed = false;
         {
             std::lock_guard lock(mutex_);
@@ -143,17 +143,6 @@ void RemoteConfig::SetClock(std::function<std::chrono::system_clock::time_point(
 void RemoteConfig::ForceNextFetch(FetchOutcome outcome) {
     std::lock_guard lock(mutex_);
     next_ = outcome;
-}
-
-void RemoteConfig::Reset() {
-    std::lock_guard lock(mutex_);
-    clock_ = nullptr;
-    next_ = FetchOutcome::FromSource;
-    info_ = ConfigInfo{};
-    everFetched_ = false;
-    fetched_ = nlohmann::json::object();
-    active_ = nlohmann::json::object();
-    fetchedIsNewer_ = false;
 }
 
 }  // namespace engine::sdk

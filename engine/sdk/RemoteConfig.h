@@ -12,6 +12,8 @@
 
 namespace engine::sdk {
 
+class Services;
+
 enum class LastFetchStatus { Success, Failure, Pending };
 enum class FetchFailureReason { Invalid, Throttled, Error };
 
@@ -23,9 +25,9 @@ struct ConfigInfo {
     std::chrono::system_clock::time_point throttledEndTime;
 };
 
-// The remote key-value configuration's stand-in: a fetch reads a local JSON object file on
-// the SDK's worker thread (a missing file is a successful fetch of nothing); activation
-// makes the fetched values the ones read. Thread-safe.
+// The remote key-value configuration's stand-in, one per engine: a fetch reads a local JSON
+// object file on the SDK's worker thread (a missing file is a successful fetch of nothing);
+// activation makes the fetched values the ones read. Thread-safe.
 class RemoteConfig {
 public:
     // How the next fetch ends, for tests; FromSource is the ordinary behaviour.
@@ -33,7 +35,7 @@ public:
     // How long a forced throttle lasts.
     static constexpr std::chrono::hours kThrottleWindow{1};
 
-    static RemoteConfig& DefaultInstance();
+    static RemoteConfig& DefaultInstance(Services& services);
 
     // Any thread. Fetches unless the values fetched last are younger than `cacheExpiration`.
     // The task faults on a failed or throttled fetch; it is canceled when the fetch stays pending.
@@ -46,19 +48,21 @@ public:
 
     // The file a fetch reads (the app sets it; empty reads nothing).
     void SetSource(std::filesystem::path file);
-    // The wall clock used for fetch and throttle times (replays and tests may fix it).
+    // The wall clock used for fetch and throttle times (replays and tests may fix it). It is
+    // read on the worker too, so it must read nothing that only the main thread may.
     void SetClock(std::function<std::chrono::system_clock::time_point()> clock);
     // Tests: how the next fetch ends (once; then back to FromSource).
     void ForceNextFetch(FetchOutcome outcome);
-    // Tests: no values, no fetch made, ordinary behaviour, the real clock (the source stays).
-    void Reset();
+
+    // One engine's configuration; its Services makes it.
+    explicit RemoteConfig(Services& services) : services_(services) {}
 
 private:
-    RemoteConfig() = default;
     std::chrono::system_clock::time_point Now() const;
     // Worker: ends `source` for one fetch.
     void RunFetch(FetchOutcome outcome, std::filesystem::path file, const TaskSource<void>& source);
 
+    Services& services_;
     mutable std::mutex mutex_;
     std::filesystem::path source_;
     std::function<std::chrono::system_clock::time_point()> clock_;

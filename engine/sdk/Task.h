@@ -37,6 +37,10 @@ template <class T>
 struct TaskState : std::enable_shared_from_this<TaskState<T>> {
     using Continuation = std::function<void(std::shared_ptr<TaskState>)>;
 
+    explicit TaskState(std::weak_ptr<Dispatch> d) : dispatch(std::move(d)) {}
+
+    // Where continuations run; once its engine is gone they are dropped.
+    const std::weak_ptr<Dispatch> dispatch;
     std::mutex mutex;
     std::condition_variable finished;
     TaskStatus status = TaskStatus::Pending;
@@ -70,7 +74,9 @@ using ContinuationResult = std::invoke_result_t<F&, const Task<T>&>;
 template <class T>
 class TaskSource {
 public:
-    TaskSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+    // The task's continuations run on `dispatch`'s threads.
+    explicit TaskSource(std::weak_ptr<Dispatch> dispatch)
+        : state_(std::make_shared<detail::TaskState<T>>(std::move(dispatch))) {}
 
     Task<T> task() const { return Task<T>(state_); }
 
@@ -96,15 +102,15 @@ private:
 };
 
 // An asynchronous result shared by copies. Continuations run once the task has ended, on
-// the SDK's worker thread (ContinueWith) or on the main thread (ContinueWithOnMainThread),
-// never inside the call that adds them.
+// its engine's SDK worker (ContinueWith) or on its main thread (ContinueWithOnMainThread),
+// never inside the call that adds them, and not at all once that engine is gone.
 template <class T>
 class Task {
 public:
     using Value = detail::TaskValue<T>;
 
     // A task that never ends (no source).
-    Task() : state_(std::make_shared<detail::TaskState<T>>()) {}
+    Task() : state_(std::make_shared<detail::TaskState<T>>(std::weak_ptr<Dispatch>{})) {}
 
     TaskStatus Status() const {
         std::lock_guard lock(state_->mutex);
@@ -147,13 +153,13 @@ public:
     // `f(task)` on the worker thread once this task has ended; the returned task carries its result.
     template <class F>
     Task<detail::ContinuationResult<F, T>> ContinueWith(F f) const {
-        return Then(std::move(f), [](std::function<void()> job) { Dispatch::ToWorker(std::move(job)); });
+        return Then(std::move(f), [](Dispatch& d, std::function<void()> job) { d.ToWorker(std::move(job)); });
     }
     // `f(task)` on the main thread, in a frame after this task has ended.
     template <class F>
     Task<detail::ContinuationResult<F, T>> ContinueWithOnMainThread(F f) const {
-        Dispatch::Attach();
-        return Then(std::move(f), [](std::function<void()> job) { Dispatch::ToMainThread(std::move(job)); });
+        return Then(std::move(f),
+                    [](Dispatch& d, std::function<void()> job) { d.ToMainThread(std::move(job)); });
     }
 
 private:
@@ -164,9 +170,11 @@ private:
     template <class F, class Schedule>
     Task<detail::ContinuationResult<F, T>> Then(F f, Schedule schedule) const {
         using R = detail::ContinuationResult<F, T>;
-        TaskSource<R> next;
+        TaskSource<R> next(state_->dispatch);
         auto start = [schedule, next, f = std::move(f)](std::shared_ptr<detail::TaskState<T>> ended) {
-            schedule([next, f, antecedent = Task<T>(std::move(ended))]() mutable {
+            const std::shared_ptr<Dispatch> dispatch = ended->dispatch.lock();
+            if (!dispatch) return;
+            schedule(*dispatch, [next, f, antecedent = Task<T>(std::move(ended))]() mutable {
                 try {
                     if constexpr (std::is_void_v<R>) {
                         f(antecedent);

@@ -10,6 +10,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/time/RandomStream.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ TweenHandle TweenManager::Create(Kind kind, ObjectId object, const void* target,
     r.subject = subject;
     r.to = to;
     r.duration = std::max(0.0f, duration);
+    r.startFrame = clock_.frame;
     order_.push_back(index);
     return HandleOf(index);
 }
@@ -259,6 +261,8 @@ void TweenManager::Finish(std::uint32_t index) {
 void TweenManager::Step(std::uint32_t index, double delta) {
     Record& r = records_[index];
     if (!r.alive || r.paused || r.complete || r.inSequence || delta <= 0) return;
+    // This frame's delta is time that passed before the tween started.
+    if (r.startFrame == clock_.frame) return;
     if (Goto(index, r.elapsed + delta, true)) Finish(index);
 }
 
@@ -400,6 +404,7 @@ void TweenHandle::Restart() {
     r->paused = false;
     if (r->started) manager_->Goto(index_, 0, false);
     r->elapsed = 0;
+    r->startFrame = manager_->clock_.frame;
 }
 void TweenHandle::Pause() {
     if (auto* r = manager_ ? manager_->Get(*this) : nullptr) r->paused = true;

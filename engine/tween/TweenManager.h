@@ -17,6 +17,7 @@ class Graphic;
 class RoutineScheduler;
 class RandomStream;
 class Component;
+class Time;
 
 // Shake of a position: offsets around the start point, returning to it at the end.
 struct ShakeOptions {
@@ -29,10 +30,13 @@ struct ShakeOptions {
 };
 
 // Every tween of one Engine. Tweens update in the order they were started, so of two
-// tweens on one value the later one writes last; scaled ones first, then unscaled.
+// tweens on one value the later one writes last; scaled ones first, then unscaled. A tween
+// takes its first step in the frame after it starts, so one of d seconds started at time t
+// ends at t + d.
 class TweenManager {
 public:
-    TweenManager(RoutineScheduler& routines, RandomStream& random) : routines_(routines), random_(random) {}
+    TweenManager(RoutineScheduler& routines, RandomStream& random, const Time& clock)
+        : routines_(routines), random_(random), clock_(clock) {}
 
     TweenHandle LocalMove(Transform& t, Vec3 to, float duration);
     TweenHandle LocalMoveY(Transform& t, float to, float duration);
@@ -78,6 +82,8 @@ private:
         UpdateMode mode = UpdateMode::Scaled;
         bool autoKill = true, paused = false, started = false, complete = false;
         bool awaited = false, inSequence = false;
+        // The frame it was started (or restarted) in, which its own clock does not advance.
+        std::uint64_t startFrame = 0;
         std::function<void(float)> setter;
         std::function<void()> onComplete, onUpdate;
         ShakeOptions shake;
@@ -103,6 +109,7 @@ private:
 
     RoutineScheduler& routines_;
     RandomStream& random_;
+    const Time& clock_;
     std::deque<Record> records_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> order_;

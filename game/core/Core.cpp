@@ -5,9 +5,15 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "game/core/SaveLoadSystem.h"
+#include "game/core/SceneLaunchSystem.h"
 
 Core* Core::get = nullptr;
 static const engine::EngineScoped scopedGet{Core::get};
+
+namespace {
+constexpr float kLogoSeconds = 4;
+constexpr float kOpeningSeconds = 20;
+}  // namespace
 
 void Core::Awake() {
     get = this;
@@ -17,6 +23,28 @@ void Core::Awake() {
         config.dspBufferSize = 64;
         engine::AudioSettings::Reset(config);
     }
+}
+
+void Core::Start() { StartRoutine(Init(), "Init"); }
+
+engine::Routine Core::Init() {
+    if (logoAnim) logoAnim->gameObject().SetActive(true);
+    co_await engine::WaitSeconds{kLogoSeconds};
+    if (SaveLoadSystem::get)
+        co_await SaveLoadSystem::get->Init();
+    else
+        engine::Log::Error("Core: no save controller to load the record with");
+    engine::Log::Debug("SaveLoadSystem");
+    const SaveLoadSystem* store = SaveLoadSystem::get;
+    if (store && store->data && !store->data->tutorialEnd) {
+        if (openingAnim) openingAnim->gameObject().SetActive(true);
+        co_await engine::WaitSeconds{kOpeningSeconds};
+        if (openingAnim) openingAnim->gameObject().SetActive(false);
+    }
+    if (SceneLaunchSystem* loader = SceneLaunchSystem::get)
+        loader->StartRoutine(loader->Transitions({}, {"Menu", "Game"}, {}), "Transitions");
+    else
+        engine::Log::Error("Core: no scene loader to bring in the menu with");
 }
 
 void Core::OnDestroy() {

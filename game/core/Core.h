@@ -2,9 +2,12 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
+#include "engine/routine/Routine.h"
 
-// The boot controller: tunes the audio output on Android, holds the two character prices
-// and the first-run reset of the save record.
+// The boot controller: tunes the audio output on Android, shows the logo, has the save
+// record loaded (or made), plays the opening until the tutorial has been closed once, then
+// has the loader bring in the menu and the game. Holds the two character prices and the
+// first-run reset of the save record.
 class Core : public engine::ComponentOf<Core> {
 public:
     // The single instance, from its creation until it goes away.
@@ -19,7 +22,12 @@ public:
     void FirstOpenGame();
     // Bound to the update-version hook; an update needs no migration of the record.
     void UpdateVersion();
+    // The boot routine: logo, 4 s, the record's start-up, the opening for 20 s while the
+    // tutorial was never closed, then the transition to "Menu" and "Game" (not awaited).
+    engine::Routine Init();
 
     void Awake() override;
+    // Starts the boot routine.
+    void Start() override;
     void OnDestroy() override;
 };

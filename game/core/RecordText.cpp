@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/platform/TextExcerpt.h"
 #include "engine/platform/JsonMembers.h"
 #include "game/core/SerializedData.h"
 
@@ -125,15 +126,6 @@ const char* Expected(const std::string&) {
     return "a text string";
 }
 
-// At most 40 bytes of TEXT, cut between characters.
-std::string Shortened(std::string_view text) {
-    constexpr std::size_t kMax = 40;
-    if (text.size() <= kMax) return std::string(text);
-    std::size_t cut = kMax;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(text.substr(0, cut)) + "...";
-}
-
 // What the break in the text costs, completing "the stored text <flaw>".
 const char* Consequence(engine::JsonMembers::Shape shape) {
     using Shape = engine::JsonMembers::Shape;
@@ -185,7 +177,7 @@ std::vector<std::string> ReadRecordText(std::string_view text, SerializedData& r
     for (const engine::JsonMember& stored : read.members) {
         if (!stored.nameRead) {
             problems.push_back(fmt::format("a member's name cannot be decoded ({}); the member is ignored",
-                                           Shortened(stored.name)));
+                                           engine::TextExcerpt(stored.name)));
             continue;
         }
         const Member* m = Find(stored.name);
@@ -199,7 +191,7 @@ std::vector<std::string> ReadRecordText(std::string_view text, SerializedData& r
                                                undecoded
                                                    ? "holds a string that cannot be decoded:"
                                                    : fmt::format("should be {} but is", Expected(value)),
-                                               Shortened(stored.raw), Dump(ToJson(value))));
+                                               engine::TextExcerpt(stored.raw), Dump(ToJson(value))));
             },
             m->field);
     }

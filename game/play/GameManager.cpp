@@ -189,7 +189,7 @@ void GameManager::GameOver() {
         return;
     }
     const std::string name = "play_player" + std::to_string(MenuUI::get->GetNowSelectStage()) + "_qty";
-    engine::sdk::Analytics::LogEvent(name, {{"PlayQty", std::int64_t{playQty}}});
+    engine::sdk::Analytics::LogEvent(engine().sdk(), name, {{"PlayQty", std::int64_t{playQty}}});
 }
 
 engine::Transform* GameManager::Icon() const {

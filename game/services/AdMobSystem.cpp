@@ -4,10 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Engine.h"
+#include "engine/EngineScoped.h"
 #include "engine/object/Ref.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/sdk/Services.h"
 #include "engine/sdk/ads/BannerView.h"
 #include "engine/sdk/ads/InterstitialAd.h"
 #include "engine/sdk/ads/MobileAds.h"
@@ -21,12 +24,13 @@ using engine::sdk::Reward;
 using engine::sdk::RewardedAd;
 
 AdMobSystem* AdMobSystem::get = nullptr;
+static const engine::EngineScoped scopedGet{AdMobSystem::get};
 
 void AdMobSystem::Start() {
     get = this;
     SettingID();
-    engine::sdk::MobileAds::Initialize([](engine::sdk::InitializationStatus) {});
-    engine::sdk::MobileAds::SetApplicationVolume(volume);
+    engine::sdk::MobileAds::Initialize(engine().sdk(), [](engine::sdk::InitializationStatus) {});
+    engine::sdk::MobileAds::SetApplicationVolume(engine().sdk(), volume);
 }
 
 void AdMobSystem::OnDestroy() {
@@ -85,13 +89,13 @@ void AdMobSystem::Request_Banner(int ID, bool autoShow, engine::sdk::AdSize adSi
                                  engine::sdk::AdPosition pos) {
     if (!HasSlot("banner", ID, bannerView.size())) return;
     if (bannerView[ID]) bannerView[ID]->Destroy();
-    RequestBanner(ID, autoShow, BannerView::Create(adUnitID_Banner[ID], adSize, pos));
+    RequestBanner(ID, autoShow, BannerView::Create(engine().sdk(), adUnitID_Banner[ID], adSize, pos));
 }
 
 void AdMobSystem::Request_Banner(int ID, bool autoShow, engine::sdk::AdSize adSize, int _x, int _y) {
     if (!HasSlot("banner", ID, bannerView.size())) return;
     if (bannerView[ID]) bannerView[ID]->Destroy();
-    RequestBanner(ID, autoShow, BannerView::Create(adUnitID_Banner[ID], adSize, _x, _y));
+    RequestBanner(ID, autoShow, BannerView::Create(engine().sdk(), adUnitID_Banner[ID], adSize, _x, _y));
 }
 
 void AdMobSystem::RequestBanner(int ID, bool autoShow, std::shared_ptr<BannerView> banner) {
@@ -146,7 +150,7 @@ int AdMobSystem::GetGuiPosition_DP_Y(const engine::Transform& _t, const engine::
 void AdMobSystem::Request_Interstitial(int ID) {
     if (!HasSlot("interstitial", ID, interstitialAd.size())) return;
     if (interstitialAd[ID]) interstitialAd[ID]->Destroy();
-    auto ad = InterstitialAd::Create(adUnitID_Interstitial[ID]);
+    auto ad = InterstitialAd::Create(engine().sdk(), adUnitID_Interstitial[ID]);
     interstitialAd[ID] = ad;
     ad->SetSlot(ID);
     const engine::Ref<AdMobSystem> self(this);
@@ -182,7 +186,7 @@ void AdMobSystem::Request_Rewarded(int ID) {
 }
 
 std::shared_ptr<RewardedAd> AdMobSystem::CreateAndLoadRewardedAd(const std::string& adUnitId, int ID) {
-    auto ad = RewardedAd::Create(adUnitId);
+    auto ad = RewardedAd::Create(engine().sdk(), adUnitId);
     ad->SetSlot(ID);
     const engine::Ref<AdMobSystem> self(this);
     ad->OnAdLoaded.Add([self] {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "engine/Engine.h"
+#include "engine/EngineScoped.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/Analytics.h"
@@ -11,13 +13,16 @@
 #include "engine/sdk/DynamicLinks.h"
 #include "engine/sdk/Messaging.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "engine/sdk/Services.h"
 #include "game/text/TamrikToolkit.h"
 
 using engine::sdk::Analytics;
 using engine::sdk::Parameter;
+using engine::sdk::Services;
 using engine::sdk::Task;
 
 FirebaseSystem* FirebaseSystem::get = nullptr;
+static const engine::EngineScoped scopedGet{FirebaseSystem::get};
 
 namespace {
 
@@ -55,17 +60,31 @@ FirebaseSystem::FirebaseSystem(const FirebaseSystem& other)
       androidPackageName(other.androidPackageName),
       shared_(std::make_shared<Shared>()) {}
 
+void FirebaseSystem::Shared::Keep(std::vector<engine::sdk::Subscription> made) {
+    std::lock_guard lock(mutex);
+    if (gone) return;
+    for (engine::sdk::Subscription& s : made) listeners.push_back(std::move(s));
+}
+
+void FirebaseSystem::Shared::Drop() {
+    std::vector<engine::sdk::Subscription> dropped;
+    std::lock_guard lock(mutex);
+    gone = true;
+    dropped.swap(listeners);
+}
+
 void FirebaseSystem::Awake() {
     get = this;
     shared_->owner = this;
     shared_->platform = engine::Application::platform();
     shared_->language = TamrikToolkit::GetLanguage();
     shared_->country = TamrikToolkit::GetCountry();
-    engine::sdk::App::CheckAndFixDependenciesAsync().ContinueWith(
-        [shared = shared_](const Task<engine::sdk::DependencyStatus>& task) {
+    Services& sdk = engine().sdk();
+    engine::sdk::App::CheckAndFixDependenciesAsync(sdk).ContinueWith(
+        [&sdk, shared = shared_](const Task<engine::sdk::DependencyStatus>& task) {
             const engine::sdk::DependencyStatus status = task.Result();
             if (status == engine::sdk::DependencyStatus::Available)
-                InitializeFirebase(shared);
+                InitializeFirebase(sdk, shared);
             else
                 engine::Log::Error("Could not resolve all Firebase dependencies: {0}",
                                    engine::sdk::DependencyStatusName(status));
@@ -74,38 +93,33 @@ void FirebaseSystem::Awake() {
 
 void FirebaseSystem::OnDestroy() {
     shared_->owner = nullptr;
+    shared_->Drop();
     if (get == this) get = nullptr;
 }
 
-void FirebaseSystem::InitializeFirebase(const std::shared_ptr<Shared>& shared) {
-    Analytics::SetAnalyticsCollectionEnabled(true);
+// On the SDK's worker, which lives no longer than `sdk`.
+void FirebaseSystem::InitializeFirebase(Services& sdk, const std::shared_ptr<Shared>& shared) {
+    Analytics::SetAnalyticsCollectionEnabled(sdk, true);
     if (shared->platform == engine::PlatformKind::Android || shared->platform == engine::PlatformKind::IOS) {
-        Analytics::SetUserProperty("Language", shared->language);
-        Analytics::SetUserProperty("Country", shared->country);
+        Analytics::SetUserProperty(sdk, "Language", shared->language);
+        Analytics::SetUserProperty(sdk, "Country", shared->country);
     }
-    FetchData(shared);
-    // Listeners of a component that is gone stay attached but do nothing.
-    const std::weak_ptr<Shared> weak = shared;
-    engine::sdk::DynamicLinks::DynamicLinkReceived.Add(
-        [weak](const engine::sdk::ReceivedDynamicLinkEventArgs& args) {
-            if (!weak.expired()) OnDynamicLink(args);
-        });
-    engine::sdk::Messaging::TokenReceived.Add([weak](const engine::sdk::TokenReceivedEventArgs& args) {
-        if (!weak.expired()) OnTokenReceived(args);
-    });
-    engine::sdk::Messaging::MessageReceived.Add([weak](const engine::sdk::MessageReceivedEventArgs& args) {
-        if (!weak.expired()) OnMessageReceived(args);
-    });
+    FetchData(sdk, shared);
+    std::vector<engine::sdk::Subscription> listeners;
+    listeners.push_back(engine::sdk::DynamicLinks::DynamicLinkReceived(sdk).Add(&OnDynamicLink));
+    listeners.push_back(engine::sdk::Messaging::TokenReceived(sdk).Add(&OnTokenReceived));
+    listeners.push_back(engine::sdk::Messaging::MessageReceived(sdk).Add(&OnMessageReceived));
+    shared->Keep(std::move(listeners));
     shared->isFirebaseInitialized.store(true, std::memory_order_release);
 }
 
 Task<void> FirebaseSystem::FetchDataAsync() {
-    return FetchData(shared_);
+    return FetchData(engine().sdk(), shared_);
 }
 
-Task<void> FirebaseSystem::FetchData(const std::shared_ptr<Shared>& shared) {
+Task<void> FirebaseSystem::FetchData(Services& sdk, const std::shared_ptr<Shared>& shared) {
     engine::Log::Debug("Fetching data...");
-    return engine::sdk::RemoteConfig::DefaultInstance()
+    return engine::sdk::RemoteConfig::DefaultInstance(sdk)
         .FetchAsync(std::chrono::seconds{0})
         .ContinueWithOnMainThread([weak = std::weak_ptr<Shared>(shared)](const Task<void>& fetchTask) {
             const std::shared_ptr<Shared> live = weak.lock();
@@ -121,7 +135,7 @@ void FirebaseSystem::FetchComplete(const Task<void>& fetchTask) {
     else if (fetchTask.IsCompleted())
         engine::Log::Debug("Fetch completed successfully!");
 
-    engine::sdk::RemoteConfig& config = engine::sdk::RemoteConfig::DefaultInstance();
+    engine::sdk::RemoteConfig& config = engine::sdk::RemoteConfig::DefaultInstance(engine().sdk());
     const engine::sdk::ConfigInfo info = config.Info();
     switch (info.lastFetchStatus) {
         case engine::sdk::LastFetchStatus::Success:
@@ -158,74 +172,78 @@ bool FirebaseSystem::GetFirebaseInitialized() const {
 }
 
 void FirebaseSystem::SetUserProperty(const std::string& _name, const std::string& _property) {
-    Analytics::SetUserProperty(_name, _property);
+    Analytics::SetUserProperty(engine().sdk(), _name, _property);
 }
 
 void FirebaseSystem::Event_CustomEvent(const std::string& _eventName) {
-    Analytics::LogEvent(_eventName);
+    Analytics::LogEvent(engine().sdk(), _eventName);
 }
 
 void FirebaseSystem::Event_CustomEvent(const std::string& _eventName, const std::string& _parameterName_A,
                                        int _Value_A) {
-    Analytics::LogEvent(_eventName, {{_parameterName_A, std::int64_t{_Value_A}}});
+    Analytics::LogEvent(engine().sdk(), _eventName, {{_parameterName_A, std::int64_t{_Value_A}}});
 }
 
 void FirebaseSystem::Event_CustomEvent(const std::string& _eventName, const std::string& _parameterName_A,
                                        const std::string& _Value_A) {
-    Analytics::LogEvent(_eventName, {{_parameterName_A, _Value_A}});
+    Analytics::LogEvent(engine().sdk(), _eventName, {{_parameterName_A, _Value_A}});
 }
 
 void FirebaseSystem::Event_CustomEvent(const std::string& _eventName, const std::string& _parameterName_A,
                                        int _Value_A, const std::string& _parameterName_B, int _Value_B) {
     Analytics::LogEvent(
-        _eventName, {{_parameterName_A, std::int64_t{_Value_A}}, {_parameterName_B, std::int64_t{_Value_B}}});
+        engine().sdk(), _eventName,
+        {{_parameterName_A, std::int64_t{_Value_A}}, {_parameterName_B, std::int64_t{_Value_B}}});
 }
 
 void FirebaseSystem::Event_AdsEvent(AdsEnum _adsType, const std::string& _adsID, const std::string& _pos) {
-    Analytics::LogEvent(AdsEventName(_adsType), {{"AdsID", _adsID}, {"Position", _pos}});
+    Analytics::LogEvent(engine().sdk(), AdsEventName(_adsType), {{"AdsID", _adsID}, {"Position", _pos}});
 }
 
 void FirebaseSystem::Event_SelectContent(const std::string& _content_type, const std::string& _item_id) {
-    Analytics::LogEvent(Analytics::kEventSelectContent, {{Analytics::kParameterContentType, _content_type},
-                                                         {Analytics::kParameterItemId, _item_id}});
+    Analytics::LogEvent(
+        engine().sdk(), Analytics::kEventSelectContent,
+        {{Analytics::kParameterContentType, _content_type}, {Analytics::kParameterItemId, _item_id}});
 }
 
 void FirebaseSystem::Event_LevelUp(int _level, const std::string& _character) {
-    Analytics::LogEvent(Analytics::kEventLevelUp, {{Analytics::kParameterLevel, std::int64_t{_level}},
-                                                   {Analytics::kParameterCharacter, _character}});
+    Analytics::LogEvent(
+        engine().sdk(), Analytics::kEventLevelUp,
+        {{Analytics::kParameterLevel, std::int64_t{_level}}, {Analytics::kParameterCharacter, _character}});
 }
 
 void FirebaseSystem::Event_EarnVirtualCurrency(const std::string& _virtual_currency_name, double _value) {
-    Analytics::LogEvent(Analytics::kEventEarnVirtualCurrency,
+    Analytics::LogEvent(engine().sdk(), Analytics::kEventEarnVirtualCurrency,
                         {{Analytics::kParameterVirtualCurrencyName, _virtual_currency_name},
                          {Analytics::kParameterValue, _value}});
 }
 
 void FirebaseSystem::Event_SpendVirtualCurrency(const std::string& _item_name,
                                                 const std::string& _virtual_currency_name, double _value) {
-    Analytics::LogEvent(Analytics::kEventSpendVirtualCurrency,
+    Analytics::LogEvent(engine().sdk(), Analytics::kEventSpendVirtualCurrency,
                         {{Analytics::kParameterItemName, _item_name},
                          {Analytics::kParameterVirtualCurrencyName, _virtual_currency_name},
                          {Analytics::kParameterValue, _value}});
 }
 
 void FirebaseSystem::Event_UnlockAchievement(const std::string& _achievement_id) {
-    Analytics::LogEvent(Analytics::kEventUnlockAchievement,
+    Analytics::LogEvent(engine().sdk(), Analytics::kEventUnlockAchievement,
                         {{Analytics::kParameterAchievementId, _achievement_id}});
 }
 
 void FirebaseSystem::Event_PostScore(const std::string& _character, int _level, int _score) {
-    Analytics::LogEvent(Analytics::kEventPostScore, {{Analytics::kParameterScore, std::int64_t{_score}},
-                                                     {Analytics::kParameterLevel, std::int64_t{_level}},
-                                                     {Analytics::kParameterCharacter, _character}});
+    Analytics::LogEvent(engine().sdk(), Analytics::kEventPostScore,
+                        {{Analytics::kParameterScore, std::int64_t{_score}},
+                         {Analytics::kParameterLevel, std::int64_t{_level}},
+                         {Analytics::kParameterCharacter, _character}});
 }
 
 void FirebaseSystem::Event_TutorialBegin() {
-    Analytics::LogEvent(Analytics::kEventTutorialBegin);
+    Analytics::LogEvent(engine().sdk(), Analytics::kEventTutorialBegin);
 }
 
 void FirebaseSystem::Event_TutorialComplete() {
-    Analytics::LogEvent(Analytics::kEventTutorialComplete);
+    Analytics::LogEvent(engine().sdk(), Analytics::kEventTutorialComplete);
 }
 
 engine::sdk::DynamicLinkComponents FirebaseSystem::LinkComponents() const {
@@ -246,7 +264,7 @@ std::string FirebaseSystem::CreatDynamicLinks() {
 Task<engine::sdk::ShortDynamicLink> FirebaseSystem::CreateAndDisplayShortLinkAsync() {
     engine::sdk::DynamicLinkOptions options;
     options.pathLength = engine::sdk::DynamicLinkPathLength::Unguessable;
-    return engine::sdk::DynamicLinks::GetShortLinkAsync(LinkComponents(), options)
+    return engine::sdk::DynamicLinks::GetShortLinkAsync(engine().sdk(), LinkComponents(), options)
         .ContinueWithOnMainThread([](const Task<engine::sdk::ShortDynamicLink>& task) {
             if (task.IsCanceled()) {
                 engine::Log::Debug("Short link creation canceled");

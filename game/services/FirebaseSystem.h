@@ -2,14 +2,18 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/platform/Backend.h"
 #include "engine/sdk/DynamicLinkTypes.h"
+#include "engine/sdk/Subscription.h"
 #include "engine/sdk/Task.h"
 
 namespace engine::sdk {
+class Services;
 struct MessageReceivedEventArgs;
 struct TokenReceivedEventArgs;
 }  // namespace engine::sdk
@@ -83,10 +87,19 @@ private:
         engine::PlatformKind platform = engine::PlatformKind::Desktop;
         std::string language;
         std::string country;
+        // The listeners of the links and messages, made on the worker and dropped with the
+        // component; one made after it went is dropped at once.
+        std::mutex mutex;
+        std::vector<engine::sdk::Subscription> listeners;
+        bool gone = false;
+
+        void Keep(std::vector<engine::sdk::Subscription> made);
+        void Drop();
     };
 
-    static void InitializeFirebase(const std::shared_ptr<Shared>& shared);
-    static engine::sdk::Task<void> FetchData(const std::shared_ptr<Shared>& shared);
+    static void InitializeFirebase(engine::sdk::Services& sdk, const std::shared_ptr<Shared>& shared);
+    static engine::sdk::Task<void> FetchData(engine::sdk::Services& sdk,
+                                             const std::shared_ptr<Shared>& shared);
     void FetchComplete(const engine::sdk::Task<void>& fetchTask);
     static void OnDynamicLink(const engine::sdk::ReceivedDynamicLinkEventArgs& args);
     static void OnTokenReceived(const engine::sdk::TokenReceivedEventArgs&) {}

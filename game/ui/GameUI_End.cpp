@@ -119,7 +119,9 @@ engine::Routine GameUI_End::EndProcess() {
     if (auto* animation = ButtonAnimation(buttonAds)) animation->Restart();
     co_await Tweens::LocalMoveY(drinkMask->transform(), kMaskSunkY, kMaskSinkSeconds).SetEase(Ease::Linear);
     if (!Wired()) co_return;
-    if (auto* animation = ButtonAnimation(buttonAds)) animation->TogglePause();
+    // Paused already when the offer was withdrawn meanwhile; toggling would wake it.
+    if (auto* animation = ButtonAnimation(buttonAds); animation && animation->tween().IsPlaying())
+        animation->TogglePause();
     co_await Grow(*buttonGoHome);
 }
 
@@ -153,7 +155,12 @@ void GameUI_End::WatchAds() {
 }
 
 engine::Routine GameUI_End::WatchAdsAnim(bool getReward) {
-    if (buttonAds) buttonAds->transform().localScale = {};
+    if (buttonAds) {
+        // The offer is gone: its pulse must not scale it back into view.
+        if (auto* animation = ButtonAnimation(buttonAds); animation && animation->tween().IsPlaying())
+            animation->TogglePause();
+        buttonAds->transform().localScale = {};
+    }
     if (!getReward) co_return;
     UiLib::isTrigger = false;
     const int runMoney = RunMoney();

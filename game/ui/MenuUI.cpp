@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/EngineScoped.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/Analytics.h"
@@ -145,7 +146,7 @@ void MenuUI::TouchButton(std::string_view s) {
 }
 
 void MenuUI::PlayGame() {
-    engine::sdk::Analytics::LogEvent("play_quantity",
+    engine::sdk::Analytics::LogEvent(engine().sdk(), "play_quantity",
                                      {{"Player", "Player" + std::to_string(nowSelectStage)}});
     if (AdMobSystem::get)
         AdMobSystem::get->Request_Rewarded(0);

@@ -9,6 +9,8 @@
 #include "engine/platform/Assets.h"
 #include "engine/render/Mask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/components/DissolveIn.h"
+#include "game/components/SetDissloveValue.h"
 #include "game/play/PlayerCell.h"
 #include "scenes/SceneKit.h"
 #include "scenes/game/WorldLayout.h"
@@ -176,8 +178,12 @@ PlayerCell& MakeCharacter(engine::World& world, std::string name, const Characte
         kit::MakeObject(world, std::move(name), parent, {0, layout::kCharacterRootY, 0});
     engine::GameObject& figure = kit::MakeObject(world, kFigure, &root.transform());
     figure.AddComponent<engine::Mask>().size = layout::kCharacterClip;
-    kit::MakeSprite(world, "Body", &figure.transform(), look.idle, layout::kCharacterSize, layout::kBodyRest,
-                    layout::kOrderCharacter);
+    engine::GameObject& body = kit::MakeSprite(world, "Body", &figure.transform(), look.idle,
+                                               layout::kCharacterSize, layout::kBodyRest, layout::kOrderCharacter)
+                                   .gameObject();
+    // Picked in the menu, the character dissolves into view.
+    body.AddComponent<SetDissloveValue>();
+    body.AddComponent<DissolveIn>();
     // Beside the head, clear of the hair and antennae of every character.
     engine::SpriteRenderer& icon =
         kit::MakeSprite(world, "TimeCloseIcon", &figure.transform(), "sprites/game/timer_icon.svg",

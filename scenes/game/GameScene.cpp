@@ -2,6 +2,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenAnimation.h"
+#include "game/components/ChangePicture.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerCell.h"
 #include "game/play/StageDesign.h"
@@ -53,6 +54,12 @@ constexpr const char* kTextures[] = {
     "sprites/ui/icon_video.svg",
     "sprites/ui/panel.svg",
     "sprites/ui/glass_mask_drink.svg",
+    "sprites/game/sign_on.svg",
+    "sprites/game/sign_glass.svg",
+    "sprites/game/sign_off.svg",
+    "sprites/game/glass_bubbles_0.svg",
+    "sprites/game/glass_bubbles_1.svg",
+    "sprites/game/glass_bubbles_2.svg",
 };
 
 engine::TweenAnimation& MakeCamera(engine::World& world) {
@@ -77,6 +84,21 @@ void MakeRoom(engine::World& world) {
                     {layout::kViewWidth, layout::kViewHeight}, {}, layout::kOrderBackground);
     kit::MakeSprite(world, "Table", nullptr, "sprites/game/table.svg", layout::kTableSize,
                     {0, layout::kTableCentreY, 0}, layout::kOrderTable);
+
+    // A neon sign on the wall that flickers now and then, and a soda bubbling on the sill.
+    auto& sign = kit::MakeSprite(world, "NeonSign", nullptr, "sprites/game/sign_on.svg", {1.9f, 1.235f},
+                                 {0, 2.05f, 0}, layout::kOrderBackground + 1);
+    auto& flicker = sign.gameObject().AddComponent<ChangePicture>();
+    flicker.interval = 0.35f;
+    for (const char* frame : {"sign_on", "sign_on", "sign_on", "sign_on", "sign_glass", "sign_on", "sign_off",
+                              "sign_on", "sign_on", "sign_glass", "sign_off", "sign_glass"})
+        flicker.sp.push_back(engine::Assets::Id(std::string("sprites/game/") + frame + ".svg"));
+    auto& glass = kit::MakeSprite(world, "BubblingGlass", nullptr, "sprites/game/glass_bubbles_0.svg",
+                                  {0.5f, 0.68f}, {-0.62f, 3.57f, 0}, layout::kOrderBackground + 1);
+    auto& bubbles = glass.gameObject().AddComponent<ChangePicture>();
+    bubbles.interval = 0.22f;
+    for (const char* frame : {"glass_bubbles_0", "glass_bubbles_1", "glass_bubbles_2"})
+        bubbles.sp.push_back(engine::Assets::Id(std::string("sprites/game/") + frame + ".svg"));
 }
 
 std::vector<engine::Ref<PlayerCell>> MakeCharacters(engine::World& world) {

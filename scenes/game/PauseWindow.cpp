@@ -1,8 +1,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
+#include "game/components/PopIn.h"
 #include "game/ui/GameUI_Pause.h"
 #include "game/ui/OnPointerBlock.h"
-#include "scenes/PopIn.h"
 #include "scenes/SceneKit.h"
 #include "scenes/game/Hud.h"
 

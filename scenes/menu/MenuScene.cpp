@@ -2,6 +2,8 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
+#include "game/components/DissolveIn.h"
+#include "game/components/SetDissloveValue.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/MenuUI_Unlock.h"
 #include "game/ui/OnPointerBlock.h"
@@ -30,6 +32,14 @@ constexpr const char* kTextures[] = {
     "sprites/ui/icon_next.svg",
     "sprites/ui/icon_play.svg",
     "sprites/ui/icon_close.svg",
+    "sprites/ui/icon_settings.svg",
+    "sprites/ui/icon_music.svg",
+    "sprites/ui/icon_sound.svg",
+    "sprites/ui/icon_vibrate.svg",
+    "sprites/ui/icon_facebook.svg",
+    "sprites/ui/icon_instagram.svg",
+    "sprites/ui/icon_twitter.svg",
+    "sprites/ui/icon_star.svg",
     "sprites/ui/marker.svg",
     "sprites/ui/coin.svg",
     "sprites/ui/atm.svg",
@@ -63,8 +73,9 @@ engine::TextLabel& MakeBank(engine::World& world, engine::Transform& group, engi
     return money;
 }
 
-void Build(engine::Engine& engine) {
+void Build(engine::Engine& engine, const LinkPages& pages) {
     engine::World& world = engine.world;
+    menu::MakeAudio(world);
     engine::GameObject& canvas = kit::MakeObject(world, "MenuCanvas", nullptr);
     canvas.AddComponent<engine::Canvas>();
     auto& menuUI = canvas.AddComponent<MenuUI>();
@@ -78,10 +89,15 @@ void Build(engine::Engine& engine) {
                                                 160, {-490, 1175, 0}, false);
     menu::Command(tutorial.control, menu, "OpenTutorial");
     engine::TextLabel& money = MakeBank(world, group, menu);
-    kit::MakeImage(world, "Logo", group, "sprites/ui/logo.svg", {620, 372}, {0, 880, 0});
+    engine::GameObject& logo =
+        kit::MakeImage(world, "Logo", group, "sprites/ui/logo.svg", {620, 372}, {0, 880, 0}).gameObject();
+    logo.AddComponent<SetDissloveValue>();
+    logo.AddComponent<DissolveIn>().duration = 0.8f;
     menu::MakeCollection(world, group);
     std::vector<engine::Ref<engine::Image>> markers = menu::MakeSelection(world, group, menu);
     MenuUI_Unlock& unlock = menu::MakePlayArea(world, group, menu);
+    // The tutorial comes last: its backdrop dims and blocks every control, the gear included.
+    menu::MakeSettings(world, group, pages);
     engine::Transform& tutorialWindow = menu::MakeTutorial(world, group, menu);
 
     menuUI.mainGroupUI = group;
@@ -93,7 +109,10 @@ void Build(engine::Engine& engine) {
 }  // namespace
 
 engine::SceneDefinition MenuScene() {
-    return kit::DefineScene(kTextures, Build);
+    engine::SceneDefinition definition = kit::DefineScene(
+        kTextures, [pages = ReadLinkPages()](engine::Engine& engine) { Build(engine, pages); });
+    definition.sounds = menu::AudioClips();
+    return definition;
 }
 
 }  // namespace scenes

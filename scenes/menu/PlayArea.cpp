@@ -29,7 +29,13 @@ engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area
     auto& control = button.AddComponent<OnPointerBlock>();
     control.targetTransform = &button.transform();
     control.targetScale = {1.1f, 1.1f, 1};
-    Command(control, menu, "PlayGame");
+    // One press per run start: the control stays off until the menu, back home, refreshes
+    // the unlock panel, which switches it on again.
+    const engine::Ref<OnPointerBlock> self(control);
+    kit::Bind(control, [self, menu] {
+        if (self) self->isTrigger = false;
+        if (menu) menu->TouchButton("PlayGame");
+    });
 
     const float faceY = kPlaySize.y * 10 / 240;
     kit::LabelStyle label;

@@ -8,9 +8,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/TweenManager.h"
+#include "game/components/ClickBurst.h"
+#include "game/components/SetDissloveValue.h"
 #include "scenes/SceneKit.h"
-#include "scenes/showcase/ClickBurst.h"
-#include "scenes/showcase/DissolveLoop.h"
 
 namespace scenes {
 
@@ -63,7 +63,15 @@ void Build(engine::Engine& e) {
     auto& canSprite = can.AddComponent<engine::SpriteRenderer>();
     canSprite.sprite = Assets::Id("sprites/game/garbage_can.svg");
     canSprite.size = {2.2f, 2.2f};
-    can.AddComponent<DissolveLoop>();
+    // Dissolves away and back, to show the material parameter at work.
+    auto& dissolve = can.AddComponent<SetDissloveValue>();
+    const engine::Ref<SetDissloveValue> field(dissolve);
+    engine::Tweens::Float(dissolve, 0, 1, 1.5f, [field](float v) {
+        if (field) field->disslovaAmount = v;
+    })
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetLink(can);
 
     engine::GameObject& ui = world.CreateObject("Canvas");
     ui.AddComponent<engine::Canvas>();

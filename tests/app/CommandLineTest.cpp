@@ -51,6 +51,7 @@ TEST(CommandLine, AcceptsGoodArgumentLists) {
              EXPECT_EQ(o.ads, "fill");
              EXPECT_FALSE(o.frames || o.seconds || o.seed || o.saveDir || o.lang || o.region || o.runs);
              EXPECT_TRUE(o.screenshots.empty());
+             EXPECT_FALSE(o.scene || o.debug);
          }},
         {{"--headless", "--frames",
           "120",        "--seconds",
@@ -99,6 +100,11 @@ TEST(CommandLine, AcceptsGoodArgumentLists) {
              EXPECT_EQ(o.screenshots[1].time, 0);
              EXPECT_EQ(o.screenshots[1].file, "shots/b.PNG");
              EXPECT_EQ(o.screenshots[2].file, "dir/x:y.png");
+         }},
+        {{"--scene", "Stress", "--debug"},
+         [](const AppOptions& o) {
+             EXPECT_EQ(o.scene, "Stress");
+             EXPECT_TRUE(o.debug);
          }},
         {{"--frames", "3", "--frames", "4", "--lang", "pt-BR", "--lang", "es-419", "--region", "419"},
          [](const AppOptions& o) {
@@ -157,6 +163,8 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLineNamingThem) {
         {{"--lang", "zh_Hans"}, "--lang: 'zh_Hans' is not a language code like en, zh-Hans or pt-BR"},
         {{"--region", "USA"}, "--region: 'USA' is not a region code like US or TW"},
         {{"--save-dir="}, "--save-dir: needs a value"},
+        {{"--scene", "Menu"}, "--scene: 'Menu' is not one of Boot, Showcase, Stress"},
+        {{"--debug=1"}, "--debug takes no value"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(Describe(args));
@@ -177,7 +185,7 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheBuild) {
          {"--headless",      "--frames",        "--seconds",      "--vsync",    "--info",  "--seed",
           "--save-dir",      "--lang",          "--region",       "--platform", "--input", "--autoplay",
           "--autoplay-miss", "--autoplay-idle", "--autoplay-ads", "--runs",     "--trace", "--screenshot",
-          "--link",          "--ads",           "--help",         "--version"}) {
+          "--link",          "--ads",           "--scene",        "--debug",    "--help",  "--version"}) {
         std::istringstream lines(help.out);
         bool described = false;
         for (std::string line; std::getline(lines, line);) {

@@ -28,7 +28,8 @@ void ExpectSample(const PointerSample& sample, Kind kind, float x, float y) {
 
 TEST(ScriptedInput, BadLinesAreReportedWithFileLineAndReason) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"0.5 tap 10 10", "in.txt:1: unknown event 'tap'"},
+        {"0.5 pinch 10 10", "in.txt:1: unknown event 'pinch'"},
+        {"1 tap   # no name", "in.txt:1: 'tap' needs NAME"},
         {"# swipes\n\n1 swipe 10 10 20", "in.txt:3: 'swipe' needs X1 Y1 X2 Y2 DURATION"},
         {"1 swipe 10 10 20 20 0.2 9", "in.txt:1: 'swipe' needs X1 Y1 X2 Y2 DURATION"},
         {"-1 click 10 10", "in.txt:1: time -1 is negative"},
@@ -138,6 +139,28 @@ TEST(ScriptedInput, KeysNamedInAnyCaseArriveAsTheWindowNamesThem) {
         parsed->Advance(0, frame);
         EXPECT_EQ(frame.keys, std::vector<std::string>{delivered}) << written;
     }
+}
+
+TEST(ScriptedInput, TapsNameTheirObjectAndTheirLineInTimeOrderWithThePointer) {
+    auto parsed = MustParse(
+        "1 click 10 10\n"
+        "1 tap Settings\n"
+        "# the play control of the pause window, not the menu's\n"
+        "2 tap PauseWindow/PlayButton\n"
+        "2 tap Scroll View   # names may hold spaces\n");
+    ASSERT_TRUE(parsed);
+    ScriptedFrameInput first, second;
+    parsed->Advance(1, first);
+    ASSERT_EQ(first.pointer.size(), 3u);
+    EXPECT_EQ(first.pointer[2].kind, Kind::Tap);
+    EXPECT_EQ(first.pointer[2].target, "Settings");
+    EXPECT_EQ(first.pointer[2].line, "in.txt:2");
+    parsed->Advance(2, second);
+    ASSERT_EQ(second.pointer.size(), 2u);
+    EXPECT_EQ(second.pointer[0].target, "PauseWindow/PlayButton");
+    EXPECT_EQ(second.pointer[0].line, "in.txt:4");
+    EXPECT_EQ(second.pointer[1].target, "Scroll View");
+    EXPECT_TRUE(parsed->Finished());
 }
 
 TEST(ScriptedInput, LoadNamesTheFileInErrors) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/RunBinary.h"
+#include "e2e/TraceFile.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLine) {
 TEST(CommandLine, UnreadableInputLineStopsBeforeTheFirstFrame) {
     const auto dir = e2e::TempDir("input");
     const std::string trace = (dir / "t.jsonl").string();
-    for (const char* line : {"1.0 tap 3 4", "1.0 key Frob"}) {
+    for (const char* line : {"1.0 pinch 3 4", "1.0 key Frob", "1.0 tap"}) {
         std::ofstream(dir / "in.txt") << "# a comment\n0.5 click 100 200\n" << line << "\n";
         const e2e::Result r =
             e2e::Run("--headless --frames 5 --input " + (dir / "in.txt").string() + " --trace " + trace);
@@ -67,13 +68,30 @@ TEST(CommandLine, HeadlessRunWritesScreenshotAndTrace) {
 
 TEST(CommandLine, RunsQuitsOnceThePlayersRunIsOverAndTheMenuIsBack) {
     const auto dir = e2e::TempDir("runs");
-    // Close the tutorial, play, pause, and go home from the pause window.
-    std::ofstream(dir / "in.txt") << "0.5 click 207 652\n1.0 click 207 688\n3.0 click 367 57\n4.0 click 142 430\n";
+    // Once the logo and the opening of a first start are over: close the tutorial, play,
+    // pause, and go home from the pause window.
+    std::ofstream(dir / "in.txt") << "25.0 tap TutorialWindow/Panel/CloseButton\n25.5 tap PlayButton\n"
+                                     "27.5 tap PauseButton\n28.5 tap PauseWindow/HomeButton\n";
     const auto late = dir / "late.png";
-    const e2e::Result r = e2e::Run("--headless --runs 1 --seconds 30 --input " + (dir / "in.txt").string() +
-                                   " --screenshot 10:" + late.string() + " --save-dir " + (dir / "d").string());
-    // It quit soon after going home, not at 30 s: the screenshot's time never came.
+    const e2e::Result r = e2e::Run("--headless --runs 1 --seconds 60 --input " + (dir / "in.txt").string() +
+                                   " --screenshot 40:" + late.string() + " --save-dir " + (dir / "d").string());
+    // It quit soon after going home, not at 60 s: the screenshot's time never came.
     EXPECT_EQ(r.status, 4) << r.output;
-    EXPECT_NE(r.output.find("its time 10 s was never reached"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("its time 40 s was never reached"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(late));
+}
+
+TEST(CommandLine, ATapOnANameNoActiveObjectHasStopsTheRunWithStatusThreeAndOneLine) {
+    const auto dir = e2e::TempDir("tapmiss");
+    const auto script = dir / "in.txt";
+    // One second into a first start only the logo is up: the menu's gear is not there yet.
+    std::ofstream(script) << "# the settings\n1 tap Settings\n";
+    const auto trace = dir / "t.jsonl";
+    const e2e::Result r = e2e::Run("--headless --seconds 30 --input " + script.string() + " --trace " +
+                                   trace.string() + " --save-dir " + (dir / "d").string());
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_NE(r.output.find("siptoss: " + script.string() + ":2: no active object named 'Settings' to tap at 1.017 s\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_LE(e2e::ReadTrace(trace).back()["real"].get<double>(), 1.02) << "it stopped in that frame";
 }

@@ -6,6 +6,7 @@
 
 #include "engine/input/PointerSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/sdk/Services.h"
 #include "engine/sdk/ads/AdNetwork.h"
 #include "engine/sdk/ads/BannerView.h"
 #include "engine/sdk/ads/InterstitialAd.h"
@@ -24,11 +25,7 @@ constexpr const char* kSampleInterstitial = "ca-app-pub-3940256099942544/1033173
 
 class SdkAds : public ::testing::Test {
 protected:
-    void SetUp() override {
-        AdNetwork::SetMode(AdNetworkMode::Fill);
-        AdNetwork::ClearRequests();
-    }
-    void TearDown() override { AdNetwork::SetMode(AdNetworkMode::Fill); }
+    Services& sdk() { return w.engine->sdk(); }
 
     // "op:event" of every traced ad record, in order.
     std::vector<std::string> AdTrace() const {
@@ -85,8 +82,8 @@ TEST_F(SdkAds, LoadsAnswerAfterTheLoadTimeByUnitAndMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AdNetwork::SetMode(c.mode);
-        auto ad = RewardedAd::Create(c.unit);
+        AdNetwork::SetMode(sdk(), c.mode);
+        auto ad = RewardedAd::Create(sdk(), c.unit);
         Watch(ad);
         ad->LoadAd({});
         const int dueFrames = static_cast<int>(c.seconds * 60);
@@ -103,7 +100,7 @@ TEST(SdkAdNetwork, DeliversALoadOnTheSameFrameOnEveryRun) {
     std::vector<int> frames;
     for (int run = 0; run < 3; ++run) {
         HeadlessWorld fresh;
-        auto ad = RewardedAd::Create(kSampleRewarded);
+        auto ad = RewardedAd::Create(fresh.engine->sdk(), kSampleRewarded);
         ad->LoadAd({});
         int n = 0;
         while (!ad->IsLoaded() && n < 200) {
@@ -117,7 +114,7 @@ TEST(SdkAdNetwork, DeliversALoadOnTheSameFrameOnEveryRun) {
 }
 
 TEST_F(SdkAds, RequestsAreTracedAndRecordedWithTheirTestDevices) {
-    auto ad = RewardedAd::Create(kSampleRewarded);
+    auto ad = RewardedAd::Create(sdk(), kSampleRewarded);
     ad->SetSlot(0);
     AdRequest request;
     request.testDeviceIds = {"DEVICE-1"};
@@ -134,7 +131,7 @@ TEST_F(SdkAds, RequestsAreTracedAndRecordedWithTheirTestDevices) {
     EXPECT_EQ(events[1]["op"], "event");
     EXPECT_EQ(events[1]["event"], "loaded");
 
-    const auto requests = AdNetwork::Requests();
+    const auto requests = AdNetwork::Requests(sdk());
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].request.testDeviceIds, std::vector<std::string>{"DEVICE-1"});
 }
@@ -142,7 +139,7 @@ TEST_F(SdkAds, RequestsAreTracedAndRecordedWithTheirTestDevices) {
 TEST_F(SdkAds, AnAdvertDroppedBeforeItsLoadEndsHearsNothing) {
     auto journal = std::make_shared<int>(0);
     {
-        auto ad = RewardedAd::Create(kSampleRewarded);
+        auto ad = RewardedAd::Create(sdk(), kSampleRewarded);
         ad->OnAdLoaded.Add([journal] { ++*journal; });
         ad->LoadAd({});
     }
@@ -152,7 +149,7 @@ TEST_F(SdkAds, AnAdvertDroppedBeforeItsLoadEndsHearsNothing) {
 }
 
 TEST_F(SdkAds, RewardedAdvertEarnsAfterItsCountdownThenClosesAndUnblocksInput) {
-    auto ad = RewardedAd::Create(kSampleRewarded);
+    auto ad = RewardedAd::Create(sdk(), kSampleRewarded);
     Watch(ad);
     ad->LoadAd({});
     ASSERT_GT(FramesUntilLoaded(*ad, 120), 0);
@@ -160,42 +157,42 @@ TEST_F(SdkAds, RewardedAdvertEarnsAfterItsCountdownThenClosesAndUnblocksInput) {
     ad->Show();
     EXPECT_TRUE(w.engine->input().blocked());
     EXPECT_FALSE(ad->IsLoaded()) << "one load serves one showing";
-    ASSERT_TRUE(AdNetwork::CloseControlPosition());
+    ASSERT_TRUE(AdNetwork::CloseControlPosition(sdk()));
     w.Seconds(RewardedAd::kCountdownSeconds - 0.2);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"loaded", "opening"}));
     w.Seconds(0.3);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"loaded", "opening", "earned"}));
     EXPECT_TRUE(w.engine->input().blocked()) << "the advert stays until closed";
 
-    Click(*AdNetwork::CloseControlPosition());
+    Click(*AdNetwork::CloseControlPosition(sdk()));
     w.Frames(1);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"loaded", "opening", "earned", "closed"}));
     EXPECT_FALSE(w.engine->input().blocked());
-    EXPECT_FALSE(AdNetwork::CloseControlPosition());
+    EXPECT_FALSE(AdNetwork::CloseControlPosition(sdk()));
     EXPECT_EQ(w.world().Find("[Ad] Full screen"), nullptr);
 }
 
 TEST_F(SdkAds, ClosingARewardedAdvertEarlyGivesNoReward) {
-    auto ad = RewardedAd::Create(kSampleRewarded);
+    auto ad = RewardedAd::Create(sdk(), kSampleRewarded);
     Watch(ad);
     ad->LoadAd({});
     ASSERT_GT(FramesUntilLoaded(*ad, 120), 0);
     ad->Show();
     w.Seconds(1);
-    Click(*AdNetwork::CloseControlPosition());
+    Click(*AdNetwork::CloseControlPosition(sdk()));
     w.Seconds(RewardedAd::kCountdownSeconds);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"loaded", "opening", "closed"}));
     EXPECT_FALSE(w.engine->input().blocked());
 }
 
 TEST_F(SdkAds, PressesOutsideTheCloseControlDoNotClose) {
-    auto ad = RewardedAd::Create(kSampleRewarded);
+    auto ad = RewardedAd::Create(sdk(), kSampleRewarded);
     Watch(ad);
     ad->LoadAd({});
     ASSERT_GT(FramesUntilLoaded(*ad, 120), 0);
     ad->Show();
     w.Frames(2);
-    const Vec2 close = *AdNetwork::CloseControlPosition();
+    const Vec2 close = *AdNetwork::CloseControlPosition(sdk());
     Click({207, 448});
     // Pressed on the control, released away from it: no close, as with a button.
     w.backend->QueuePointer({PointerInput::Kind::Down, close});
@@ -207,7 +204,7 @@ TEST_F(SdkAds, PressesOutsideTheCloseControlDoNotClose) {
 }
 
 TEST_F(SdkAds, ShowingARewardedAdvertThatIsNotLoadedFailsToShow) {
-    auto ad = RewardedAd::Create(kSampleRewarded);
+    auto ad = RewardedAd::Create(sdk(), kSampleRewarded);
     Watch(ad);
     ad->LoadAd({});
     ad->Show();
@@ -217,7 +214,7 @@ TEST_F(SdkAds, ShowingARewardedAdvertThatIsNotLoadedFailsToShow) {
 }
 
 TEST_F(SdkAds, InterstitialCoversTheScreenUntilClosed) {
-    auto ad = InterstitialAd::Create(kSampleInterstitial);
+    auto ad = InterstitialAd::Create(sdk(), kSampleInterstitial);
     std::vector<std::string> journal;
     ad->OnAdOpening.Add([&] { journal.push_back("opening"); });
     ad->OnAdClosed.Add([&] { journal.push_back("closed"); });
@@ -245,7 +242,7 @@ std::optional<Rect> BannerRect(HeadlessWorld& w) {
 }
 
 TEST_F(SdkAds, BannerShownBeforeItsLoadIsDrawnAtItsAnchorOnceLoaded) {
-    auto banner = BannerView::Create(kSampleBanner, AdSize::SmartBanner(), AdPosition::Bottom);
+    auto banner = BannerView::Create(sdk(), kSampleBanner, AdSize::SmartBanner(), AdPosition::Bottom);
     banner->LoadAd({});
     banner->Show();
     w.Frames(30);
@@ -273,7 +270,7 @@ TEST_F(SdkAds, BannerShownBeforeItsLoadIsDrawnAtItsAnchorOnceLoaded) {
 }
 
 TEST_F(SdkAds, BannerAtAPointHasItsTopLeftCornerThere) {
-    auto banner = BannerView::Create(kSampleBanner, AdSize::Banner(), 20, 100);
+    auto banner = BannerView::Create(sdk(), kSampleBanner, AdSize::Banner(), 20, 100);
     banner->LoadAd({});
     banner->Show();
     w.Seconds(1.2);
@@ -286,7 +283,7 @@ TEST_F(SdkAds, BannerAtAPointHasItsTopLeftCornerThere) {
 }
 
 TEST_F(SdkAds, DroppingABannerTakesItOffTheScreen) {
-    auto banner = BannerView::Create(kSampleBanner, AdSize::SmartBanner(), AdPosition::Top);
+    auto banner = BannerView::Create(sdk(), kSampleBanner, AdSize::SmartBanner(), AdPosition::Top);
     banner->LoadAd({});
     banner->Show();
     w.Seconds(1.2);
@@ -297,7 +294,7 @@ TEST_F(SdkAds, DroppingABannerTakesItOffTheScreen) {
 }
 
 TEST_F(SdkAds, ClickingABannerOpensLeavesAndClosesInOrder) {
-    auto banner = BannerView::Create(kSampleBanner, AdSize::SmartBanner(), AdPosition::Bottom);
+    auto banner = BannerView::Create(sdk(), kSampleBanner, AdSize::SmartBanner(), AdPosition::Bottom);
     std::vector<std::string> journal;
     banner->OnAdOpening.Add([&] { journal.push_back("opening"); });
     banner->OnAdLeavingApplication.Add([&] { journal.push_back("leaving"); });
@@ -310,6 +307,24 @@ TEST_F(SdkAds, ClickingABannerOpensLeavesAndClosesInOrder) {
     Click({rect->x + rect->w / 2, rect->y + rect->h / 2});
     w.Frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"opening", "leaving", "closed"}));
+}
+
+TEST(SdkAdNetwork, AnAdvertKeptAfterItsEngineIsGoneOnlyLogs) {
+    std::shared_ptr<RewardedAd> ad;
+    {
+        HeadlessWorld gone;
+        ad = RewardedAd::Create(gone.engine->sdk(), kSampleRewarded);
+    }
+    HeadlessWorld w;
+    ad->LoadAd({});
+    ad->Show();
+    w.Seconds(2);
+    EXPECT_FALSE(ad->IsLoaded());
+    EXPECT_TRUE(w.engine->trace.Events("ad").empty()) << "nothing reaches another engine";
+    const auto logs = w.engine->trace.Events("log");
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0]["text"],
+              std::string("RewardedAd: its engine is gone; nothing is done (") + kSampleRewarded + ")");
 }
 
 TEST(SdkAdNetwork, ParsesTheCommandLineModes) {

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
-#include "engine/sdk/Dispatch.h"
+#include "engine/sdk/Services.h"
 #include "engine/sdk/Task.h"
 #include "support/HeadlessWorld.h"
 
@@ -16,14 +18,23 @@ using testing_support::HeadlessWorld;
 
 namespace {
 
-TEST(SdkTask, ContinueWithRunsOnTheWorkerWithTheEndedTask) {
+class SdkTask : public ::testing::Test {
+protected:
+    template <class T>
+    TaskSource<T> Source() {
+        return TaskSource<T>(w.engine->sdk().dispatch());
+    }
+
     HeadlessWorld w;
-    Dispatch::Attach();
-    TaskSource<int> source;
+};
+
+TEST_F(SdkTask, ContinueWithRunsOnTheWorkerWithTheEndedTask) {
+    TaskSource<int> source = Source<int>();
     std::atomic<bool> onWorker{false};
     const auto main = std::this_thread::get_id();
+    const Dispatch& dispatch = *w.engine->sdk().dispatch();
     Task<std::string> next = source.task().ContinueWith([&](const Task<int>& t) {
-        onWorker = std::this_thread::get_id() != main && !Dispatch::OnMainThread();
+        onWorker = std::this_thread::get_id() != main && dispatch.OnWorker();
         return std::to_string(t.Result() * 2);
     });
     EXPECT_FALSE(next.Wait(20ms)) << "nothing runs before the task ends";
@@ -34,15 +45,15 @@ TEST(SdkTask, ContinueWithRunsOnTheWorkerWithTheEndedTask) {
     EXPECT_TRUE(onWorker);
 }
 
-TEST(SdkTask, AContinuationAddedAfterTheEndStillRuns) {
-    TaskSource<void> source;
+TEST_F(SdkTask, AContinuationAddedAfterTheEndStillRuns) {
+    TaskSource<void> source = Source<void>();
     source.SetResult();
     Task<int> next = source.task().ContinueWith([](const Task<void>&) { return 7; });
     ASSERT_TRUE(next.Wait(2s));
     EXPECT_EQ(next.Result(), 7);
 }
 
-TEST(SdkTask, OutcomesAreKeptAndAFailedResultFaultsTheContinuation) {
+TEST_F(SdkTask, OutcomesAreKeptAndAFailedResultFaultsTheContinuation) {
     struct Case {
         const char* name;
         void (*end)(const TaskSource<int>&);
@@ -56,7 +67,7 @@ TEST(SdkTask, OutcomesAreKeptAndAFailedResultFaultsTheContinuation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TaskSource<int> source;
+        TaskSource<int> source = Source<int>();
         c.end(source);
         EXPECT_FALSE(source.SetResult(5)) << "a task ends once";
         const Task<int> task = source.task();
@@ -75,8 +86,8 @@ TEST(SdkTask, OutcomesAreKeptAndAFailedResultFaultsTheContinuation) {
     }
 }
 
-TEST(SdkTask, AThrowingContinuationFaultsItsTaskWithTheText) {
-    TaskSource<void> source;
+TEST_F(SdkTask, AThrowingContinuationFaultsItsTaskWithTheText) {
+    TaskSource<void> source = Source<void>();
     Task<void> next =
         source.task().ContinueWith([](const Task<void>&) { throw std::runtime_error("no luck"); });
     source.SetResult();
@@ -85,9 +96,8 @@ TEST(SdkTask, AThrowingContinuationFaultsItsTaskWithTheText) {
     EXPECT_EQ(next.Exception(), "no luck");
 }
 
-TEST(SdkTask, ContinueWithOnMainThreadRunsInAFrameOnTheMainThread) {
-    HeadlessWorld w;
-    TaskSource<int> source;
+TEST_F(SdkTask, ContinueWithOnMainThreadRunsInAFrameOnTheMainThread) {
+    TaskSource<int> source = Source<int>();
     const auto main = std::this_thread::get_id();
     std::thread::id ranOn;
     int seen = 0;
@@ -97,24 +107,28 @@ TEST(SdkTask, ContinueWithOnMainThreadRunsInAFrameOnTheMainThread) {
     });
     std::thread([source] { source.SetResult(9); }).join();
     EXPECT_EQ(seen, 0) << "not inside the call that ended the task";
-    w.Frames(3);
-    EXPECT_EQ(seen, 9);
+    w.Frames(1);
+    EXPECT_EQ(seen, 9) << "handed over by the next frame";
     EXPECT_EQ(ranOn, main);
     EXPECT_TRUE(next.IsCompletedSuccessfully());
 }
 
-TEST(SdkTask, MainThreadWorkLeftByAGoneEngineRunsInTheNextOne) {
-    int runs = 0;
+TEST(SdkTaskOwner, ATaskThatEndsAfterItsEngineIsGoneRunsNothing) {
+    std::optional<TaskSource<int>> source;
+    auto ran = std::make_shared<std::atomic<int>>(0);
+    Task<void> onWorker, onMain;
     {
-        HeadlessWorld first;
-        Dispatch::Attach();
-        first.Frames(1);
+        HeadlessWorld w;
+        source.emplace(w.engine->sdk().dispatch());
+        onWorker = source->task().ContinueWith([ran](const Task<int>&) { ++*ran; });
+        onMain = source->task().ContinueWithOnMainThread([ran](const Task<int>&) { ++*ran; });
     }
-    Dispatch::ToMainThread([&] { ++runs; });
-    HeadlessWorld second;
-    Dispatch::Attach();
-    second.Frames(2);
-    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(source->SetResult(1));
+    HeadlessWorld next;
+    next.Frames(3);
+    EXPECT_EQ(*ran, 0);
+    EXPECT_FALSE(onWorker.IsCompleted());
+    EXPECT_FALSE(onMain.IsCompleted());
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/PointerEventData.h"
 #include "engine/object/Ref.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Image.h"
+#include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "support/HeadlessWorld.h"
@@ -76,6 +80,79 @@ TEST(Tween, RemovingTheTargetKillsItsTweensWithoutCompletingThem) {
     EXPECT_EQ(w.world().LiveCount(), before - 1);
     w.Seconds(1);
     EXPECT_FALSE(completed);
+}
+
+namespace {
+enum class StartedIn { Start, Update, Routine, PointerDown, BetweenFrames };
+
+// Starts a 0.2 s move from one place of the frame and, when it ends, a chained 0.1 s one;
+// notes the game time of each start and end.
+class Mover : public ComponentOf<Mover> {
+public:
+    explicit Mover(StartedIn place) : where(place) {}
+    StartedIn where;
+    double started = -1, ended = -1, chainEnded = -1;
+
+    void Begin() {
+        if (started >= 0) return;
+        started = Time::time();
+        Tweens::LocalMove(transform(), {1, 0, 0}, 0.2f).OnComplete([this] {
+            ended = Time::time();
+            Tweens::LocalMove(transform(), {2, 0, 0}, 0.1f).OnComplete([this] { chainEnded = Time::time(); });
+        });
+    }
+    Routine Later() {
+        co_await WaitSeconds{0.05f};
+        Begin();
+    }
+    void Start() override {
+        if (where == StartedIn::Start) Begin();
+        if (where == StartedIn::Routine) StartRoutine(Later());
+    }
+    void Update() override {
+        if (where == StartedIn::Update) Begin();
+    }
+    unsigned PointerEvents() const override { return kPointerDown; }
+    void OnPointerDown(const PointerEventData&) override { Begin(); }
+};
+
+struct Restarter : ComponentOf<Restarter> {
+    TweenHandle tween;
+    void Start() override { tween.Restart(); }
+};
+}  // namespace
+
+TEST(Tween, ATweenStartedAnywhereInAFrameEndsItsDurationLaterAndSoDoesItsChain) {
+    for (StartedIn where : {StartedIn::Start, StartedIn::Update, StartedIn::Routine, StartedIn::PointerDown,
+                            StartedIn::BetweenFrames}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        HeadlessWorld w;
+        GameObject& canvas = w.world().CreateObject("canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& target = w.world().CreateObject("target", &canvas.transform());
+        target.AddComponent<Image>().size = {400, 400};
+        Mover& mover = target.AddComponent<Mover>(where);
+        w.Frames(3);
+        if (where == StartedIn::PointerDown) w.backend->QueuePointer({PointerInput::Kind::Down, {207, 448}});
+        if (where == StartedIn::BetweenFrames) mover.Begin();
+        w.Seconds(0.5);
+        ASSERT_GE(mover.started, 0);
+        EXPECT_NEAR(mover.ended - mover.started, 0.2, 1e-6);
+        EXPECT_NEAR(mover.chainEnded - mover.ended, 0.1, 1e-6);
+        EXPECT_FLOAT_EQ(target.transform().localPosition.x, 2);
+    }
+}
+
+TEST(Tween, ARestartedTweenPlaysItsWholeLengthFromTheRestart) {
+    HeadlessWorld w;
+    Transform& t = w.world().CreateObject("t").transform();
+    TweenHandle h = Tweens::LocalMove(t, {1, 0, 0}, 0.5f).SetEase(Ease::Linear).SetAutoKill(false);
+    w.Frames(6);
+    w.world().CreateObject("r").AddComponent<Restarter>().tween = h;
+    w.Frames(1);  // restarted in this frame's start step: still at its start
+    EXPECT_FLOAT_EQ(t.localPosition.x, 0);
+    w.Frames(15);
+    EXPECT_NEAR(t.localPosition.x, 0.5f, 1e-5);
 }
 
 TEST(Tween, KillWithCompleteJumpsToTheEnd) {

@@ -7,6 +7,7 @@
 
 #include "engine/input/PointerSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/sdk/Services.h"
 #include "engine/sdk/ads/AdNetwork.h"
 #include "engine/sdk/ads/MobileAds.h"
 #include "engine/sdk/ads/RewardedAd.h"
@@ -43,9 +44,6 @@ public:
                         Units interstitial = {"real-interstitial-a"}, Units rewarded = {"real-rewarded-a"},
                         Units iOS = {"real-ios-a"})
         : w(On(platform)) {
-        AdNetwork::SetMode(engine::sdk::AdNetworkMode::Fill);
-        AdNetwork::ClearRequests();
-        w.engine->trace.CaptureLog(true);
         ads = &w.world().CreateObject("AdMob").AddComponent<AdMobSystem>();
         ads->sampleAd = sampleAd;
         ads->volume = 0.25f;
@@ -86,7 +84,7 @@ public:
         return false;
     }
     void CloseAdvert() {
-        const auto close = AdNetwork::CloseControlPosition();
+        const auto close = AdNetwork::CloseControlPosition(w.engine->sdk());
         ASSERT_TRUE(close);
         w.backend->QueuePointer({engine::PointerInput::Kind::Down, *close});
         w.backend->QueuePointer({engine::PointerInput::Kind::Up, *close});
@@ -159,7 +157,10 @@ TEST(Ads, StartPublishesTheManagerAndHandsTheVolumeToTheSdk) {
     EXPECT_EQ(AdMobSystem::get, nullptr) << "published by the start step";
     w.Frames(1);
     EXPECT_EQ(AdMobSystem::get, &ads);
-    EXPECT_FLOAT_EQ(engine::sdk::MobileAds::ApplicationVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(engine::sdk::MobileAds::ApplicationVolume(w.engine->sdk()), 0.4f);
+    w.Frames(1);
+    EXPECT_TRUE(engine::sdk::MobileAds::IsInitialized(w.engine->sdk()))
+        << "started on the worker by the next frame";
     w.world().Destroy(ads.gameObject());
     EXPECT_EQ(AdMobSystem::get, nullptr);
 }
@@ -273,7 +274,7 @@ TEST(Ads, TestDevicesGoWithEveryRequest) {
         f.ads->Request_Banner(0, false, AdSize::Banner(), 10, 20);
         f.ads->Request_Interstitial(0);
         f.ads->Request_Rewarded(0);
-        const auto requests = AdNetwork::Requests();
+        const auto requests = AdNetwork::Requests(f.w.engine->sdk());
         ASSERT_EQ(requests.size(), 4u);
         for (const auto& r : requests)
             EXPECT_EQ(r.request.testDeviceIds, testDevices ? Units{"TEST-DEVICE-7"} : Units{});

@@ -11,7 +11,9 @@
 
 #include "engine/sdk/App.h"
 #include "engine/sdk/DynamicLinks.h"
+#include "engine/sdk/Messaging.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "engine/sdk/Services.h"
 #include "game/services/FirebaseSystem.h"
 #include "support/HeadlessWorld.h"
 
@@ -34,22 +36,17 @@ public:
                              std::optional<DependencyStatus> status = std::nullopt,
                              const char* language = "ja-JP")
         : w(Settings(platform, language)) {
-        RemoteConfig& config = RemoteConfig::DefaultInstance();
-        config.Reset();
+        RemoteConfig& config = Config();
         config.SetClock([] { return kNow; });
         config.SetSource(w.saveDir() / "remote_config.json");
         if (outcome) config.ForceNextFetch(*outcome);
-        engine::sdk::App::ForceDependencyStatus(status);
+        engine::sdk::App::ForceDependencyStatus(w.engine->sdk(), status);
         std::filesystem::create_directories(w.saveDir());
         std::ofstream(w.saveDir() / "remote_config.json") << R"({"greeting":"hi"})";
-        w.engine->trace.CaptureLog(true);
         firebase = &w.world().CreateObject("Firebase").AddComponent<FirebaseSystem>();
     }
-    ~FirebaseFixture() {
-        engine::sdk::App::ForceDependencyStatus(std::nullopt);
-        RemoteConfig::DefaultInstance().Reset();
-        RemoteConfig::DefaultInstance().SetSource({});
-    }
+
+    RemoteConfig& Config() { return RemoteConfig::DefaultInstance(w.engine->sdk()); }
 
     static engine::EngineSettings Settings(PlatformKind platform, const char* language) {
         engine::EngineSettings s;
@@ -62,12 +59,12 @@ public:
         for (const auto& e : w.engine->trace.Events("log")) out.push_back(e["text"]);
         return out;
     }
-    // Runs frames (letting the worker catch up) until `done` holds; false after about 2 s.
-    bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 400; ++i) {
+    // Runs frames until `done` holds; false after `frames`. The worker's work of a frame is
+    // finished by the next one, so no waiting is needed.
+    bool Until(const std::function<bool()>& done, int frames = 5) {
+        for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             w.Frames(1);
-            std::this_thread::sleep_for(5ms);
         }
         return done();
     }
@@ -177,10 +174,10 @@ TEST(Firebase, EachFetchOutcomeHasItsLines) {
         EXPECT_EQ(calls, c.completes ? 1 : 0);
         if (c.completes) {
             EXPECT_EQ(calledOn, std::this_thread::get_id()) << "the callback runs on the main thread";
-            EXPECT_TRUE(f.Until([] { return RemoteConfig::DefaultInstance().GetString("greeting") == "hi"; }))
+            EXPECT_TRUE(f.Until([&] { return f.Config().GetString("greeting") == "hi"; }))
                 << "the fetched values are activated";
         } else {
-            EXPECT_EQ(RemoteConfig::DefaultInstance().GetString("greeting"), std::nullopt);
+            EXPECT_EQ(f.Config().GetString("greeting"), std::nullopt);
         }
     }
 }
@@ -226,14 +223,28 @@ TEST(Firebase, WrappersLogUnderTheStandardNamesInTheirParameterOrder) {
 TEST(Firebase, AReceivedLinkIsLoggedAsItArrived) {
     FirebaseFixture f;
     ASSERT_TRUE(f.Until([&] { return f.firebase->GetFirebaseInitialized(); }));
-    engine::sdk::DynamicLinks::DynamicLinkReceived.Raise({});
-    engine::sdk::DynamicLinks::Deliver("https://SipOrToss.PAGE.Link/Invite?From=KiM");
+    engine::sdk::DynamicLinks::DynamicLinkReceived(f.w.engine->sdk()).Raise({});
+    engine::sdk::DynamicLinks::Deliver(f.w.engine->sdk(), "https://SipOrToss.PAGE.Link/Invite?From=KiM");
     ASSERT_TRUE(f.Until([&] { return f.Logged("Received dynamic link"); }));
     std::vector<std::string> links;
     for (const std::string& line : f.Logs())
         if (line.rfind("Received dynamic link", 0) == 0) links.push_back(line);
     EXPECT_EQ(links,
               std::vector<std::string>{"Received dynamic link https://SipOrToss.PAGE.Link/Invite?From=KiM"});
+}
+
+TEST(Firebase, ItsListenersGoWithTheComponent) {
+    FirebaseFixture f;
+    ASSERT_TRUE(f.Until([&] { return f.firebase->GetFirebaseInitialized(); }));
+    engine::sdk::Services& sdk = f.w.engine->sdk();
+    EXPECT_EQ(engine::sdk::DynamicLinks::DynamicLinkReceived(sdk).Count(), 1u);
+    f.w.world().Destroy(f.firebase->gameObject());
+    EXPECT_EQ(engine::sdk::DynamicLinks::DynamicLinkReceived(sdk).Count(), 0u);
+    EXPECT_EQ(engine::sdk::Messaging::TokenReceived(sdk).Count(), 0u);
+    EXPECT_EQ(engine::sdk::Messaging::MessageReceived(sdk).Count(), 0u);
+    engine::sdk::DynamicLinks::Deliver(sdk, "https://siptoss.page.link/after");
+    f.w.Frames(3);
+    EXPECT_FALSE(f.Logged("Received dynamic link"));
 }
 
 TEST(Firebase, ShortLinksAreLoggedWithTheirOutcome) {

@@ -10,6 +10,7 @@
 #include "engine/object/SceneManager.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/RenderSystem.h"
+#include "game/core/Core.h"
 #include "game/core/SaveLoadSystem.h"
 #include "scenes/SceneDefinitions.h"
 #include "support/HeadlessWorld.h"
@@ -17,11 +18,12 @@
 
 namespace fixture_parts {
 
-// The shipped Boot, Menu and Game scenes on a headless engine, built as the app builds
-// them: the boot scene, the record loaded (or made, on a first start), then the menu and the
-// game. No frame has run when the constructor returns, so a fixture can still set fields
-// before the scenes' start callbacks read them. Presses go through the real pointer path
-// (window pixels, top-left origin, as the platform reports them).
+// The shipped Boot, Menu and Game scenes on a headless engine, built at once: the boot
+// scene, the record loaded (or made, on a first start), then the menu and the game, without
+// the boot routine's logo, opening and loader. No frame has run when the constructor
+// returns, so a fixture can still set fields before the scenes' start callbacks read them.
+// Presses go through the real pointer path (window pixels, top-left origin, as the platform
+// reports them).
 class FixtureWorld {
 public:
     explicit FixtureWorld(std::uint64_t seed) : w(Seeded(seed)) {
@@ -33,6 +35,9 @@ public:
         if (SaveLoadSystem* save = SaveLoadSystem::get) save->StartRoutine(save->Init(), "Init");
         scenes.LoadNow("Menu");
         scenes.LoadNow("Game");
+        // The scenes are all here already: the boot routine (logo, opening, the loader's
+        // transition) would read the record again and bring them in a second time.
+        if (Core::get) Core::get->SetEnabled(false);
     }
     FixtureWorld(const FixtureWorld&) = delete;
     FixtureWorld& operator=(const FixtureWorld&) = delete;

@@ -139,8 +139,8 @@ TEST(MenuUITest, TheFirstObjectDropsWhenTheHudHasArrived) {
     MenuFixture f;
     f.ClickUi(*f.playButton);
     f.Forget();
-    // 0.1 s of delay and 0.1 s of slide: twelve frames at 60 Hz, the press frame the first.
-    f.w.Frames(10);
+    // 0.1 s of delay and 0.1 s of slide: twelve frames at 60 Hz after the press frame.
+    f.w.Frames(11);
     EXPECT_TRUE(f.Events("spawn").empty());
     EXPECT_GT(f.hudGroup->localPosition.y, 0);
     EXPECT_LT(f.menuGroup->localPosition.y, 0);

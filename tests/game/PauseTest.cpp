@@ -83,7 +83,7 @@ TEST(Pause, FreezesTheRunAndResumesTheReactionTimeExactly) {
 
     f.ClickUi(*f.pausePlay);
     EXPECT_TRUE(object->gameObject().GetComponent<engine::BoxCollider2D>()->enabled());
-    f.w.Frames(16);
+    f.w.Frames(17);
     EXPECT_EQ(engine::Time::timeScale(), 0);  // frozen until the closing zoom ends
     EXPECT_EQ(f.IconScale(), icon);
     f.w.Frames(1);  // 0.3 s after the press
@@ -113,7 +113,7 @@ TEST(Pause, AFallingObjectGoesOnFromWhereItStopped) {
     f.w.Seconds(1);
     EXPECT_EQ(object->transform().localPosition, stopped);
     f.ClickUi(*f.pausePlay);
-    f.w.Frames(17);  // 0.3 s: the closing zoom ends and time runs again from the next frame
+    f.w.Frames(18);  // 0.3 s: the closing zoom ends and time runs again from the next frame
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_EQ(object->transform().localPosition, stopped);
     f.w.Frames(1);

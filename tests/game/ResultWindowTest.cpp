@@ -49,12 +49,12 @@ bool Offered(const RunFixture& f) {
 
 // Frames until the advert has been shown (the game's input is blocked meanwhile).
 void UntilAdvertShows(RunFixture& f) {
-    f.RunUntil([] { return engine::sdk::AdNetwork::FullScreenShowing(); }, 30);
+    f.RunUntil([&] { return engine::sdk::AdNetwork::FullScreenShowing(f.w.engine->sdk()); }, 30);
 }
 
 void CloseAdvert(RunFixture& f) {
     f.w.backend->QueueKey("Escape");
-    f.RunUntil([] { return !engine::sdk::AdNetwork::FullScreenShowing(); }, 30);
+    f.RunUntil([&] { return !engine::sdk::AdNetwork::FullScreenShowing(f.w.engine->sdk()); }, 30);
 }
 
 }  // namespace
@@ -220,7 +220,7 @@ TEST(ResultWindow, WithoutAnAdvertThePressIsLoggedAndChangesNothing) {
     EXPECT_EQ(Logged(f, "GameUI_End: no rewarded advert to show"), 1);
     EXPECT_TRUE(Offered(f));
     EXPECT_EQ(f.data->money, 120);
-    EXPECT_FALSE(engine::sdk::AdNetwork::FullScreenShowing());
+    EXPECT_FALSE(engine::sdk::AdNetwork::FullScreenShowing(f.w.engine->sdk()));
 }
 
 TEST(ResultWindow, GoingHomeHidesTheWindowAndSlidesBothGroupsToRest) {
@@ -234,7 +234,7 @@ TEST(ResultWindow, GoingHomeHidesTheWindowAndSlidesBothGroupsToRest) {
     EXPECT_FALSE(f.end->gameObject().activeSelf());
     EXPECT_FALSE(f.endAlpha->gameObject().activeSelf());
     EXPECT_EQ(f.menu->money->text, "130");
-    f.w.Frames(10);
+    f.w.Frames(11);
     EXPECT_NE(f.menuGroup->localPosition.y, 0);
     f.w.Frames(1);  // 0.2 s after the press
     EXPECT_EQ(f.menuGroup->localPosition.y, 0);

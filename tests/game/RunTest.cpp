@@ -86,7 +86,7 @@ TEST(Run, PlayGameLogsRequestsSlidesAndDropsTheFirstObjectWhenTheHudArrives) {
     EXPECT_EQ(f.gm->Player(), engine::Ref<PlayerCell>(f.players[0]));
     EXPECT_EQ(f.Sounds(), (std::vector<std::string>{"sound_Button", "sound_ChangeScene"}));
 
-    f.w.Frames(10);  // the press frame was the slides' first
+    f.w.Frames(11);  // the slides start moving in the frame after the press
     EXPECT_FALSE(f.Current());
     EXPECT_GT(f.hud->mainGroupUI->localPosition.y, 0);
     f.w.Frames(1);  // 0.2 s: both groups have arrived
@@ -113,7 +113,7 @@ TEST(Run, DropsAreCopiesOfTemplatesTracedWhereTheyAppearAndVanish) {
 
     f.RunUntil([&] { return f.CountSound("sound_CupOnTheTable") > 0; }, 200);
     f.Answer(true);
-    f.w.Frames(5);
+    f.w.Frames(6);
     EXPECT_FALSE(f.Current());
     const auto removes = f.Events("remove");
     ASSERT_EQ(removes.size(), 1u);

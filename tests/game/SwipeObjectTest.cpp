@@ -95,7 +95,7 @@ TEST(SwipeObject, DownSlidesBackAndCanBeAnsweredAgain) {
     ObjectComponent* object = f.Current();
     f.SwipeObject(10, -60);
     EXPECT_LT(object->transform().localPosition.y, -3);  // it followed the finger down
-    f.w.Frames(5);
+    f.w.Frames(6);
     EXPECT_EQ(object->transform().localPosition, f.RestPoint());  // back at rest in 0.1 s
     EXPECT_TRUE(f.Triggers().empty());
     f.SwipeObject(0, 40);
@@ -134,7 +134,7 @@ TEST(SwipeObject, AnAnswerWhileFallingIsJudgedAtOnceAndFliesOffFromWhereItIs) {
     const Vec3 midway = object->transform().localPosition;
     EXPECT_GT(midway.y, -3 + 1);  // heading from high up, not from the rest point
     EXPECT_GT(midway.x, 1);
-    f.w.Frames(3);
+    f.w.Frames(4);
     EXPECT_FALSE(f.w.world().IsAlive(id));
     EXPECT_TRUE(At(f.Events("remove").back()["pos"], Json{6.0, -3.0, 0.0}));
     EXPECT_EQ(f.CountSound("sound_CupOnTheTable"), 0);  // the drop routine stopped with the answer

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <deque>
-#include <future>
-#include <mutex>
 
 #include "engine/Engine.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
-#include "engine/sdk/Dispatch.h"
+#include "engine/sdk/Services.h"
 #include "engine/sdk/ads/FullScreenAdView.h"
 
 namespace engine::sdk {
@@ -26,30 +21,6 @@ constexpr std::array<std::string_view, 8> kSampleUnits{
     "ca-app-pub-3940256099942544/2247696110", "ca-app-pub-3940256099942544/3986624511",
 };
 
-std::atomic<AdNetworkMode> mode{AdNetworkMode::Fill};
-
-struct RequestLog {
-    std::mutex mutex;
-    std::deque<AdNetwork::RequestRecord> records;
-};
-RequestLog& TheRequestLog() {
-    static RequestLog log;
-    return log;
-}
-
-// A load between its request and its delivery; belongs to the engine whose host made it.
-struct Ticket {
-    std::uint64_t host = 0;
-    double due = 0;
-    std::shared_future<std::optional<AdError>> answer;
-    std::function<void(const std::optional<AdError>&)> done;
-    bool finished = false;
-};
-std::vector<Ticket>& Tickets() {
-    static std::vector<Ticket> tickets;
-    return tickets;
-}
-
 std::optional<AdError> Answer(std::string_view unit, AdNetworkMode m) {
     if (m == AdNetworkMode::NoFill || !AdNetwork::IsSampleUnit(unit)) return AdError{AdNetwork::kNoFill};
     return std::nullopt;
@@ -57,11 +28,11 @@ std::optional<AdError> Answer(std::string_view unit, AdNetworkMode m) {
 
 }  // namespace
 
-void AdNetwork::SetMode(AdNetworkMode m) {
-    mode.store(m, std::memory_order_release);
+void AdNetwork::SetMode(Services& services, AdNetworkMode m) {
+    services.ads.mode_.store(m, std::memory_order_release);
 }
-AdNetworkMode AdNetwork::Mode() {
-    return mode.load(std::memory_order_acquire);
+AdNetworkMode AdNetwork::Mode(Services& services) {
+    return services.ads.mode_.load(std::memory_order_acquire);
 }
 
 std::optional<AdNetworkMode> AdNetwork::ParseMode(std::string_view text) {
@@ -87,112 +58,84 @@ const char* AdNetwork::FormatName(AdFormat format) {
     return "banner";
 }
 
-std::vector<AdNetwork::RequestRecord> AdNetwork::Requests() {
-    RequestLog& log = TheRequestLog();
-    std::lock_guard lock(log.mutex);
-    return {log.records.begin(), log.records.end()};
+std::vector<AdNetwork::RequestRecord> AdNetwork::Requests(Services& services) {
+    const auto& requests = services.ads.requests_;
+    return {requests.begin(), requests.end()};
 }
 
-void AdNetwork::ClearRequests() {
-    RequestLog& log = TheRequestLog();
-    std::lock_guard lock(log.mutex);
-    log.records.clear();
+std::shared_ptr<Services> AdNetwork::Reach(const std::weak_ptr<Services>& services, std::string_view who,
+                                           std::string_view unit) {
+    std::shared_ptr<Services> live = services.lock();
+    if (!live) Log::Warning("{}: its engine is gone; nothing is done ({})", who, unit);
+    return live;
 }
 
-void AdNetwork::Trace(const AdIdentity& ad, std::string_view op, std::string_view event) {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine || !engine->trace.IsActive()) return;
+void AdNetwork::Trace(Services& services, const AdIdentity& ad, std::string_view op, std::string_view event) {
+    engine::Trace& trace = services.engine().trace;
+    if (!trace.IsActive()) return;
     nlohmann::ordered_json slot =
         ad.slot ? nlohmann::ordered_json(*ad.slot) : nlohmann::ordered_json(nullptr);
-    engine->trace.Emit("ad", {{"op", op},
-                              {"format", FormatName(ad.format)},
-                              {"slot", std::move(slot)},
-                              {"unit", ad.unit},
-                              {"event", event}});
+    trace.Emit("ad", {{"op", op},
+                      {"format", FormatName(ad.format)},
+                      {"slot", std::move(slot)},
+                      {"unit", ad.unit},
+                      {"event", event}});
 }
 
-void AdNetwork::Load(const AdIdentity& ad, const AdRequest& request,
+void AdNetwork::Load(Services& services, const AdIdentity& ad, const AdRequest& request,
                      std::function<void(const std::optional<AdError>&)> done) {
-    Trace(ad, "request");
-    {
-        RequestLog& log = TheRequestLog();
-        std::lock_guard lock(log.mutex);
-        log.records.push_back({ad, request});
-        if (log.records.size() > kRequestLogSize) log.records.pop_front();
-    }
-    if (!Engine::TryCurrent()) {
-        Log::Warning("ads: a load was requested with no engine running; it is never answered");
-        return;
-    }
-    Dispatch::Attach();
-    Dispatch::AddFrameTick(&AdNetwork::Poll);
-    const AdNetworkMode m = Mode();
-    auto promise = std::make_shared<std::promise<std::optional<AdError>>>();
+    Trace(services, ad, "request");
+    AdNetwork& self = services.ads;
+    self.requests_.push_back({ad, request});
+    if (self.requests_.size() > kRequestLogSize) self.requests_.pop_front();
+    const AdNetworkMode m = Mode(services);
     Ticket ticket;
-    ticket.host = Dispatch::HostGeneration();
     ticket.due =
-        Engine::Current().time.unscaledTotal + (m == AdNetworkMode::Slow ? kSlowLoadSeconds : kLoadSeconds);
-    ticket.answer = promise->get_future().share();
+        services.engine().time.unscaledTotal + (m == AdNetworkMode::Slow ? kSlowLoadSeconds : kLoadSeconds);
+    ticket.answer = Answer(ad.unit, m);
     ticket.done = std::move(done);
-    Tickets().push_back(std::move(ticket));
-    Dispatch::ToWorker([promise, unit = ad.unit, m] { promise->set_value(Answer(unit, m)); });
+    self.tickets_.push_back(std::move(ticket));
 }
 
-void AdNetwork::Poll() {
-    auto& tickets = Tickets();
-    if (tickets.empty()) return;
-    Engine& engine = Engine::Current();
-    const std::uint64_t host = Dispatch::HostGeneration();
-    const double now = engine.time.unscaledTotal;
-    for (Ticket& t : tickets) {
-        if (t.host != host) {
-            t.finished = true;
-            continue;
-        }
-        if (t.finished || now + 1e-9 < t.due) continue;
-        t.finished = true;
-        // The worker answers within microseconds; waiting here keeps the delivery frame fixed.
-        engine.mainThread.Post([answer = t.answer, done = std::move(t.done)] {
-            std::optional<AdError> outcome;
-            try {
-                outcome = answer.get();
-            } catch (const std::exception&) {
-                outcome = AdError{"the network did not answer"};
-            }
-            done(outcome);
-        });
+void AdNetwork::QueueDueDeliveries() {
+    if (tickets_.empty()) return;
+    const double now = services_.engine().time.unscaledTotal;
+    const auto due = [now](const Ticket& t) { return now + 1e-9 >= t.due; };
+    for (Ticket& t : tickets_) {
+        if (!due(t)) continue;
+        PostToMainThread(services_, [answer = t.answer, done = std::move(t.done)] { done(answer); });
     }
-    std::erase_if(tickets, [](const Ticket& t) { return t.finished; });
+    std::erase_if(tickets_, due);
 }
 
-void AdNetwork::PostToMainThread(std::function<void()> work) {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return;
-    engine->mainThread.Post(std::move(work));
+void AdNetwork::PostToMainThread(Services& services, std::function<void()> work) {
+    services.dispatch()->ToMainThread(std::move(work));
 }
 
-bool AdNetwork::FullScreenShowing() {
-    return FullScreenAdView::showing != nullptr;
+bool AdNetwork::FullScreenShowing(Services& services) {
+    return services.ads.showing_ != nullptr;
 }
 
-void AdNetwork::ShowFullScreen(AdFormat format, float countdownSeconds, std::function<void()> onCountdownEnd,
-                               std::function<void()> onClosed) {
-    if (!Engine::TryCurrent()) {
-        Log::Warning("ads: a full-screen advert cannot show with no engine running");
+void AdNetwork::ShowFullScreen(Services& services, AdFormat format, float countdownSeconds,
+                               std::function<void()> onCountdownEnd, std::function<void()> onClosed) {
+    if (FullScreenShowing(services)) {
+        Log::Warning("ads: a full-screen advert is showing already; another cannot");
         return;
     }
-    FullScreenAdView::Open(format, countdownSeconds, std::move(onCountdownEnd), std::move(onClosed));
+    services.ads.showing_ = &FullScreenAdView::Open(services.engine(), format, countdownSeconds,
+                                                    std::move(onCountdownEnd), std::move(onClosed));
 }
 
-std::optional<Vec2> AdNetwork::CloseControlPosition() {
-    if (!FullScreenAdView::showing) return std::nullopt;
-    const Rect r = FullScreenAdView::showing->CloseRect();
+std::optional<Vec2> AdNetwork::CloseControlPosition(Services& services) {
+    const FullScreenAdView* view = services.ads.showing_.get();
+    if (!view) return std::nullopt;
+    const Rect r = view->CloseRect();
     return Vec2{r.x + r.w / 2, r.y + r.h / 2};
 }
 
-float AdNetwork::PixelsPerDp() {
-    if (Application::platform() == PlatformKind::IOS) return 1.0f;
-    const float dpi = Screen::dpi();
+float AdNetwork::PixelsPerDp(const Engine& engine) {
+    if (engine.settings.platform == PlatformKind::IOS) return 1.0f;
+    const float dpi = engine.backend.ScreenDpi();
     return dpi > 0 ? dpi / 160.0f : 1.0f;
 }
 

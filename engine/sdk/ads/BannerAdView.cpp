@@ -17,10 +17,8 @@ constexpr float kHalfWidth = RenderSystem::kCanvasWidth / 2;
 constexpr float kHalfHeight = RenderSystem::kCanvasHeight / 2;
 }  // namespace
 
-void BannerAdView::Open(const std::shared_ptr<BannerState>& state) {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return;
-    World& world = engine->world;
+void BannerAdView::Open(Engine& engine, const std::shared_ptr<BannerState>& state) {
+    World& world = engine.world;
     GameObject& root = world.CreateObject("[Ad] Banner");
     root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
     GameObject& frame = world.CreateObject("Frame", &root.transform());
@@ -63,10 +61,11 @@ void BannerAdView::Layout(const BannerState& state) {
     Image* image = image_.get();
     TextLabel* label = label_.get();
     if (!image || !label) return;
-    const RenderSystem& render = Engine::Current().render();
+    const RenderSystem& render = engine().render();
     const float scale = render.canvasScale();
     if (scale <= 0) return;
-    const float unitsPerDp = AdNetwork::PixelsPerDp() / scale;
+    const float ppd = AdNetwork::PixelsPerDp(engine());
+    const float unitsPerDp = ppd / scale;
     const float w =
         state.size.fullWidth ? RenderSystem::kCanvasWidth : static_cast<float>(state.size.width) * unitsPerDp;
     const float h = static_cast<float>(state.size.height) * unitsPerDp;
@@ -99,7 +98,6 @@ void BannerAdView::Layout(const BannerState& state) {
         }
     } else {
         // The point is in dp from the top-left of the screen, not of the letterboxed canvas.
-        const float ppd = AdNetwork::PixelsPerDp();
         const Vec2 topLeft =
             render.WindowToCanvas({static_cast<float>(state.x) * ppd, static_cast<float>(state.y) * ppd});
         centre = {state.size.fullWidth ? 0 : topLeft.x + w / 2, topLeft.y - h / 2};

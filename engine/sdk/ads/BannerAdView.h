@@ -19,8 +19,8 @@ class BannerAdView : public ComponentOf<BannerAdView> {
 public:
     static constexpr int kSortingOrder = 31000;
 
-    // Main thread: makes the view of `state` in the running world.
-    static void Open(const std::shared_ptr<BannerState>& state);
+    // Main thread: makes the view of `state` in the engine's world.
+    static void Open(Engine& engine, const std::shared_ptr<BannerState>& state);
 
     void Update() override;
     void OnDestroy() override;

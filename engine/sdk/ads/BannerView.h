@@ -9,14 +9,19 @@
 
 namespace engine::sdk {
 
+class Services;
+
 // A banner advert at one of the screen's anchors or at a point. It is drawn while shown and
 // loaded; Show before the load completes draws it once it has. Main thread; events arrive
 // there in a frame after what raised them.
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
-    static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, AdPosition position);
+    // A banner of the engine that `services` belong to.
+    static std::shared_ptr<BannerView> Create(Services& services, std::string adUnitId, AdSize size,
+                                              AdPosition position);
     // The banner's top-left corner at (x, y) density-independent units from the screen's top-left.
-    static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, int x, int y);
+    static std::shared_ptr<BannerView> Create(Services& services, std::string adUnitId, AdSize size, int x,
+                                              int y);
 
     Event<> OnAdLoaded;
     Event<AdError> OnAdFailedToLoad;
@@ -40,11 +45,13 @@ public:
     bool IsDestroyed() const { return !state_; }
 
     // Use Create: events are delivered through shared ownership.
-    BannerView(std::string adUnitId, AdSize size, std::optional<AdPosition> position, int x, int y);
+    BannerView(std::weak_ptr<Services> services, std::string adUnitId, AdSize size,
+               std::optional<AdPosition> position, int x, int y);
 
 private:
     static std::shared_ptr<BannerView> Made(std::shared_ptr<BannerView> banner);
 
+    std::weak_ptr<Services> services_;
     std::string adUnitId_;
     std::optional<int> slot_;
     std::shared_ptr<BannerState> state_;

@@ -11,11 +11,10 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextLabel.h"
-#include "engine/time/Time.h"
+#include "engine/sdk/Services.h"
+#include "engine/sdk/ads/AdNetwork.h"
 
 namespace engine::sdk {
-
-FullScreenAdView* FullScreenAdView::showing = nullptr;
 
 namespace {
 constexpr float kHalfWidth = RenderSystem::kCanvasWidth / 2;
@@ -43,10 +42,9 @@ TextLabel& AddLabel(World& world, Transform& parent, const char* name, Vec2 at, 
 }
 }  // namespace
 
-FullScreenAdView& FullScreenAdView::Open(AdFormat format, float countdownSeconds,
+FullScreenAdView& FullScreenAdView::Open(Engine& engine, AdFormat format, float countdownSeconds,
                                          std::function<void()> onCountdownEnd,
                                          std::function<void()> onClosed) {
-    Engine& engine = Engine::Current();
     GameObject& root = engine.world.CreateObject("[Ad] Full screen");
     root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
     FullScreenAdView& view = root.AddComponent<FullScreenAdView>();
@@ -55,7 +53,6 @@ FullScreenAdView& FullScreenAdView::Open(AdFormat format, float countdownSeconds
     view.onCountdownEnd_ = std::move(onCountdownEnd);
     view.onClosed_ = std::move(onClosed);
     view.Build();
-    showing = &view;
     engine.input().SetBlocked(true);
     return view;
 }
@@ -87,7 +84,7 @@ void FullScreenAdView::Build() {
 }
 
 Rect FullScreenAdView::CloseRect() const {
-    const RenderSystem& render = Engine::Current().render();
+    const RenderSystem& render = engine().render();
     const Vec2 topLeft =
         render.CanvasToWindow({kCloseCentre.x - kCloseSize / 2, kCloseCentre.y + kCloseSize / 2});
     const Vec2 bottomRight =
@@ -112,7 +109,7 @@ void FullScreenAdView::ShowRemaining() {
 void FullScreenAdView::Update() {
     if (closed_) return;
     if (!countdownDone_) {
-        remaining_ -= Time::unscaledDeltaTime();
+        remaining_ -= engine().time.unscaledDelta;
         if (remaining_ <= 0) {
             countdownDone_ = true;
             if (onCountdownEnd_) onCountdownEnd_();
@@ -123,7 +120,7 @@ void FullScreenAdView::Update() {
 }
 
 bool FullScreenAdView::CloseRequested() {
-    const PlatformEvents& events = Engine::Current().events();
+    const PlatformEvents& events = engine().events();
     for (const std::string& key : events.keys)
         if (key == "Escape" || key == "AC Back") return true;
     const Rect close = CloseRect();
@@ -146,13 +143,8 @@ void FullScreenAdView::Close() {
 }
 
 void FullScreenAdView::OnDestroy() {
-    if (showing != this) return;
-    showing = nullptr;
-    if (Engine* engine = Engine::TryCurrent()) engine->input().SetBlocked(false);
-}
-
-FullScreenAdView::~FullScreenAdView() {
-    if (showing == this) showing = nullptr;
+    // Gone already for the network: this was the one showing, so the game gets its input back.
+    if (!AdNetwork::FullScreenShowing(engine().sdk())) engine().input().SetBlocked(false);
 }
 
 }  // namespace engine::sdk

@@ -20,11 +20,9 @@ namespace engine::sdk {
 class FullScreenAdView : public ComponentOf<FullScreenAdView> {
 public:
     static constexpr int kSortingOrder = 32000;
-    // The view showing now (main thread); nullptr when none.
-    static FullScreenAdView* showing;
 
-    // Builds the view in the running world and blocks input until it closes.
-    static FullScreenAdView& Open(AdFormat format, float countdownSeconds,
+    // Builds the view in the engine's world and blocks its input until it closes.
+    static FullScreenAdView& Open(Engine& engine, AdFormat format, float countdownSeconds,
                                   std::function<void()> onCountdownEnd, std::function<void()> onClosed);
 
     // The close control, window pixels, top-left origin.
@@ -32,7 +30,6 @@ public:
 
     void Update() override;
     void OnDestroy() override;
-    ~FullScreenAdView() override;
 
 private:
     void Build();

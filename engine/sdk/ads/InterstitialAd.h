@@ -8,13 +8,16 @@
 
 namespace engine::sdk {
 
+class Services;
+
 // A full-screen advert shown between screens; one load serves one showing. Main thread;
 // events arrive there in a frame after what raised them.
 class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
 public:
     static constexpr float kCountdownSeconds = 3;
 
-    static std::shared_ptr<InterstitialAd> Create(std::string adUnitId);
+    // An advert of the engine that `services` belong to.
+    static std::shared_ptr<InterstitialAd> Create(Services& services, std::string adUnitId);
 
     Event<> OnAdLoaded;
     Event<AdError> OnAdFailedToLoad;
@@ -35,9 +38,11 @@ public:
     const std::string& adUnitId() const { return adUnitId_; }
 
     // Use Create: events are delivered through shared ownership.
-    explicit InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
+    InterstitialAd(std::weak_ptr<Services> services, std::string adUnitId)
+        : services_(std::move(services)), adUnitId_(std::move(adUnitId)) {}
 
 private:
+    std::weak_ptr<Services> services_;
     std::string adUnitId_;
     std::optional<int> slot_;
     bool loaded_ = false;

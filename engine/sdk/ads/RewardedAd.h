@@ -8,6 +8,8 @@
 
 namespace engine::sdk {
 
+class Services;
+
 // A full-screen advert that can pay a reward. For one showing, OnUserEarnedReward
 // (when earned) reaches subscribers before OnAdClosed. Events arrive on the main thread.
 class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
@@ -15,7 +17,8 @@ public:
     // How long the advert plays before the reward is earned (unscaled seconds).
     static constexpr float kCountdownSeconds = 5;
 
-    static std::shared_ptr<RewardedAd> Create(std::string adUnitId);
+    // An advert of the engine that `services` belong to.
+    static std::shared_ptr<RewardedAd> Create(Services& services, std::string adUnitId);
 
     Event<> OnAdLoaded;
     Event<AdError> OnAdFailedToLoad;
@@ -36,14 +39,16 @@ public:
     void SetSlot(int slot) { slot_ = slot; }
     AdIdentity identity() const { return {AdFormat::Rewarded, adUnitId_, slot_}; }
 
-    explicit RewardedAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
+    // Use Create: events are delivered through shared ownership.
+    RewardedAd(std::weak_ptr<Services> services, std::string adUnitId)
+        : services_(std::move(services)), adUnitId_(std::move(adUnitId)) {}
 
 private:
+    std::weak_ptr<Services> services_;
     std::string adUnitId_;
     std::optional<int> slot_;
     bool loaded_ = false;
     bool shown_ = false;
-    friend class AdNetwork;
 };
 
 }  // namespace engine::sdk

@@ -1,9 +1,7 @@
-#include "scenes/PopIn.h"
+#include "game/components/PopIn.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/tween/TweenManager.h"
-
-namespace scenes {
 
 void PopIn::OnEnable() {
     engine::Transform& t = transform();
@@ -14,5 +12,3 @@ void PopIn::OnEnable() {
         .SetEase(engine::Ease::OutBack)
         .SetUpdate(engine::UpdateMode::Unscaled);
 }
-
-}  // namespace scenes

@@ -2,8 +2,6 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 
-namespace scenes {
-
 // A button's on-show animation: each time its object is shown it pops from a smaller
 // scale to 1. Unscaled, so it plays in windows opened while the game is paused.
 class PopIn : public engine::ComponentOf<PopIn> {
@@ -14,5 +12,3 @@ public:
 
     void OnEnable() override;
 };
-
-}  // namespace scenes

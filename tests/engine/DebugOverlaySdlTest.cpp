@@ -1,0 +1,108 @@
+// The window's debug overlay and the game's pointer: while shown, presses on its panels are
+// its own; while hidden, or without panels, every event is the game's.
+#include <SDL.h>
+#include <imgui.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "backends/sdl/SdlBackend.h"
+#include "engine/debug/FrameTimes.h"
+#include "engine/debug/LogHistory.h"
+#include "engine/render/DrawList.h"
+
+using engine::PlatformEvents;
+using engine::PointerInput;
+
+namespace {
+
+const bool kNullAudioDriver = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+
+bool HaveVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+SDL_Event Button(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+// A window whose pointer rests at (x, y) and whose overlay has drawn a frame or two since.
+struct Window {
+    Window() {
+        backend.Overlay()->SetConsole(&history);
+        backend.Overlay()->SetGraph(&times);
+    }
+    void PointerAt(int x, int y) {
+        SDL_WarpMouseInWindow(backend.Window(), x, y);
+        for (int i = 0; i < 3; ++i) {
+            PlatformEvents ignored;
+            backend.PollEvents(ignored);
+            backend.Renderer().Present(frame);
+        }
+    }
+    std::vector<PointerInput::Kind> Deliver(std::initializer_list<SDL_Event> events) {
+        for (SDL_Event e : events) SDL_PushEvent(&e);
+        PlatformEvents out;
+        backend.PollEvents(out);
+        std::vector<PointerInput::Kind> kinds;
+        for (const PointerInput& p : out.pointer) kinds.push_back(p.kind);
+        return kinds;
+    }
+
+    engine::SdlBackend backend{{.vsync = false}};
+    engine::LogHistory history;
+    engine::FrameTimes times;
+    engine::DrawList frame;
+};
+
+using Kinds = std::vector<PointerInput::Kind>;
+constexpr auto kDown = PointerInput::Kind::Down;
+constexpr auto kUp = PointerInput::Kind::Up;
+
+}  // namespace
+
+TEST(DebugOverlaySdl, PressesOnAShownPanelAreItsOwnAndHiddenTheyAreTheGames) {
+    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    Window w;
+    ASSERT_TRUE(w.backend.IsOpen());
+    // Over the console, which fills the bottom of the window.
+    w.PointerAt(200, 800);
+    if (!ImGui::GetIO().WantCaptureMouse) GTEST_SKIP() << "the display does not move the pointer";
+    EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800), Button(SDL_MOUSEBUTTONUP, 200, 800)}), Kinds{});
+
+    w.backend.Overlay()->SetVisible(false);
+    w.PointerAt(200, 800);
+    EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800), Button(SDL_MOUSEBUTTONUP, 200, 800)}),
+              (Kinds{kDown, kUp}));
+}
+
+TEST(DebugOverlaySdl, APressTheGameTookIsReleasedToTheGameOverAPanel) {
+    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    Window w;
+    ASSERT_TRUE(w.backend.IsOpen());
+    w.PointerAt(200, 300);  // the game, between the graph and the console
+    ASSERT_FALSE(ImGui::GetIO().WantCaptureMouse);
+    EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 300)}), Kinds{kDown});
+    w.PointerAt(200, 800);
+    EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONUP, 200, 800)}), Kinds{kUp});
+    if (!ImGui::GetIO().WantCaptureMouse) GTEST_SKIP() << "the display does not move the pointer";
+    EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800)}), Kinds{});
+}
+
+TEST(DebugOverlaySdl, WithoutPanelsNoImGuiContextIsMade) {
+    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    ImGui::SetCurrentContext(nullptr);
+    engine::SdlBackend backend({.vsync = false});
+    ASSERT_TRUE(backend.IsOpen());
+    backend.Renderer().Present(engine::DrawList{});
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine/sdk/Services.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine::sdk;
+using namespace std::chrono_literals;
+using engine::Log;
+using testing_support::HeadlessWorld;
+
+namespace {
+
+// "text@frame" of every log line traced so far.
+std::vector<std::string> Lines(const HeadlessWorld& w) {
+    std::vector<std::string> out;
+    for (const auto& e : w.engine->trace.Events("log"))
+        out.push_back(e["text"].get<std::string>() + "@" + e["frame"].dump());
+    return out;
+}
+
+TEST(SdkDispatch, WorkerLinesAreWrittenWhenTheFrameSettlesStampedWithTheirJobsFrame) {
+    HeadlessWorld w;
+    Dispatch& dispatch = *w.engine->sdk().dispatch();
+    w.Frames(2);
+    dispatch.ToWorker([] {
+        Log::Debug("worker first");
+        std::this_thread::sleep_for(30ms);
+        Log::Debug("worker second");
+    });
+    Log::Debug("main");
+    std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(Lines(w), std::vector<std::string>{"main@2"}) << "held until the frame settles";
+    w.Frames(1);
+    EXPECT_EQ(Lines(w), (std::vector<std::string>{"main@2", "worker first@2", "worker second@2"}));
+}
+
+TEST(SdkDispatch, AJobsFollowUpsRunBeforeJobsPostedLaterFromElsewhere) {
+    HeadlessWorld w;
+    Dispatch& dispatch = *w.engine->sdk().dispatch();
+    dispatch.ToWorker([&dispatch] {
+        // By now the main thread has posted its second job; this one's follow-up still comes first.
+        std::this_thread::sleep_for(30ms);
+        Log::Debug("first");
+        dispatch.ToWorker([] { Log::Debug("its follow-up"); });
+    });
+    dispatch.ToWorker([] { Log::Debug("posted second"); });
+    w.Frames(1);
+    EXPECT_EQ(Lines(w), (std::vector<std::string>{"first@0", "its follow-up@0", "posted second@0"}));
+}
+
+TEST(SdkDispatch, WorkHandedBackRunsAtTheStartOfTheNextFrameInTheOrderHanded) {
+    HeadlessWorld w;
+    Dispatch& dispatch = *w.engine->sdk().dispatch();
+    std::vector<std::string> ran;
+    w.Frames(1);
+    dispatch.ToMainThread([&] { ran.push_back("posted on main"); });
+    dispatch.ToWorker([&] {
+        dispatch.ToMainThread([&] { ran.push_back("from the worker, first"); });
+        dispatch.ToMainThread([&] { ran.push_back("from the worker, second"); });
+    });
+    EXPECT_TRUE(ran.empty());
+    w.Frames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"posted on main", "from the worker, first",
+                                             "from the worker, second"}));
+}
+
+}  // namespace
