@@ -14,6 +14,9 @@
 # (game_menu_tut), the menu once it has been closed (game_menu) and runs played by the bot
 # (game_run). Ratios are to limit's figures beside each program; absolute figures only mean
 # something within one run. Needs what the peers' setup.sh installs.
+# Every start shows the logo for 4 s first, so at an uncapped rate the default 600 frames
+# are mostly the logo's: start-up is measured as it is, but to weigh the menu and runs pass
+# --frames past the logo (a few thousand), or read bench/fill_bench for their pixels.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PEERS="$ROOT/../shared/peers"
