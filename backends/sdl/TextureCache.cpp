@@ -16,8 +16,8 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 // How far a raster made for another size may be stretched: ln(1.125), 12.5% either way.
 constexpr float kNearEnough = 0.1178f;
-constexpr std::size_t kTextureBudget = 32u << 20;
-constexpr std::size_t kDissolveSourceBudget = 16u << 20;
+constexpr std::size_t kTextureBudget = 16u << 20;
+constexpr std::size_t kDissolveSourceBudget = 4u << 20;
 constexpr int kNaturalSize = -1;  // raster images have one texture, at their own size
 constexpr unsigned kMaxRasterThreads = 8;
 constexpr int kWhiteSide = 32, kPlaceholderSide = 64;
