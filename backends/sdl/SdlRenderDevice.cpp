@@ -24,27 +24,6 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return out;
 }
 
-// Out to whole 32-pixel cells, so that a box that breathes by a pixel stays the same box.
-SDL_Rect RoundedOut(const SDL_Rect& r) {
-    constexpr int kCell = 32;
-    const int left = r.x / kCell * kCell, top = r.y / kCell * kCell;
-    const int right = (r.x + r.w + kCell - 1) / kCell * kCell, bottom = (r.y + r.h + kCell - 1) / kCell * kCell;
-    return {left, top, right - left, bottom - top};
-}
-
-// `all` less `hole`: up to four bands.
-void Around(const SDL_Rect& all, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
-    out.clear();
-    if (hole.w <= 0 || hole.h <= 0) {
-        out.push_back(all);
-        return;
-    }
-    if (hole.y > all.y) out.push_back({all.x, all.y, all.w, hole.y - all.y});
-    if (hole.y + hole.h < all.y + all.h) out.push_back({all.x, hole.y + hole.h, all.w, all.y + all.h - hole.y - hole.h});
-    if (hole.x > all.x) out.push_back({all.x, hole.y, hole.x - all.x, hole.h});
-    if (hole.x + hole.w < all.x + all.w) out.push_back({hole.x + hole.w, hole.y, all.x + all.w - hole.x - hole.w, hole.h});
-}
-
 std::uint64_t Area(const SDL_Rect& r) { return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h); }
 
 // FNV-1a over the bytes of what a quad looks like: equal signatures, equal pixels.
@@ -83,7 +62,6 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
     wants_.reserve(256);
     planned_.reserve(256);
     limited_.reserve(64);
-    bands_.reserve(4);
 }
 
 SdlRenderDevice::~SdlRenderDevice() = default;
@@ -178,25 +156,17 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     std::uint64_t filled = 0;
     const std::uint64_t setting = Signature().Add(c).Add(viewport).Add(outW).Add(outH).Value();
     SDL_Texture* layer = SortStill(frame, outW, outH, setting) ? still_.Texture(outW, outH) : nullptr;
-    if (layer && remake_) {
+    if (layer) {
+        // The layer holds the frame before: what changed is drawn into it, then it is copied whole.
         SDL_Texture* target = SDL_GetRenderTarget(renderer_);
         SDL_SetRenderTarget(renderer_, layer);
-        filled += DrawFrame(frame, c, viewport, bars, nullptr);
+        if (remake_) filled += DrawFrame(frame, c, viewport, bars, nullptr);
+        else for (const SDL_Rect& box : dirty_.Boxes()) filled += DrawFrame(frame, c, viewport, bars, &box);
         SDL_SetRenderTarget(renderer_, target);
-        still_.Drawn(setting);
-        dirty_ = {0, 0, 0, 0};
-    }
-    if (layer) {
-        // What did not change comes from the layer; the rest is drawn afresh over the clear colour.
-        still_.Spread(dirty_);
+        still_.Drawn(setting, remake_);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        const SDL_Rect all{0, 0, outW, outH};
-        Around(all, dirty_, bands_);
-        for (const SDL_Rect& part : bands_) {
-            SDL_RenderCopy(renderer_, layer, &part, &part);
-            filled += Area(part);
-        }
-        if (dirty_.w > 0) filled += DrawFrame(frame, c, viewport, bars, &dirty_);
+        SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
+        filled += static_cast<std::uint64_t>(outW) * static_cast<std::uint64_t>(outH);
     } else {
         filled += DrawFrame(frame, c, viewport, bars, nullptr);
     }
@@ -227,11 +197,10 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
 
 namespace {
 
-// Frames a layer that had to be given up again and again is left unused. Drawing it costs
-// about a frame and a half: one drawn anew within a few frames, or given up for a box grown
-// too large within a few dozen, did not pay.
-constexpr int kRestFrames = 120;
-constexpr std::uint64_t kFewFramesRemade = 8, kFewFramesDropped = 30;
+// Frames a layer that had to be given up again and again is left unused. Drawing it anew
+// costs about a frame and a half: one given up within a few dozen frames did not pay.
+constexpr int kRestFrames = 300;
+constexpr std::uint64_t kFewFrames = 30;
 // Smaller opaque parts are not worth a draw call of their own.
 constexpr long kWorthUnblended = 4096;
 
@@ -406,9 +375,10 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
 // copying the layer and drawing that box afresh pays; remake_ says the layer is drawn anew.
 bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH, std::uint64_t setting) {
     still_.BeginFrame();
-    dirty_ = {0, 0, 0, 0};
-    remake_ = false;
-    SDL_Rect changed{0, 0, 0, 0};
+    dirty_.Clear();
+    const SDL_Rect all{0, 0, outW, outH};
+    const std::uint64_t screen = Area(all);
+    const bool held = still_.Holds(setting);
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const DrawCommand& command = frame.commands[i];
@@ -427,38 +397,28 @@ bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH, std::
             box = Union(box, piece);
             total += Area(piece);
         }
-        if (!still_.Steady(look.Value(), box)) changed = Union(changed, box);
+        if (!still_.Steady(look.Value(), box)) dirty_.Add(box, all);
     }
-    changed = Union(changed, still_.Gone());
-    const SDL_Rect all{0, 0, outW, outH};
-    const std::uint64_t screen = Area(all);
-    SDL_Rect dirty{0, 0, 0, 0};
-    if (still_.Holds(setting)) {
-        dirty = changed.w > 0 ? Union(still_.Dirty(), Within(RoundedOut(changed), all)) : still_.Dirty();
-        // Past this the layer is drawn anew rather than a large box afresh each frame.
-        remake_ = Area(dirty) * 5 > screen * 2;
-        if (remake_) still_.Forget(kFewFramesRemade, 0);
-    } else {
-        remake_ = true;
-    }
-    if (remake_) dirty = {0, 0, 0, 0};
+    still_.AddGone(dirty_, all);
+    remake_ = !held;
     std::uint64_t inside = 0;
-    for (std::size_t i = 0; i < frame.commands.size() && dirty.w > 0; ++i) {
+    for (std::size_t i = 0; i < frame.commands.size() && !remake_; ++i) {
         if (planned_[i].quad == kNoQuad) continue;
-        for (const SDL_Rect& piece : visible_.Pieces(planned_[i].quad)) inside += Area(Within(piece, dirty));
+        for (const SDL_Rect& piece : visible_.Pieces(planned_[i].quad))
+            for (const SDL_Rect& box : dirty_.Boxes()) inside += Area(Within(piece, box));
     }
-    // The copy and the box drawn afresh have to cost clearly less than drawing every quad.
+    // Drawing what changed and copying the layer have to cost clearly less than drawing every
+    // quad; a layer that is not kept up to date is given up.
     const bool pays = total * 10 > (screen + inside) * 12;
     if (!pays || still_.Resting()) {
-        if (!pays) still_.Forget(kFewFramesDropped, 0);
+        still_.Forget(kFewFrames, 0);
         return false;
     }
-    // Given up again and again: what changes covers too much for a copy to last.
+    // Given up soon after being drawn anew, twice: what changes covers too much for it to pay.
     if (remake_ && still_.ShortLived() >= 2) {
         still_.Forget(0, kRestFrames);
         return false;
     }
-    dirty_ = dirty;
     return true;
 }
 

@@ -100,8 +100,8 @@ private:
     std::vector<Planned> planned_;
     VisiblePieces visible_;
     StaticLayer still_;
-    SDL_Rect dirty_{0, 0, 0, 0};     // drawn afresh over the layer this frame
-    std::vector<SDL_Rect> limited_, bands_;
+    DirtyBoxes dirty_;  // what changed since the frame before, drawn into the layer
+    std::vector<SDL_Rect> limited_;
     bool remake_ = false;  // the layer is drawn anew this frame
     std::uint64_t frame_ = 1;
     ImGuiOverlay* overlay_ = nullptr;

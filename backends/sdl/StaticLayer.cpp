@@ -26,15 +26,9 @@ bool StaticLayer::Steady(std::uint64_t look, const SDL_Rect& box) {
     return false;
 }
 
-SDL_Rect StaticLayer::Gone() const {
-    SDL_Rect gone{0, 0, 0, 0};
-    for (std::size_t i = 0; i < seenBefore_.size(); ++i) {
-        const SDL_Rect& box = seenBefore_[i].second;
-        if (matched_[i] || box.w <= 0) continue;
-        if (gone.w <= 0) gone = box;
-        else SDL_UnionRect(&gone, &box, &gone);
-    }
-    return gone;
+void StaticLayer::AddGone(DirtyBoxes& boxes, const SDL_Rect& bounds) const {
+    for (std::size_t i = 0; i < seenBefore_.size(); ++i)
+        if (!matched_[i]) boxes.Add(seenBefore_[i].second, bounds);
 }
 
 SDL_Texture* StaticLayer::Texture(int w, int h) {
@@ -51,19 +45,17 @@ SDL_Texture* StaticLayer::Texture(int w, int h) {
     return texture_.get();
 }
 
-void StaticLayer::Drawn(std::uint64_t setting) {
-    drawnIn_ = frame_;
+void StaticLayer::Drawn(std::uint64_t setting, bool whole) {
+    if (whole) madeIn_ = frame_;
     setting_ = setting;
     held_ = true;
-    dirty_ = {0, 0, 0, 0};
 }
 
 void StaticLayer::Forget(std::uint64_t fewFrames, int rest) {
-    if (held_) shortLived_ = frame_ - drawnIn_ < fewFrames ? shortLived_ + 1 : 0;
+    if (held_) shortLived_ = frame_ - madeIn_ < fewFrames ? shortLived_ + 1 : 0;
     if (rest > 0) shortLived_ = 0;
     held_ = false;
-    dirty_ = {0, 0, 0, 0};
-    rest_ = rest;
+    rest_ = std::max(rest_, rest);
 }
 
 }  // namespace engine

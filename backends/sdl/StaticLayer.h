@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sdl/DirtyBoxes.h"
 #include "backends/sdl/SdlHandles.h"
 
 namespace engine {
 
-// A frame drawn whole into a texture of its own and copied where nothing has changed since,
-// so that the room, the table and a window's backdrop cost one opaque copy instead of a fill
-// per layer while only the box around what changed is drawn afresh. The box takes in every
-// change since the texture was drawn, so the copy is right outside it.
+// The last frame, kept in a texture of its own: each frame only the boxes around what changed
+// since are drawn into it, and it is copied to the screen whole, so that the room, the table
+// and a window's backdrop cost one opaque copy instead of a fill per layer.
 class StaticLayer {
 public:
     explicit StaticLayer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -22,17 +22,14 @@ public:
     // Records a quad by what it looks like and the box of its pieces; true when the frame
     // before had a quad that looked the same.
     bool Steady(std::uint64_t look, const SDL_Rect& box);
-    // The boxes of the frame before's quads that this frame has none like, after every Steady.
-    SDL_Rect Gone() const;
+    // Adds the boxes of the frame before's quads that this frame has none like, after every Steady.
+    void AddGone(DirtyBoxes& boxes, const SDL_Rect& bounds) const;
     // The texture to copy, `w` x `h` pixels (made anew, holding nothing, when the size changed).
     SDL_Texture* Texture(int w, int h);
     // True when the texture holds a frame drawn with `setting` (the clear colour and viewport).
     bool Holds(std::uint64_t setting) const { return texture_ && held_ && setting == setting_; }
-    // The texture now holds this frame, drawn with `setting`.
-    void Drawn(std::uint64_t setting);
-    // Everything that changed since the texture was drawn lies in this box.
-    const SDL_Rect& Dirty() const { return dirty_; }
-    void Spread(const SDL_Rect& dirty) { dirty_ = dirty; }
+    // The texture now holds this frame, drawn with `setting`; `whole` when drawn anew.
+    void Drawn(std::uint64_t setting, bool whole);
     // How many times in a row what the texture held was given up within a few dozen frames.
     int ShortLived() const { return shortLived_; }
     // Gives up what the texture holds (it is to be drawn anew, or no longer pays), counted as
@@ -49,8 +46,7 @@ private:
     int w_ = 0, h_ = 0;
     bool held_ = false;
     std::uint64_t setting_ = 0;
-    SDL_Rect dirty_{0, 0, 0, 0};
-    std::uint64_t frame_ = 0, drawnIn_ = 0;
+    std::uint64_t frame_ = 0, madeIn_ = 0;
     int shortLived_ = 0, rest_ = 0;
 };
 
