@@ -61,7 +61,7 @@ void Build(engine::Engine& engine) {
     engine::GameObject& ui = kit::MakeObject(world, "Canvas", nullptr);
     ui.AddComponent<engine::Canvas>();
     kit::LabelStyle style;
-    style.fontSize = 48;
+    style.fontSize = 44;
     style.box = {1150, 200};
     style.outline = 0.08f;
     kit::MakeLabel(world, "Hint", ui.transform(), "Stress: the camera is rendered twice a frame;\nthe rate is in the log",
