@@ -53,6 +53,15 @@ struct LabelStyle {
     engine::TextAlign align = engine::TextAlign::Center;
 };
 
+// The title in a window's header band, `width` canvas units wide.
+inline LabelStyle WindowTitle(float width) {
+    LabelStyle title;
+    title.fontSize = 88;
+    title.box = {width, 130};
+    title.outline = 0.08f;
+    return title;
+}
+
 // A UI label with a fixed text (numbers that code rewrites).
 engine::TextLabel& MakeLabel(engine::World& world, std::string name, engine::Transform& parent,
                              std::string text, Vec3 at, const LabelStyle& style);

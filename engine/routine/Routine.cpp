@@ -1,6 +1,9 @@
 #include "engine/routine/Routine.h"
 
+#include <array>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "engine/time/Time.h"
 #include "engine/platform/Log.h"
@@ -8,11 +11,48 @@
 namespace engine {
 
 namespace {
+// Frames are kept by size class (64 bytes each) up to kPooledBytes; bigger ones use the heap.
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kPooledBytes = 4096;
+
+struct FramePool {
+    std::array<std::vector<void*>, kPooledBytes / kClassBytes> free;
+    ~FramePool() {
+        for (auto& list : free)
+            for (void* frame : list) ::operator delete(frame);
+    }
+};
+thread_local FramePool framePool;
+
+std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes - 1; }
+
 void Mark(Routine::promise_type& p, Routine::Wait wait) {
     p.wait = wait;
     p.setInFrame = p.clock->frame;
 }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (size == 0 || size > kPooledBytes) return ::operator new(size);
+    auto& list = framePool.free[ClassOf(size)];
+    if (list.empty()) return ::operator new((ClassOf(size) + 1) * kClassBytes);
+    void* frame = list.back();
+    list.pop_back();
+    return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (size == 0 || size > kPooledBytes) {
+        ::operator delete(frame);
+        return;
+    }
+    auto& list = framePool.free[ClassOf(size)];
+    try {
+        list.push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);
+    }
+}
 
 void Routine::promise_type::unhandled_exception() noexcept {
     Log::Error("a routine threw an exception; the game cannot go on safely");

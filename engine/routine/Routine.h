@@ -42,6 +42,11 @@ public:
         std::shared_ptr<AsyncOperation> async;
         Handle child;
 
+        // Frames come from a per-thread pool: a routine that restarts itself every few frames
+        // (a flip-book) allocates nothing once the pool holds a frame of its size.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -32,7 +32,20 @@ void RoutineScheduler::Start(Component& owner, Routine routine, std::string_view
     assert(&owner.engine().routines == this && "a routine runs in the engine of its component");
     Routine::Handle root = routine.Release();
     root.promise().clock = &clock_;
-    entries_.push_back(std::make_unique<Entry>(Entry{&owner, owner.objectId(), std::string(name), root}));
+    std::unique_ptr<Entry> entry;
+    if (spare_.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    entry->owner = &owner;
+    entry->object = owner.objectId();
+    entry->name.assign(name);
+    entry->root = root;
+    entry->running = false;
+    entry->stopped = false;
+    entries_.push_back(std::move(entry));
     Advance(*entries_.back());
 }
 
@@ -132,7 +145,14 @@ void RoutineScheduler::OnTweenFinished(TweenHandle tween) {
 
 void RoutineScheduler::Compact() {
     if (!dirty_ || depth_ > 0) return;
-    std::erase_if(entries_, [](const auto& e) { return e->stopped && !e->root; });
+    std::size_t kept = 0;
+    for (auto& e : entries_) {
+        if (e->stopped && !e->root)
+            spare_.push_back(std::move(e));
+        else
+            entries_[kept++] = std::move(e);
+    }
+    entries_.resize(kept);
     dirty_ = false;
 }
 

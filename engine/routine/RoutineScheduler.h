@@ -47,6 +47,8 @@ private:
 
     const Time& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Entries of ended routines, reused so that starting a routine allocates nothing.
+    std::vector<std::unique_ptr<Entry>> spare_;
     int depth_ = 0;
     bool dirty_ = false;
 };

@@ -62,12 +62,6 @@ void MenuUI::OnDestroy() {
     if (get == this) get = nullptr;
 }
 
-void MenuUI::ReportMissing(unsigned bit, const char* what) {
-    if (reported_ & bit) return;
-    reported_ |= bit;
-    engine::Log::Error("MenuUI has no {}", what);
-}
-
 void MenuUI::Start() {
     if (mainGroupUI) {
         mainGroupUI->localPosition = {0, 0, 0};

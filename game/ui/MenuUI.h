@@ -6,6 +6,7 @@
 #include "engine/object/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
+#include "game/ui/MissingLinks.h"
 #include "game/ui/MenuUI_Unlock.h"
 
 // The menu controller: shows the bank, steps through the three characters, shows which one
@@ -45,8 +46,8 @@ private:
     void PlayGame();
     void ShowTutorial(bool shown);
     // Logs a missing scene link or manager the first time it is met.
-    void ReportMissing(unsigned bit, const char* what);
+    void ReportMissing(unsigned bit, const char* what) { missing_.Report(bit, what); }
 
     int nowSelectStage = 1;
-    unsigned reported_ = 0;
+    MissingLinks missing_{"MenuUI"};
 };

@@ -30,12 +30,6 @@ void OpenGate() {
 }
 }  // namespace
 
-void MenuUI_Setting::ReportMissing(unsigned bit, const char* what) {
-    if (reported_ & bit) return;
-    reported_ |= bit;
-    engine::Log::Error("MenuUI_Setting has no {}", what);
-}
-
 SerializedData* MenuUI_Setting::Record() {
     if (SaveLoadSystem::get && SaveLoadSystem::get->data) return SaveLoadSystem::get->data.get();
     ReportMissing(kNoRecord, "save record");

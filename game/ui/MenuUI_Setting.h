@@ -5,6 +5,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Image.h"
+#include "game/ui/MissingLinks.h"
 
 class SerializedData;
 
@@ -38,6 +39,6 @@ private:
     // Reports the analytics event, if any, then opens the page.
     void OpenLink(const char* analyticsEvent, const std::string& page);
     // Logs a missing scene link or manager the first time it is met.
-    void ReportMissing(unsigned bit, const char* what);
-    unsigned reported_ = 0;
+    void ReportMissing(unsigned bit, const char* what) { missing_.Report(bit, what); }
+    MissingLinks missing_{"MenuUI_Setting"};
 };

@@ -64,12 +64,6 @@ void Play(Sound sound) {
 }
 }  // namespace
 
-void MenuUI_Unlock::ReportMissing(unsigned bit, const char* what) {
-    if (reported_ & bit) return;
-    reported_ |= bit;
-    engine::Log::Error("MenuUI_Unlock has no {}", what);
-}
-
 SerializedData* MenuUI_Unlock::Record() {
     if (SaveLoadSystem::get && SaveLoadSystem::get->data) return SaveLoadSystem::get->data.get();
     ReportMissing(kNoRecord, "save record");

@@ -4,6 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "engine/routine/Routine.h"
+#include "game/ui/MissingLinks.h"
 
 class SerializedData;
 
@@ -39,11 +40,11 @@ private:
     // The live save record, or nullptr (reported once).
     SerializedData* Record();
     // Logs a missing scene link or manager the first time it is met.
-    void ReportMissing(unsigned bit, const char* what);
+    void ReportMissing(unsigned bit, const char* what) { missing_.Report(bit, what); }
 
     int nowSelectStage = 0;
     float _atmSpeed = 0;
     int _nowStageMoney = 0;
     int _targetStageMoney = 0;
-    unsigned reported_ = 0;
+    MissingLinks missing_{"MenuUI_Unlock"};
 };

@@ -74,11 +74,7 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
     engine::Transform& panel = window.transform();
     kit::MakeImage(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
 
-    kit::LabelStyle title;
-    title.fontSize = 88;
-    title.box = {760, 130};
-    title.outline = 0.08f;
-    kit::MakeText(world, "Title", panel, TextId::Settings, {0, kHeaderY, 0}, title);
+    kit::MakeText(world, "Title", panel, TextId::Settings, {0, kHeaderY, 0}, kit::WindowTitle(760));
     kit::Button close = kit::MakeRoundButton(world, "Close", panel, "sprites/ui/icon_close.svg", 150,
                                              {kPanelSize.x / 2 - 40, kPanelSize.y / 2 - 30, 0}, true);
     kit::Bind(close.control, self, &MenuUI_Setting::CloseWin);

@@ -56,11 +56,7 @@ engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, 
         .raycastTarget = true;
     engine::Transform& panel = kit::MakeObject(world, "Panel", &window.transform(), {0, 60, 0}).transform();
     kit::MakeImage(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
-    kit::LabelStyle title;
-    title.fontSize = 88;
-    title.box = {920, 130};
-    title.outline = 0.08f;
-    kit::MakeText(world, "Title", panel, TextId::HowToPlay, {0, kHeaderY, 0}, title);
+    kit::MakeText(world, "Title", panel, TextId::HowToPlay, {0, kHeaderY, 0}, kit::WindowTitle(920));
 
     MakeStep(world, panel, {TextId::TutorialSwipeUp, "sprites/game/drink.svg", {122, 160}, Swipe::Up}, 260);
     MakeStep(world, panel,

@@ -118,8 +118,8 @@ testing::AssertionResult ReadMoney(const fs::path& prefsFile, int& money) {
 
 }  // namespace
 
-// Half the kills land at a random moment of play, half as a save has just begun; after
-// every one the record is whole, and no banked money is ever lost.
+// Half the kills land at a random moment of play after a run was banked, half as a save has
+// just begun; after every one the record is whole, and no banked money is ever lost.
 TEST(FieldFaultKill, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
     const fs::path dir = e2e::TempDir("kill-saves");
     const fs::path prefsFile = dir / "preferences.json";
@@ -127,12 +127,20 @@ TEST(FieldFaultKill, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
     WriteWatch watch(dir);
     std::mt19937 random(20260101);
     const int kills = KillCount();
+    // One whole run first, so that the tutorial is closed and every later write is a run banked.
+    const e2e::Result first = e2e::Run("--headless --autoplay --autoplay-miss 3 --runs 1 --seed 99 --save-dir " +
+                                       dir.string());
+    ASSERT_EQ(first.status, 0) << first.output;
     int money = 0, midWrite = 0;
+    ASSERT_TRUE(ReadMoney(prefsFile, money));
+    const int firstMoney = money;
     for (int i = 0; i < kills; ++i) {
         watch.Drain();
         const pid_t pid = StartPlaying(dir, i);
         ASSERT_GT(pid, 0) << "cannot start " << e2e::Binary();
         if (i % 2 == 0) {
+            // However slow the build, this process has banked a run before the random moment.
+            watch.Await("preferences.json");
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 400'000));
         } else if (watch.Await("preferences.json")) {
             // A few microseconds into the write: before, during or after its rename.
@@ -158,11 +166,6 @@ TEST(FieldFaultKill, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
         money = now;
     }
     std::printf("%d kills, %d during a write, money banked %d\n", kills, midWrite, money);
-#if defined(__SANITIZE_THREAD__)
-    // Under the thread sanitizer the game is too slow for the short kills to reach a save;
-    // every record seen above was still checked whole.
-    if (money == 0) GTEST_SKIP() << "no save was reached before the kills under the thread sanitizer";
-#endif
-    EXPECT_GT(money, 0) << "no run was ever banked: the kills came too early to test anything";
+    EXPECT_GT(money, firstMoney) << "no run was banked between the kills: they came too early to test anything";
     EXPECT_GT(midWrite, 0) << "no kill landed inside a write";
 }

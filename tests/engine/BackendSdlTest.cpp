@@ -10,6 +10,7 @@
 #include "backends/sdl/OpenAlAudioDevice.h"
 #include "backends/sdl/RichText.h"
 #include "backends/sdl/SdlBackend.h"
+#include "tests/engine/SdlTestWindow.h"
 #include "backends/sdl/SdlRenderDevice.h"
 #include "tests/engine/BackendTestAssets.h"
 #include "tests/engine/LogCapture.h"
@@ -23,16 +24,8 @@ using engine::Vec2;
 
 namespace {
 
-// Tests must not make a sound: OpenAL Soft mixes into nothing, in real time, unless the
-// machine asks for another driver.
-const bool kNullAudioDriver = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
-
-// Skips the test when there is no display to open a window on.
-bool HaveVideo() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
+using sdl_test::HaveVideo;
+using sdl_test::kNullAudioDriver;
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_Event e{};

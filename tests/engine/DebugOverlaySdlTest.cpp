@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/sdl/SdlBackend.h"
+#include "tests/engine/SdlTestWindow.h"
 #include "engine/debug/FrameTimes.h"
 #include "engine/debug/LogHistory.h"
 #include "engine/render/DrawList.h"
@@ -17,13 +18,7 @@ using engine::PointerInput;
 
 namespace {
 
-const bool kNullAudioDriver = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
-
-bool HaveVideo() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
+using sdl_test::HaveVideo;
 
 SDL_Event Button(Uint32 type, int x, int y) {
     SDL_Event e{};

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,9 @@
 #include "engine/render/RenderSystem.h"
 #include "game/core/Core.h"
 #include "game/core/SaveLoadSystem.h"
+#include "game/audio/AudioAssets.h"
+#include "game/play/GameManager.h"
+#include "game/play/PlayerCell.h"
 #include "scenes/SceneDefinitions.h"
 #include "support/HeadlessWorld.h"
 #include "tests/game/FixtureParts.h"
@@ -114,6 +118,24 @@ protected:
     static T& Linked(const engine::Ref<T>& ref, const char* what) {
         if (!ref) throw std::logic_error(std::string("the scene does not link ") + what);
         return *ref;
+    }
+
+public:
+    // What every game fixture reads: the record, the sounds, the game manager, its characters.
+    SerializedData* data = nullptr;
+    AudioAssets* audio = nullptr;
+    GameManager* gm = nullptr;
+    std::array<PlayerCell*, 3> players{};
+
+protected:
+    void CollectGame() {
+        data = &Linked(Manager(SaveLoadSystem::get, "save controller").data, "a save record");
+        audio = &Manager(AudioAssets::get, "sound manager");
+        gm = &Manager(GameManager::get, "game manager");
+        if (gm->playerGroup.size() != players.size())
+            throw std::logic_error("the game scene lacks a character");
+        for (std::size_t i = 0; i < players.size(); ++i)
+            players[i] = &Linked(gm->playerGroup[i], "a character");
     }
 };
 

@@ -59,10 +59,6 @@ public:
     }
 
     Core* core = nullptr;
-    SerializedData* data = nullptr;
-    AudioAssets* audio = nullptr;
-    GameManager* gm = nullptr;
-    std::array<PlayerCell*, 3> players{};
     engine::Transform* hudGroup = nullptr;
     engine::TextLabel* hudMoney = nullptr;
 
@@ -112,13 +108,7 @@ public:
 private:
     void Collect() {
         core = &Manager(Core::get, "boot controller");
-        data = &Linked(Manager(SaveLoadSystem::get, "save controller").data, "a save record");
-        audio = &Manager(AudioAssets::get, "sound manager");
-        gm = &Manager(GameManager::get, "game manager");
-        if (gm->playerGroup.size() != players.size())
-            throw std::logic_error("the game scene lacks a character");
-        for (std::size_t i = 0; i < players.size(); ++i)
-            players[i] = &Linked(gm->playerGroup[i], "a character");
+        CollectGame();
         GameUI& hud = Manager(GameUI::get, "HUD");
         hudGroup = &Linked(hud.mainGroupUI, "the HUD group");
         hudMoney = &Linked(hud.moneyText, "the HUD's money label");

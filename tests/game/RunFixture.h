@@ -72,11 +72,7 @@ public:
     // ---- scene ----------------------------------------------------------------------
 
     engine::Camera* camera = nullptr;
-    SerializedData* data = nullptr;
-    AudioAssets* audio = nullptr;
     AdMobSystem* ads = nullptr;
-    GameManager* gm = nullptr;
-    std::array<PlayerCell*, 3> players{};
     ObjectComponent* drinkTemplate = nullptr;
     GameUI* hud = nullptr;
     engine::TextLabel* hudMoney = nullptr;
@@ -198,13 +194,7 @@ private:
         GameObject* cameraObject = w.world().Find("Main Camera");
         camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
         if (!camera) throw std::logic_error("the game scene has no main camera");
-        data = &Linked(Manager(SaveLoadSystem::get, "save controller").data, "a save record");
-        audio = &Manager(AudioAssets::get, "sound manager");
-        gm = &Manager(GameManager::get, "game manager");
-        if (gm->playerGroup.size() != players.size())
-            throw std::logic_error("the game scene lacks a character");
-        for (std::size_t i = 0; i < players.size(); ++i)
-            players[i] = &Linked(gm->playerGroup[i], "a character");
+        CollectGame();
         drinkTemplate = &Linked(gm->drink_Object, "the drink template");
 
         hud = &Manager(GameUI::get, "HUD");
