@@ -163,7 +163,7 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
         if (remake_) filled += DrawFrame(frame, c, viewport, bars, nullptr);
         else for (const SDL_Rect& box : dirty_.Boxes()) filled += DrawFrame(frame, c, viewport, bars, &box);
         SDL_SetRenderTarget(renderer_, target);
-        still_.Drawn(setting, remake_);
+        still_.Drawn(setting);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
         filled += static_cast<std::uint64_t>(outW) * static_cast<std::uint64_t>(outH);
@@ -197,10 +197,6 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
 
 namespace {
 
-// Frames a layer that had to be given up again and again is left unused. Drawing it anew
-// costs about a frame and a half: one given up within a few dozen frames did not pay.
-constexpr int kRestFrames = 300;
-constexpr std::uint64_t kFewFrames = 30;
 // Smaller opaque parts are not worth a draw call of their own.
 constexpr long kWorthUnblended = 4096;
 
@@ -311,6 +307,13 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         planned.quad = visible_.Add(fills, planned.opaque);
         return;
     }
+    if (command.rotation == 0) {
+        // A stretched raster goes on whole pixels too: a slow sway or breath then draws the
+        // same picture for several frames in a row, which the kept layer does not redraw.
+        const SDL_Rect snapped = DeviceRect(planned.dst.x, planned.dst.y, planned.dst.w, planned.dst.h, 1.0f);
+        planned.dst = {static_cast<float>(snapped.x), static_cast<float>(snapped.y), static_cast<float>(snapped.w),
+                       static_cast<float>(snapped.h)};
+    }
     SDL_FRect fills = planned.dst;
     const SDL_Rect& content = planned.found.bounds.content;
     if (command.rotation == 0 && planned.found.w > 0 && planned.found.h > 0 && content.w > 0) {
@@ -386,7 +389,9 @@ bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH, std::
         if (planned.quad == kNoQuad) continue;
         Signature look;
         look.Add(command.kind).Add(command.texture).Add(command.rotation).Add(command.color).Add(planned.shade);
-        look.Add(planned.clip).Add(planned.exact).Add(planned.flipX).Add(planned.flipY).Add(planned.pixels).Add(planned.dst);
+        look.Add(planned.clip).Add(planned.exact).Add(planned.flipX).Add(planned.flipY).Add(planned.pixels);
+        // Where a quad is copied 1:1 its whole pixels are all that it looks like.
+        if (!planned.exact) look.Add(planned.dst);
         look.Add(planned.found.texture).Add(planned.found.w).Add(planned.found.h);
         if (command.kind == DrawCommand::Kind::Text) {
             look.Add(planned.label.fill).Add(planned.label.outline).Add(planned.label.pixels).Add(planned.label.dst);
@@ -402,21 +407,15 @@ bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH, std::
     still_.AddGone(dirty_, all);
     remake_ = !held;
     std::uint64_t inside = 0;
-    for (std::size_t i = 0; i < frame.commands.size() && !remake_; ++i) {
+    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         if (planned_[i].quad == kNoQuad) continue;
         for (const SDL_Rect& piece : visible_.Pieces(planned_[i].quad))
             for (const SDL_Rect& box : dirty_.Boxes()) inside += Area(Within(piece, box));
     }
-    // Drawing what changed and copying the layer have to cost clearly less than drawing every
-    // quad; a layer that is not kept up to date is given up.
-    const bool pays = total * 10 > (screen + inside) * 12;
-    if (!pays || still_.Resting()) {
-        still_.Forget(kFewFrames, 0);
-        return false;
-    }
-    // Given up soon after being drawn anew, twice: what changes covers too much for it to pay.
-    if (remake_ && still_.ShortLived() >= 2) {
-        still_.Forget(0, kRestFrames);
+    // Copying the layer and drawing what changed into it have to cost less than drawing every
+    // quad, over the last few frames; a layer that is not kept up to date is given up.
+    if (!still_.Pays(screen + inside, total)) {
+        still_.Forget();
         return false;
     }
     return true;

@@ -5,8 +5,6 @@
 namespace engine {
 
 void StaticLayer::BeginFrame() {
-    ++frame_;
-    if (rest_ > 0) --rest_;
     std::swap(seen_, seenBefore_);
     std::sort(seenBefore_.begin(), seenBefore_.end(), [](const Seen& a, const Seen& b) { return a.first < b.first; });
     matched_.assign(seenBefore_.size(), 0);
@@ -45,17 +43,16 @@ SDL_Texture* StaticLayer::Texture(int w, int h) {
     return texture_.get();
 }
 
-void StaticLayer::Drawn(std::uint64_t setting, bool whole) {
-    if (whole) madeIn_ = frame_;
+void StaticLayer::Drawn(std::uint64_t setting) {
     setting_ = setting;
     held_ = true;
 }
 
-void StaticLayer::Forget(std::uint64_t fewFrames, int rest) {
-    if (held_) shortLived_ = frame_ - madeIn_ < fewFrames ? shortLived_ + 1 : 0;
-    if (rest > 0) shortLived_ = 0;
-    held_ = false;
-    rest_ = std::max(rest_, rest);
+bool StaticLayer::Pays(std::uint64_t withLayer, std::uint64_t without) {
+    constexpr double kWeight = 0.25;  // of the newest frame in the running means
+    withLayer_ += kWeight * (static_cast<double>(withLayer) - withLayer_);
+    without_ += kWeight * (static_cast<double>(without) - without_);
+    return without_ * 20 > withLayer_ * 21;
 }
 
 }  // namespace engine

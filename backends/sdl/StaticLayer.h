@@ -28,14 +28,15 @@ public:
     SDL_Texture* Texture(int w, int h);
     // True when the texture holds a frame drawn with `setting` (the clear colour and viewport).
     bool Holds(std::uint64_t setting) const { return texture_ && held_ && setting == setting_; }
-    // The texture now holds this frame, drawn with `setting`; `whole` when drawn anew.
-    void Drawn(std::uint64_t setting, bool whole);
-    // How many times in a row what the texture held was given up within a few dozen frames.
-    int ShortLived() const { return shortLived_; }
-    // Gives up what the texture holds (it is to be drawn anew, or no longer pays), counted as
-    // short lived when it served fewer than `fewFrames`; `rest` frames go by before it is used again.
-    void Forget(std::uint64_t fewFrames, int rest);
-    bool Resting() const { return rest_ > 0; }
+    // The texture now holds this frame, drawn with `setting`.
+    void Drawn(std::uint64_t setting);
+    // Gives up what the texture holds.
+    void Forget() { held_ = false; }
+    // Weighs a frame's cost in pixels with the layer (copied, and what changed drawn into it)
+    // and without it (every quad drawn): true while, over the last few frames, the layer
+    // costs less (its copy is the cheapest fill there is). A slide or a shake never pays; a lone frame of change does not
+    // throw the layer away; it is taken up again a few steady frames after a slide.
+    bool Pays(std::uint64_t withLayer, std::uint64_t without);
 
 private:
     using Seen = std::pair<std::uint64_t, SDL_Rect>;
@@ -46,8 +47,7 @@ private:
     int w_ = 0, h_ = 0;
     bool held_ = false;
     std::uint64_t setting_ = 0;
-    std::uint64_t frame_ = 0, madeIn_ = 0;
-    int shortLived_ = 0, rest_ = 0;
+    double withLayer_ = 0, without_ = 0;  // running means of the two costs
 };
 
 }  // namespace engine
