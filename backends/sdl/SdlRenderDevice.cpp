@@ -174,7 +174,7 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     totalFilled_ += lastFilled_;
     ++framesDrawn_;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    textures_.Trim(frame_);
+    textures_.Trim(frame_, outW, outH);
     text_.Trim(frame_);
     ++frame_;
 }
