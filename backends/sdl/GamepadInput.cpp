@@ -39,8 +39,8 @@ bool GamepadInput::Handle(const SDL_Event& event, std::vector<ButtonInput>& out)
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            const char* name =
-                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+            const char* name = SDL_GameControllerGetStringForButton(
+                static_cast<SDL_GameControllerButton>(event.cbutton.button));
             if (name) Change(event.cbutton.which, name, event.type == SDL_CONTROLLERBUTTONDOWN, out);
             return true;
         }
@@ -73,8 +73,10 @@ void GamepadInput::Axis(const SDL_ControllerAxisEvent& event, std::vector<Button
     const std::set<std::string>& held = pads_[event.which].held;
     for (const auto& [name, sign] : {std::pair{negative, -1.0f}, std::pair{positive, 1.0f}}) {
         const float along = tilt * sign;
-        if (!held.contains(name) && along >= kStickPress) Change(event.which, name, true, out);
-        else if (held.contains(name) && along < kStickRelease) Change(event.which, name, false, out);
+        if (!held.contains(name) && along >= kStickPress)
+            Change(event.which, name, true, out);
+        else if (held.contains(name) && along < kStickRelease)
+            Change(event.which, name, false, out);
     }
 }
 

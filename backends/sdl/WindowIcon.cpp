@@ -18,7 +18,8 @@ SurfacePtr MakeWindowIcon(int side) {
         return nullptr;
     }
     const Vec2 natural = ImageFile::NaturalSize(bytes, true);
-    const float fit = natural.x > 0 && natural.y > 0 ? static_cast<float>(side) / std::max(natural.x, natural.y) : 0;
+    const float fit =
+        natural.x > 0 && natural.y > 0 ? static_cast<float>(side) / std::max(natural.x, natural.y) : 0;
     const int w = std::max(1, static_cast<int>(std::lround(natural.x * fit)));
     const int h = std::max(1, static_cast<int>(std::lround(natural.y * fit)));
     SurfacePtr drawing = fit > 0 ? ToArgb(ImageFile::Decode(bytes, true, w, h)) : nullptr;

@@ -35,8 +35,9 @@ WindowPlacement::WindowPlacement(std::filesystem::path file) : store_(std::move(
     const std::string text = store_.GetString(kKey);
     saved_ = Parse(text);
     if (!saved_)
-        Log::Warning("The window's saved place in {} cannot be read ({}); the window opens at its usual place",
-                     store_.File().string(), TextExcerpt(text));
+        Log::Warning(
+            "The window's saved place in {} cannot be read ({}); the window opens at its usual place",
+            store_.File().string(), TextExcerpt(text));
 }
 
 std::optional<WindowPlace> WindowPlacement::Saved(std::span<const SDL_Rect> displays) const {
@@ -87,7 +88,8 @@ bool WindowPlacement::Fits(const WindowPlace& place, std::span<const SDL_Rect> d
 }
 
 void WindowPlacement::LogProblems() {
-    for (const PreferenceStore::Problem& problem : store_.TakeProblems()) Log::Write(problem.level, problem.text);
+    for (const PreferenceStore::Problem& problem : store_.TakeProblems())
+        Log::Write(problem.level, problem.text);
 }
 
 }  // namespace engine

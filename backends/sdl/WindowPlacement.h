@@ -18,7 +18,8 @@ struct WindowPlace {
     bool fullscreen = false;
     bool maximized = false;
     bool operator==(const WindowPlace& other) const {
-        return SDL_RectEquals(&rect, &other.rect) && fullscreen == other.fullscreen && maximized == other.maximized;
+        return SDL_RectEquals(&rect, &other.rect) && fullscreen == other.fullscreen &&
+               maximized == other.maximized;
     }
 };
 

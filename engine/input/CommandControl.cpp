@@ -2,7 +2,8 @@
 
 namespace engine {
 
-CommandControl::CommandControl(std::initializer_list<InputCommand> commands, int priority_) : priority(priority_) {
+CommandControl::CommandControl(std::initializer_list<InputCommand> commands, int priority_)
+    : priority(priority_) {
     for (InputCommand command : commands) Answer(command);
 }
 

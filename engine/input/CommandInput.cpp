@@ -52,7 +52,9 @@ bool IsWithin(const GameObject* hit, const GameObject& root) {
     return false;
 }
 
-bool Usable(const GameObject& go) { return !go.destroyed() && go.activeInHierarchy(); }
+bool Usable(const GameObject& go) {
+    return !go.destroyed() && go.activeInHierarchy();
+}
 
 }  // namespace
 

@@ -18,9 +18,10 @@ TEST(ScriptedKeys, CloseTheTutorialStartARunPauseAndResumeIt) {
                                      "29.2 keydown Escape\n"
                                      "29.3 keyup Escape  # resume\n";
     const auto trace = dir / "t.jsonl";
-    const e2e::Result r = e2e::Run("--headless --seed 3 --seconds 30 --input " + (dir / "in.txt").string() +
-                                       " --trace " + trace.string() + " --save-dir " + (dir / "save").string(),
-                                   120);
+    const e2e::Result r =
+        e2e::Run("--headless --seed 3 --seconds 30 --input " + (dir / "in.txt").string() + " --trace " +
+                     trace.string() + " --save-dir " + (dir / "save").string(),
+                 120);
     ASSERT_EQ(r.status, 0) << r.output;
 
     std::vector<double> tutorialClosed;

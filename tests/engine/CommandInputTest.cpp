@@ -32,7 +32,9 @@ public:
     explicit Recorder(Log* journal) : log(journal) {}
     Log* log;
 
-    unsigned PointerEvents() const override { return kPointerDown | kPointerUp | kPointerClick | kPointerDrag; }
+    unsigned PointerEvents() const override {
+        return kPointerDown | kPointerUp | kPointerClick | kPointerDrag;
+    }
     void OnPointerDown(const PointerEventData&) override { Note("Down"); }
     void OnPointerClick(const PointerEventData&) override { Note("Click"); }
     void OnDrag(const PointerEventData&) override { Note("Drag"); }
@@ -91,18 +93,28 @@ TEST(CommandInput, KeysAndPadButtonsGiveTheirCommands) {
         std::optional<InputCommand> command;
     };
     const std::vector<Case> cases{
-        {Device::Key, "Up", InputCommand::Up},          {Device::Key, "W", InputCommand::Up},
-        {Device::Key, "Left", InputCommand::Left},      {Device::Key, "A", InputCommand::Left},
-        {Device::Key, "Right", InputCommand::Right},    {Device::Key, "D", InputCommand::Right},
-        {Device::Key, "Return", InputCommand::Main},    {Device::Key, "Space", InputCommand::Main},
-        {Device::Key, "Keypad Enter", InputCommand::Main}, {Device::Key, "Escape", InputCommand::Back},
-        {Device::Pad, "dpup", InputCommand::Up},        {Device::Pad, "stickup", InputCommand::Up},
-        {Device::Pad, "dpleft", InputCommand::Left},    {Device::Pad, "stickright", InputCommand::Right},
-        {Device::Pad, "a", InputCommand::Main},         {Device::Pad, "b", InputCommand::Back},
+        {Device::Key, "Up", InputCommand::Up},
+        {Device::Key, "W", InputCommand::Up},
+        {Device::Key, "Left", InputCommand::Left},
+        {Device::Key, "A", InputCommand::Left},
+        {Device::Key, "Right", InputCommand::Right},
+        {Device::Key, "D", InputCommand::Right},
+        {Device::Key, "Return", InputCommand::Main},
+        {Device::Key, "Space", InputCommand::Main},
+        {Device::Key, "Keypad Enter", InputCommand::Main},
+        {Device::Key, "Escape", InputCommand::Back},
+        {Device::Pad, "dpup", InputCommand::Up},
+        {Device::Pad, "stickup", InputCommand::Up},
+        {Device::Pad, "dpleft", InputCommand::Left},
+        {Device::Pad, "stickright", InputCommand::Right},
+        {Device::Pad, "a", InputCommand::Main},
+        {Device::Pad, "b", InputCommand::Back},
         {Device::Pad, "start", InputCommand::Start},
         // A pad's "a" is no key A, and keys the game has no use for give nothing.
-        {Device::Key, "a", std::nullopt},               {Device::Pad, "A", std::nullopt},
-        {Device::Key, "S", std::nullopt},               {Device::Pad, "dpdown", std::nullopt},
+        {Device::Key, "a", std::nullopt},
+        {Device::Pad, "A", std::nullopt},
+        {Device::Key, "S", std::nullopt},
+        {Device::Pad, "dpdown", std::nullopt},
         {Device::Key, "F1", std::nullopt},
     };
     for (const Case& c : cases)

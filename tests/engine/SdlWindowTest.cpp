@@ -32,7 +32,8 @@ std::vector<std::string> Buttons(engine::SdlBackend& backend, std::initializer_l
     backend.PollEvents(out);
     std::vector<std::string> names;
     for (const ButtonInput& b : out.buttons)
-        names.push_back(std::string(b.device == Device::Pad ? "pad " : "") + b.name + (b.down ? " down" : " up"));
+        names.push_back(std::string(b.device == Device::Pad ? "pad " : "") + b.name +
+                        (b.down ? " down" : " up"));
     return names;
 }
 
@@ -95,19 +96,22 @@ TEST(SdlWindow, ControllerButtonsAndTheLeftStickArriveAsPadButtons) {
               (std::vector<std::string>{"pad a down", "pad a up", "pad dpup down", "pad start down"}));
 
     // Past half-way presses a direction; it stays pressed until the stick is nearly back.
-    EXPECT_EQ(Buttons(backend, {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.4f), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.6f),
-                                PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.9f), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.35f)}),
-              (std::vector<std::string>{"pad stickleft down"}));
-    EXPECT_EQ(Buttons(backend, {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.2f), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.7f),
-                                PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -0.8f), PadAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0.9f)}),
+    EXPECT_EQ(
+        Buttons(backend,
+                {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.4f), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.6f),
+                 PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.9f), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.35f)}),
+        (std::vector<std::string>{"pad stickleft down"}));
+    EXPECT_EQ(Buttons(backend,
+                      {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.2f), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.7f),
+                       PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -0.8f), PadAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0.9f)}),
               (std::vector<std::string>{"pad stickleft up", "pad stickright down", "pad stickup down"}));
 
     // Pulled out: what it held comes up, so nothing stays pressed.
     SDL_Event removed{};
     removed.type = SDL_CONTROLLERDEVICEREMOVED;
     removed.cdevice.which = 7;
-    EXPECT_EQ(Buttons(backend, {removed}),
-              (std::vector<std::string>{"pad dpup up", "pad start up", "pad stickright up", "pad stickup up"}));
+    EXPECT_EQ(Buttons(backend, {removed}), (std::vector<std::string>{"pad dpup up", "pad start up",
+                                                                     "pad stickright up", "pad stickup up"}));
 }
 
 TEST(SdlWindow, KeysArriveDownAndUpNamedByWhereTheyLieOnTheBoard) {
@@ -115,22 +119,28 @@ TEST(SdlWindow, KeysArriveDownAndUpNamedByWhereTheyLieOnTheBoard) {
     engine::SdlBackend backend({.vsync = false});
     ASSERT_TRUE(backend.IsOpen());
     // An AZERTY board reports z for the key where QWERTY has W; the game wants the place.
-    EXPECT_EQ(Buttons(backend, {Key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_z), Key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_z, true),
-                                Key(SDL_KEYUP, SDL_SCANCODE_W, SDLK_z), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN),
-                                Key(SDL_KEYUP, SDL_SCANCODE_UNKNOWN, SDLK_ESCAPE)}),
-              (std::vector<std::string>{"W down", "W up", "Return down", "Escape up"}));
+    EXPECT_EQ(
+        Buttons(backend,
+                {Key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_z), Key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_z, true),
+                 Key(SDL_KEYUP, SDL_SCANCODE_W, SDLK_z), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN),
+                 Key(SDL_KEYUP, SDL_SCANCODE_UNKNOWN, SDLK_ESCAPE)}),
+        (std::vector<std::string>{"W down", "W up", "Return down", "Escape up"}));
 }
 
 TEST(SdlWindow, F11TogglesFullScreen) {
     if (!HaveVideo()) GTEST_SKIP() << "no display";
     engine::SdlBackend backend({.vsync = false});
     ASSERT_TRUE(backend.IsOpen());
-    const auto full = [&] { return (SDL_GetWindowFlags(backend.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    const auto full = [&] {
+        return (SDL_GetWindowFlags(backend.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    };
     ASSERT_FALSE(full());
-    EXPECT_EQ(Buttons(backend, {Key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11), Key(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11)}),
+    EXPECT_EQ(Buttons(backend, {Key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11),
+                                Key(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11)}),
               (std::vector<std::string>{"F11 down", "F11 up"}));
     EXPECT_TRUE(Settle(backend, full));
-    Buttons(backend, {Key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11), Key(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11)});
+    Buttons(backend,
+            {Key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11), Key(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11)});
     EXPECT_TRUE(Settle(backend, [&] { return !full(); }));
     // Back at the size it had, whatever size the desktop left it at or reports for a while.
     EXPECT_TRUE(Settle(backend, [&] { return backend.WindowSize() == engine::Vec2{414, 896}; }));
@@ -160,9 +170,12 @@ TEST(SdlWindow, TheWindowOpensWhereAndAsBigAsItWasLeft) {
         moved.window.event = SDL_WINDOWEVENT_MOVED;
         moved.window.windowID = SDL_GetWindowID(backend.Window());
         SDL_PushEvent(&moved);
-        EXPECT_TRUE(Settle(backend, [&] { return ReadBytes(save / "window.json").find("50 60 500 700") != std::string::npos; }));
+        EXPECT_TRUE(Settle(backend, [&] {
+            return ReadBytes(save / "window.json").find("50 60 500 700") != std::string::npos;
+        }));
     }
-    EXPECT_NE(ReadBytes(save / "window.json").find("50 60 500 700"), std::string::npos) << ReadBytes(save / "window.json");
+    EXPECT_NE(ReadBytes(save / "window.json").find("50 60 500 700"), std::string::npos)
+        << ReadBytes(save / "window.json");
 
     engine::SdlBackend again({.vsync = false, .placementFile = save / "window.json"});
     ASSERT_TRUE(again.IsOpen());

@@ -31,7 +31,9 @@ void Tap(FixtureWorld& f, Device device, const std::string& name) {
     f.w.backend->QueueButton({device, name, false});
     f.w.Frames(1);
 }
-void Key(FixtureWorld& f, const std::string& name) { Tap(f, Device::Key, name); }
+void Key(FixtureWorld& f, const std::string& name) {
+    Tap(f, Device::Key, name);
+}
 
 // The swipe's press, moves and release, then the 0.1 s exit move.
 constexpr int kSwipeAndExitFrames = engine::CommandInput::kSwipeMoves + 2 + 7;
@@ -46,11 +48,14 @@ testing::AssertionResult At(const Json& pos, const Json& expected) {
 // Starts a run with the main key and waits for the first object to land on the table.
 void StartWithKeysAndLand(RunFixture& f) {
     Key(f, "Return");
-    f.RunUntil([&] { return f.Current() && f.Current()->transform().position().y <= f.RestPoint().y + 1e-3f; }, 300);
+    f.RunUntil(
+        [&] { return f.Current() && f.Current()->transform().position().y <= f.RestPoint().y + 1e-3f; }, 300);
     f.Forget();
 }
 
-bool Paused() { return engine::Time::timeScale() == 0; }
+bool Paused() {
+    return engine::Time::timeScale() == 0;
+}
 
 }  // namespace
 
@@ -79,7 +84,8 @@ TEST(KeysAndPad, ADirectionSwipesTheObjectInPlayAndIsJudgedAsAFingersSwipe) {
         SCOPED_TRACE(testing::Message() << c.name << (c.garbage ? " on garbage" : " on a drink"));
         RunOptions options{.drinksOnly = !c.garbage};
         // Every drop garbage: the drink's share goes to a garbage template.
-        if (c.garbage) options.prepare = [](RunFixture& run) { run.gm->drink_Object = run.gm->player01_Object[0]; };
+        if (c.garbage)
+            options.prepare = [](RunFixture& run) { run.gm->drink_Object = run.gm->player01_Object[0]; };
         RunFixture f(options);
         StartWithKeysAndLand(f);
         ASSERT_EQ(f.Current()->objType == ObjectComponent::ObjType::Garbage, c.garbage);
@@ -143,7 +149,8 @@ TEST(KeysAndPad, AControllerWalksARunFromTheMenuToItsResultAndHome) {
     RunFixture f({.drinksOnly = true});
     Tap(f, Device::Pad, "a");
     ASSERT_EQ(f.Analytics("play_quantity").size(), 1u);
-    f.RunUntil([&] { return f.Current() && f.Current()->transform().position().y <= f.RestPoint().y + 1e-3f; }, 300);
+    f.RunUntil(
+        [&] { return f.Current() && f.Current()->transform().position().y <= f.RestPoint().y + 1e-3f; }, 300);
 
     // In a run no control is the main one, so Start pauses; in the pause window it resumes.
     Tap(f, Device::Pad, "start");
