@@ -53,6 +53,7 @@ constexpr const char* kTextures[] = {
     "sprites/ui/icon_play.svg",
     "sprites/ui/icon_video.svg",
     "sprites/ui/panel.svg",
+    "sprites/ui/particle_star.svg",
     "sprites/ui/glass_mask_drink.svg",
     "sprites/game/sign_on.svg",
     "sprites/game/sign_glass.svg",
