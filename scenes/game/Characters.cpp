@@ -25,13 +25,16 @@ using engine::Vec3;
 constexpr std::array kLooks{
     CharacterLook{"sprites/game/char1_idle.svg", "sprites/game/char1_drink.svg",
                   "sprites/game/char1_toss_left.svg", "sprites/game/char1_toss_right.svg",
-                  "sprites/game/char1_fail.svg"},
+                  "sprites/game/char1_fail_drink.svg", "sprites/game/char1_fail_garbage.svg",
+                  "sprites/game/char1_fail_time.svg"},
     CharacterLook{"sprites/game/char2_idle.svg", "sprites/game/char2_drink.svg",
                   "sprites/game/char2_toss_left.svg", "sprites/game/char2_toss_right.svg",
-                  "sprites/game/char2_fail.svg"},
+                  "sprites/game/char2_fail_drink.svg", "sprites/game/char2_fail_garbage.svg",
+                  "sprites/game/char2_fail_time.svg"},
     CharacterLook{"sprites/game/char3_idle.svg", "sprites/game/char3_drink.svg",
                   "sprites/game/char3_toss_left.svg", "sprites/game/char3_toss_right.svg",
-                  "sprites/game/char3_fail.svg"},
+                  "sprites/game/char3_fail_drink.svg", "sprites/game/char3_fail_garbage.svg",
+                  "sprites/game/char3_fail_time.svg"},
 };
 
 constexpr float kPi = 3.14159265f;
@@ -100,27 +103,26 @@ std::shared_ptr<const engine::AnimationClip> SuccToss(const CharacterLook& look,
     return clip.Build();
 }
 
-// Spat out: a hard shake that dies away, with a red flush.
+// A drink thrown away: a jolt of shock, then sobs that shake the shoulders.
 std::shared_ptr<const engine::AnimationClip> FailDrink(const CharacterLook& look) {
     constexpr float kLength = 1.0f;
-    ClipBuilder clip = Clip("Fail_Drink", kLength, look.fail);
-    constexpr int kShakes = 14;
-    for (int i = 1; i <= kShakes; ++i) {
-        const float t = 0.05f * static_cast<float>(i);
-        const float strength = 0.12f * (1 - static_cast<float>(i) / (kShakes + 1));
-        clip.Position(kBody, t, At((i % 2 ? 1.0f : -1.0f) * strength, 0, 0));
+    ClipBuilder clip = Clip("Fail_Drink", kLength, look.failDrink);
+    clip.Position(kBody, 0.08f, At(0, 0.16f, 0)).Scale(kBody, 0.08f, {0.96f, 1.05f, 1});
+    clip.Position(kBody, 0.22f, At(0, 0, 0)).Scale(kBody, 0.22f, Vec3::One());
+    for (int i = 0; i < 4; ++i) {
+        const float t = 0.3f + 0.17f * static_cast<float>(i);
+        clip.Position(kBody, t, At(0, -0.05f, 0)).Scale(kBody, t, {1.025f, 0.97f, 1});
+        clip.Position(kBody, t + 0.085f, At(0, 0.02f, 0)).Scale(kBody, t + 0.085f, {0.99f, 1.015f, 1});
     }
-    clip.Position(kBody, 0.8f, At(0, 0, 0));
-    clip.Color(kBody, 0.08f, Color::Rgb(0xff8a80)).Color(kBody, 0.5f, Color::Rgb(0xffc4bd));
-    clip.Color(kBody, kLength, Color::Rgb(0xffd6d0));
+    clip.Position(kBody, kLength, At(0, -0.04f, 0)).Scale(kBody, kLength, {1.02f, 0.98f, 1});
     clip.Event(kLength, "OnComplete", "EndAnim");
     return clip.Build();
 }
 
-// Wrong bin: the character slumps down, squashed, and wobbles.
+// Garbage drunk: the character slumps down, squashed, and wobbles, queasy.
 std::shared_ptr<const engine::AnimationClip> FailGarbage(const CharacterLook& look) {
     constexpr float kLength = 1.0f;
-    ClipBuilder clip = Clip("Fail_Garbage", kLength, look.fail);
+    ClipBuilder clip = Clip("Fail_Garbage", kLength, look.failGarbage);
     clip.Position(kBody, 0.35f, At(0, -0.42f, 0)).Position(kBody, 0.5f, At(0, -0.3f, 0));
     clip.Position(kBody, 0.65f, At(0, -0.38f, 0)).Position(kBody, kLength, At(0, -0.36f, 0));
     clip.Scale(kBody, 0.35f, {1.06f, 0.92f, 1}).Scale(kBody, 0.5f, {0.98f, 1.0f, 1});
@@ -133,17 +135,18 @@ std::shared_ptr<const engine::AnimationClip> FailGarbage(const CharacterLook& lo
     return clip.Build();
 }
 
-// Too slow: the character freezes blue and sways, dizzy.
+// Too slow: the clock rings and the character trembles, sweating, sinking a little.
 std::shared_ptr<const engine::AnimationClip> FailTimeClose(const CharacterLook& look) {
     constexpr float kLength = 1.0f;
-    const Color frozen = Color::Rgb(0xd0dcff);
-    ClipBuilder clip = Clip("Fail_TimeClose", kLength, look.fail);
-    clip.Color(kBody, 0.3f, frozen).Color(kBody, kLength, frozen);
-    clip.Rotation(kBody, 0.25f, 6)
-        .Rotation(kBody, 0.5f, -6)
-        .Rotation(kBody, 0.75f, 4)
-        .Rotation(kBody, kLength, -2);
-    clip.Position(kBody, 0.5f, At(0, -0.12f, 0)).Position(kBody, kLength, At(0, -0.15f, 0));
+    constexpr int kShivers = 18;
+    ClipBuilder clip = Clip("Fail_TimeClose", kLength, look.failTime);
+    for (int i = 1; i <= kShivers; ++i) {
+        const float t = kLength * static_cast<float>(i) / (kShivers + 1);
+        const float sink = -0.1f * static_cast<float>(i) / kShivers;
+        clip.Position(kBody, t, At((i % 2 ? 0.035f : -0.035f), sink, 0));
+    }
+    clip.Position(kBody, kLength, At(0, -0.1f, 0));
+    clip.Scale(kBody, 0.15f, {0.97f, 1.03f, 1}).Scale(kBody, kLength, {0.98f, 1.01f, 1});
     clip.Event(kLength, "OnComplete", "EndAnim");
     return clip.Build();
 }
