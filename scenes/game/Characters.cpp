@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipBuilder.h"
@@ -9,7 +10,9 @@
 #include "engine/platform/Assets.h"
 #include "engine/render/Mask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/components/DissolveIn.h"
+#include "game/components/LockedLook.h"
 #include "game/components/SetDissloveValue.h"
 #include "game/play/PlayerCell.h"
 #include "scenes/SceneKit.h"
@@ -23,18 +26,18 @@ using engine::Color;
 using engine::Vec3;
 
 constexpr std::array kLooks{
-    CharacterLook{"sprites/game/char1_idle.svg", "sprites/game/char1_drink.svg",
+    CharacterLook{1, "sprites/game/char1_idle.svg", "sprites/game/char1_drink.svg",
                   "sprites/game/char1_toss_left.svg", "sprites/game/char1_toss_right.svg",
                   "sprites/game/char1_fail_drink.svg", "sprites/game/char1_fail_garbage.svg",
-                  "sprites/game/char1_fail_time.svg"},
-    CharacterLook{"sprites/game/char2_idle.svg", "sprites/game/char2_drink.svg",
+                  "sprites/game/char1_fail_time.svg", "sprites/game/char1_locked.svg"},
+    CharacterLook{2, "sprites/game/char2_idle.svg", "sprites/game/char2_drink.svg",
                   "sprites/game/char2_toss_left.svg", "sprites/game/char2_toss_right.svg",
                   "sprites/game/char2_fail_drink.svg", "sprites/game/char2_fail_garbage.svg",
-                  "sprites/game/char2_fail_time.svg"},
-    CharacterLook{"sprites/game/char3_idle.svg", "sprites/game/char3_drink.svg",
+                  "sprites/game/char2_fail_time.svg", "sprites/game/char2_locked.svg"},
+    CharacterLook{3, "sprites/game/char3_idle.svg", "sprites/game/char3_drink.svg",
                   "sprites/game/char3_toss_left.svg", "sprites/game/char3_toss_right.svg",
                   "sprites/game/char3_fail_drink.svg", "sprites/game/char3_fail_garbage.svg",
-                  "sprites/game/char3_fail_time.svg"},
+                  "sprites/game/char3_fail_time.svg", "sprites/game/char3_locked.svg"},
 };
 
 constexpr float kPi = 3.14159265f;
@@ -150,6 +153,34 @@ std::shared_ptr<const engine::AnimationClip> FailTimeClose(const CharacterLook& 
     clip.Event(kLength, "OnComplete", "EndAnim");
     return clip.Build();
 }
+// Greyed with a lock badge beside the head while still to be paid for; at the last coin the
+// badge flies off in a burst of stars and the figure bounces.
+void AddLockedLook(engine::GameObject& body, const CharacterLook& look, engine::Transform& figure) {
+    auto& stars = body.AddComponent<engine::ParticleSystem>();
+    stars.sprite = engine::Assets::Id("sprites/ui/particle_star.svg");
+    stars.rate = 0;
+    stars.loop = false;
+    stars.lifetime = 0.8f;
+    stars.speedRange = {4.0f, 8.0f};
+    stars.spread = 360;
+    stars.gravity = {0, -7};
+    stars.startSize = 0.6f;
+    stars.endSize = 0.2f;
+    stars.spin = 300;
+    stars.endColor = {1, 1, 1, 0};
+    stars.maxParticles = 32;
+    stars.sortingOrder = layout::kOrderTimer;
+    stars.seed = 0x10c7 + static_cast<std::uint64_t>(look.number);
+    auto& lockedLook = body.AddComponent<LockedLook>();
+    lockedLook.character = look.number;
+    lockedLook.lockedSprite = engine::Assets::Id(look.locked);
+    lockedLook.badge = engine::Assets::Id("sprites/ui/lock_badge.svg");
+    lockedLook.badgeSize = {1.05f, 1.05f};
+    lockedLook.badgeAt = layout::CharacterPoint(700, 250) - layout::kBodyRest;
+    lockedLook.sortingOrder = layout::kOrderCharacter;
+    lockedLook.burst = stars;
+    lockedLook.bounce = figure;
+}
 }  // namespace
 
 std::span<const CharacterLook> Looks() {
@@ -187,6 +218,7 @@ PlayerCell& MakeCharacter(engine::World& world, std::string name, const Characte
     // Picked in the menu, the character dissolves into view.
     body.AddComponent<SetDissloveValue>();
     body.AddComponent<DissolveIn>();
+    AddLockedLook(body, look, figure.transform());
     // Beside the head, clear of the hair and antennae of every character.
     engine::SpriteRenderer& icon =
         kit::MakeSprite(world, "TimeCloseIcon", &figure.transform(), "sprites/game/timer_icon.svg",

@@ -27,6 +27,8 @@ constexpr const char* kTextures[] = {
     "sprites/ui/button_round.svg",
     "sprites/ui/button_wide.svg",
     "sprites/ui/button_wide_yellow.svg",
+    "sprites/ui/button_wide_locked.svg",
+    "sprites/ui/lock_badge.svg",
     "sprites/ui/icon_info.svg",
     "sprites/ui/icon_prev.svg",
     "sprites/ui/icon_next.svg",
@@ -55,6 +57,9 @@ constexpr const char* kTextures[] = {
     "sprites/game/char1_idle.svg",
     "sprites/game/char2_idle.svg",
     "sprites/game/char3_idle.svg",
+    "sprites/game/char1_locked.svg",
+    "sprites/game/char2_locked.svg",
+    "sprites/game/char3_locked.svg",
     "sprites/game/timer_icon.svg",
 };
 
