@@ -90,9 +90,11 @@ engine::TweenAnimation& MakeCamera(engine::World& world) {
     return shake;
 }
 
-void MakeRoom(engine::World& world) {
+void MakeRoom(engine::World& world, const engine::TweenAnimation& camShake) {
+    // A little larger than the view, so the camera's shake never shows past the room.
+    const float room = 1 + 2 * 1.5f * camShake.shake.strength / layout::kViewWidth;
     kit::MakeSprite(world, "Background", nullptr, "sprites/game/background.svg",
-                    {layout::kViewWidth, layout::kViewHeight}, {}, layout::kOrderBackground);
+                    {layout::kViewWidth * room, layout::kViewHeight * room}, {}, layout::kOrderBackground);
     kit::MakeSprite(world, "Table", nullptr, "sprites/game/table.svg", layout::kTableSize,
                     {0, layout::kTableCentreY, 0}, layout::kOrderTable);
 
@@ -144,7 +146,7 @@ void MakeGameManager(engine::World& world, engine::TweenAnimation& camShake) {
 void Build(engine::Engine& engine) {
     engine::World& world = engine.world;
     engine::TweenAnimation& camShake = MakeCamera(world);
-    MakeRoom(world);
+    MakeRoom(world, camShake);
     MakeGameManager(world, camShake);
     MakeHud(world);
 }
