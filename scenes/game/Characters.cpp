@@ -11,6 +11,7 @@
 #include "engine/render/Mask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/components/ClockRunOut.h"
 #include "game/components/DissolveIn.h"
 #include "game/components/LockedLook.h"
 #include "game/components/SetDissloveValue.h"
@@ -38,6 +39,13 @@ constexpr std::array kLooks{
                   "sprites/game/char3_toss_left.svg", "sprites/game/char3_toss_right.svg",
                   "sprites/game/char3_fail_drink.svg", "sprites/game/char3_fail_garbage.svg",
                   "sprites/game/char3_fail_time.svg", "sprites/game/char3_locked.svg"},
+};
+
+// The reaction-time icon's faces, from all the time left to none.
+constexpr std::array kTimerFaces{
+    "sprites/game/timer_icon_0.svg", "sprites/game/timer_icon_1.svg", "sprites/game/timer_icon_2.svg",
+    "sprites/game/timer_icon_3.svg", "sprites/game/timer_icon_4.svg", "sprites/game/timer_icon_5.svg",
+    "sprites/game/timer_icon_6.svg", "sprites/game/timer_icon_7.svg",
 };
 
 constexpr float kPi = 3.14159265f;
@@ -221,8 +229,10 @@ PlayerCell& MakeCharacter(engine::World& world, std::string name, const Characte
     AddLockedLook(body, look, figure.transform());
     // Beside the head, clear of the hair and antennae of every character.
     engine::SpriteRenderer& icon =
-        kit::MakeSprite(world, "TimeCloseIcon", &figure.transform(), "sprites/game/timer_icon.svg",
-                        {1.15f, 1.15f}, layout::CharacterPoint(780, 150), layout::kOrderTimer);
+        kit::MakeSprite(world, "TimeCloseIcon", &figure.transform(), kTimerFaces[0], {1.15f, 1.15f},
+                        layout::CharacterPoint(780, 150), layout::kOrderTimer);
+    auto& clock = icon.gameObject().AddComponent<ClockRunOut>();
+    for (const char* face : kTimerFaces) clock.frames.push_back(engine::Assets::Id(face));
 
     auto& animator = root.AddComponent<engine::Animator>();
     animator.controller = CharacterController(look);

@@ -61,7 +61,7 @@ constexpr const char* kTextures[] = {
     "sprites/game/char1_locked.svg",
     "sprites/game/char2_locked.svg",
     "sprites/game/char3_locked.svg",
-    "sprites/game/timer_icon.svg",
+    "sprites/game/timer_icon_0.svg",
 };
 
 // The bank at the top: a coin and the number, on a pill that answers "Info".
