@@ -14,7 +14,7 @@ class RewardPop : public engine::DrawableOf<RewardPop> {
 public:
     // Beside it on the label's object, so its particles share the label's parent space.
     engine::Ref<engine::ParticleSystem> sparkle;
-    int sparkleCount = 14;
+    int sparkleCount = 12;
     float rise = 0.8f;  // seconds from the exit point to the label
     float fontSize = 120;
     engine::Color color = engine::Color::Rgb(0xffd166);

@@ -35,7 +35,7 @@ void AddReward(engine::TextLabel& moneyText) {
     stars.rate = 0;
     stars.loop = false;
     stars.lifetime = 0.6f;
-    stars.speedRange = {260, 720};
+    stars.speedRange = {520, 950};
     stars.spread = 360;
     stars.gravity = {0, -900};
     stars.startSize = 120;
