@@ -26,7 +26,8 @@ public:
     bool locked() const { return locked_; }
 
     void Update() override;
-    void Draw(engine::DrawContext& context, const engine::Affine& self, const engine::Affine& parent) override;
+    void Draw(engine::DrawContext& context, const engine::Affine& self,
+              const engine::Affine& parent) override;
     int WorldOrder() const override { return sortingOrder; }
     void OnCopied(const engine::CopyMap& map) override {
         burst = map.Map(burst);

@@ -15,7 +15,8 @@ public:
     engine::Vec3 badgeAt;  // in the picture's own space
 
     void Update() override;
-    void Draw(engine::DrawContext& context, const engine::Affine& self, const engine::Affine& parent) override;
+    void Draw(engine::DrawContext& context, const engine::Affine& self,
+              const engine::Affine& parent) override;
 
 private:
     bool locked_ = false;

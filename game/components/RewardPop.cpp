@@ -43,8 +43,7 @@ engine::Vec2 RewardPop::ExitPoint() const {
     if (!object || !camera) return label;
     engine::Engine& e = engine();
     const engine::Vec3 screen = camera->WorldToScreenPoint(object->transform().position());
-    const engine::Vec2 canvas =
-        e.render().WindowToCanvas({screen.x, e.backend.WindowSize().y - screen.y});
+    const engine::Vec2 canvas = e.render().WindowToCanvas({screen.x, e.backend.WindowSize().y - screen.y});
     const engine::Transform* parent = transform().parent();
     const engine::Affine toParent = parent ? parent->LocalToWorld().Inverse() : engine::Affine{};
     return toParent.Apply({canvas.x, canvas.y, 0}).xy();
@@ -57,7 +56,8 @@ void RewardPop::Draw(engine::DrawContext& context, const engine::Affine&, const 
     const float travel = 1 - (1 - t) * (1 - t) * (1 - t);
     const engine::Vec2 to = transform().localPosition.xy();
     const engine::Vec2 at = from_ + (to - from_) * travel;
-    const float size = t < 0.15f ? engine::Lerp(0.5f, 1.1f, t / 0.15f) : engine::Lerp(1.1f, 0.75f, (t - 0.15f) / 0.85f);
+    const float size =
+        t < 0.15f ? engine::Lerp(0.5f, 1.1f, t / 0.15f) : engine::Lerp(1.1f, 0.75f, (t - 0.15f) / 0.85f);
     const float alpha = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
     const engine::Affine m = parent * engine::Affine::TRS({at.x, at.y, 0}, 0, {size, size, 1});
 

@@ -24,7 +24,8 @@ public:
     float punchTime = 0.28f;
 
     void Update() override;
-    void Draw(engine::DrawContext& context, const engine::Affine& self, const engine::Affine& parent) override;
+    void Draw(engine::DrawContext& context, const engine::Affine& self,
+              const engine::Affine& parent) override;
     void OnCopied(const engine::CopyMap& map) override { sparkle = map.Map(sparkle); }
 
 private:

@@ -9,8 +9,8 @@
 #include "engine/anim/ControllerBuilder.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Mask.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/components/ClockRunOut.h"
 #include "game/components/DissolveIn.h"
 #include "game/components/LockedLook.h"
@@ -161,6 +161,7 @@ std::shared_ptr<const engine::AnimationClip> FailTimeClose(const CharacterLook& 
     clip.Event(kLength, "OnComplete", "EndAnim");
     return clip.Build();
 }
+
 // Greyed with a lock badge beside the head while still to be paid for; at the last coin the
 // badge flies off in a burst of stars and the figure bounces.
 void AddLockedLook(engine::GameObject& body, const CharacterLook& look, engine::Transform& figure) {

@@ -23,7 +23,7 @@ struct Item {
     ObjectID id;
     const char* sprite;
     Vec2 size;
-    int character = 0;  // the character pictured, or 0
+    int character = 0;             // the character pictured, or 0
     const char* locked = nullptr;  // its picture while still to be paid for
 };
 
@@ -46,7 +46,8 @@ void MakeItem(engine::World& world, engine::Transform& content, const Item& item
     card.raycastTarget = true;
     kit::MakeImage(world, "Marker", card.transform(), "sprites/ui/marker.svg", {40, 40},
                    {kCard.x / 2 - 14, kCard.y / 2 - 14, 0}, palette::kCoral);
-    engine::Image& picture = kit::MakeImage(world, "Picture", card.transform(), item.sprite, item.size, {0, -12, 0});
+    engine::Image& picture =
+        kit::MakeImage(world, "Picture", card.transform(), item.sprite, item.size, {0, -12, 0});
     // A character's card shows whether the player owns it.
     if (item.character) {
         auto& owned = picture.gameObject().AddComponent<OwnedCard>();

@@ -39,11 +39,14 @@ engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area
 
     // While locked, a face of its own over the darkened button, whose tint alone leaves it
     // near black, and the price still to pay as a tag on its top edge; the label stays on top.
-    coinIcon = &kit::MakeImage(world, "CoinIcon", button.transform(), "sprites/ui/button_wide_locked.svg", kPlaySize)
-                    .gameObject();
+    coinIcon =
+        &kit::MakeImage(world, "CoinIcon", button.transform(), "sprites/ui/button_wide_locked.svg", kPlaySize)
+             .gameObject();
     const Vec3 tagAt{0, kPlaySize.y / 2 + 24, 0};
-    kit::MakeImage(world, "Tag", coinIcon->transform(), "sprites/ui/button_wide_yellow.svg", {300, 103}, tagAt);
-    kit::MakeImage(world, "Coin", coinIcon->transform(), "sprites/ui/coin.svg", {72, 72}, tagAt + Vec3{-82, 4, 0});
+    kit::MakeImage(world, "Tag", coinIcon->transform(), "sprites/ui/button_wide_yellow.svg", {300, 103},
+                   tagAt);
+    kit::MakeImage(world, "Coin", coinIcon->transform(), "sprites/ui/coin.svg", {72, 72},
+                   tagAt + Vec3{-82, 4, 0});
     kit::LabelStyle price;
     price.fontSize = 60;
     price.box = {170, 80};

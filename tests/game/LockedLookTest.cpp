@@ -19,7 +19,9 @@ using menu_test::MenuOptions;
 const engine::AssetId kBadge = engine::Assets::Id("sprites/ui/lock_badge.svg");
 const engine::AssetId kStar = engine::Assets::Id("sprites/ui/particle_star.svg");
 
-engine::AssetId Sprite(const char* file) { return engine::Assets::Id(file); }
+engine::AssetId Sprite(const char* file) {
+    return engine::Assets::Id(file);
+}
 
 std::vector<engine::DrawCommand> Drawn(MenuFixture& f, engine::AssetId texture) {
     std::vector<engine::DrawCommand> found;
@@ -43,7 +45,8 @@ std::optional<engine::DrawCommand> Body(MenuFixture& f, int character) {
 // The picture on the collection card of a character.
 engine::AssetId CardPicture(MenuFixture& f, int character) {
     const engine::AssetId idle = Sprite(scenes::game::Looks()[static_cast<std::size_t>(character - 1)].idle);
-    const engine::AssetId locked = Sprite(scenes::game::Looks()[static_cast<std::size_t>(character - 1)].locked);
+    const engine::AssetId locked =
+        Sprite(scenes::game::Looks()[static_cast<std::size_t>(character - 1)].locked);
     const engine::Transform* content = f.menuGroup->Find("Scroll View/Content");
     for (const engine::Transform* card : content->children()) {
         const engine::Transform* picture = card->Find("Picture");
@@ -85,7 +88,8 @@ TEST(LockedLook, ACharacterStillToPayForIsDrawnGreyedWithABadgeAndSoIsItsCard) {
         SCOPED_TRACE(character);
         f.ClickUi(*f.nextButton);
         f.w.Seconds(1);  // dissolved in
-        const auto greyed = Drawn(f, Sprite(scenes::game::Looks()[static_cast<std::size_t>(character - 1)].locked));
+        const auto greyed =
+            Drawn(f, Sprite(scenes::game::Looks()[static_cast<std::size_t>(character - 1)].locked));
         const auto body = Body(f, character);
         ASSERT_EQ(greyed.size(), 1u);
         ASSERT_TRUE(body);

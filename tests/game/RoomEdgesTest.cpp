@@ -32,7 +32,8 @@ TEST(RoomEdges, TheRoomReachesPastTheViewByMoreThanTheShake) {
     const engine::Vec3 centre = room->transform().position();
     const engine::Vec3 scale = room->transform().localScale;
     const float halfHeight = f.camera->orthographicSize;
-    const float halfWidth = halfHeight * engine::RenderSystem::kCanvasWidth / engine::RenderSystem::kCanvasHeight;
+    const float halfWidth =
+        halfHeight * engine::RenderSystem::kCanvasWidth / engine::RenderSystem::kCanvasHeight;
     const engine::Vec3 eye = f.camera->transform().position();
     EXPECT_LE(centre.x - room->size.x * scale.x / 2, eye.x - halfWidth - shake);
     EXPECT_GE(centre.x + room->size.x * scale.x / 2, eye.x + halfWidth + shake);

@@ -112,11 +112,13 @@ TEST(SceneCharacters, EachFailureHasItsOwnFaceAndNoTint) {
         testing_support::HeadlessWorld w;
         PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", look, nullptr);
         engine::Animator& animator = *cell.animator;
-        auto* body = cell.transform().Find(scenes::game::kBody)->gameObject().GetComponent<engine::SpriteRenderer>();
+        auto* body =
+            cell.transform().Find(scenes::game::kBody)->gameObject().GetComponent<engine::SpriteRenderer>();
         ASSERT_TRUE(body);
         w.Frames(2);
         std::set<engine::AssetId> faces{engine::Assets::Id(look.idle), engine::Assets::Id(look.drink),
-                                        engine::Assets::Id(look.tossLeft), engine::Assets::Id(look.tossRight)};
+                                        engine::Assets::Id(look.tossLeft),
+                                        engine::Assets::Id(look.tossRight)};
         for (const char* trigger : failures) {
             SCOPED_TRACE(std::string(look.idle) + " " + trigger);
             animator.Play("Standby");
