@@ -12,6 +12,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
+#include "app/FrameStats.h"
 #include "app/ScreenshotSchedule.h"
 #include "app/ScriptFeeder.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -40,8 +41,6 @@
 #endif
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kThreadsBuilt = false;  // the web build is single-threaded
@@ -73,38 +72,18 @@ std::unique_ptr<engine::Backend> MakeBackend(const AppOptions& options) {
     engine::SdlBackendOptions sdl;
     sdl.vsync = options.vsync;
 #ifdef __EMSCRIPTEN__
+    // The page gives the canvas its size and place.
     auto backend = std::make_unique<engine::WebBackend>(sdl);
 #else
+    // Beside the saved record, in a file of its own.
+    const std::filesystem::path saveFolder =
+        options.saveDir ? std::filesystem::path(*options.saveDir) : engine::SdlBackend::SystemPrefPath();
+    if (!saveFolder.empty()) sdl.placementFile = saveFolder / "window.json";
     auto backend = std::make_unique<engine::SdlBackend>(sdl);
 #endif
     if (!backend->IsOpen()) return nullptr;
     return backend;
 }
-
-// --info: what the window did, for measuring start-up and steady frame rate.
-struct FrameStats {
-    Clock::time_point start;
-    std::optional<Clock::time_point> firstPresent, secondPresent, lastPresent;
-    std::uint64_t presented = 0;
-
-    void Presented() {
-        const auto now = Clock::now();
-        ++presented;
-        if (presented == 1) firstPresent = now;
-        if (presented == 2) secondPresent = now;
-        lastPresent = now;
-    }
-    void Print(const std::string& renderer) const {
-        const double firstMs =
-            firstPresent ? std::chrono::duration<double, std::milli>(*firstPresent - start).count() : 0.0;
-        double fps = 0;
-        if (secondPresent && lastPresent && presented > 2) {
-            const double seconds = std::chrono::duration<double>(*lastPresent - *secondPresent).count();
-            if (seconds > 0) fps = static_cast<double>(presented - 2) / seconds;
-        }
-        std::printf("renderer=%s\nfirst_present_ms=%.1f\nsteady_fps=%.1f\n", renderer.c_str(), firstMs, fps);
-    }
-};
 
 // --runs without the bot: a run is over when the menu has slid back into view.
 class RunCounter {
@@ -220,18 +199,17 @@ AppRun::AppRun(const AppOptions& options, std::unique_ptr<engine::Backend> backe
     if (options_.debug) engine_.onEvents.push_back([this](engine::PlatformEvents& events) {
         engine::DebugOverlay* overlay = engine_.backend.Overlay();
         if (!overlay) return;
-        for (const std::string& key : events.keys)
-            if (key == "F1") overlay->SetVisible(!overlay->visible());
+        if (events.KeyPressed("F1")) overlay->SetVisible(!overlay->visible());
     });
     engine_.onFramePresented.push_back([this] {
-        stats_.Presented();
+        stats_.Presented(MenuUI::get != nullptr);
         runs_.AfterFrame();
     });
 }
 
 bool AppRun::Step() {
     if (engine_.QuitRequested()) return false;
-    if (options_.frames && stats_.presented >= *options_.frames) return false;
+    if (options_.frames && stats_.presented() >= *options_.frames) return false;
     if (options_.seconds && engine_.time.unscaledTotal + 1e-9 >= *options_.seconds) return false;
     if (bot_ && bot_->Finished()) return false;
     if (!bot_ && options_.runs && runs_.runs() >= *options_.runs) return false;
@@ -272,7 +250,6 @@ void BrowserFrame(void* data) {
 
 int RunApp(int argc, char** argv) {
     FrameStats stats;
-    stats.start = Clock::now();
     int exitCode = 0;
     const std::optional<AppOptions> parsed = ParseCommandLine(argc, argv, exitCode);
     if (!parsed) return exitCode;

@@ -2,10 +2,10 @@
 # Builds the web copies of the game's libraries from Debian's own sources, once, into a cache
 # outside the source tree (SIPTOSS_WEB_CACHE, default ~/.cache/siptoss-web), and prints the
 # prefix they are installed under. Only what the game uses is built: SDL2 with video, events,
-# timers, locale and URL opening (sound goes through the browser's own OpenAL, so no SDL
-# audio; no joystick, haptic or sensor); SDL2_image with PNG and SVG only; FreeType with no
-# compression, PNG or HarfBuzz extras; SDL2_ttf without HarfBuzz (the game's scripts need no
-# shaping); Box2D without its testbed. Run scripts/web-setup.sh first.
+# timers, locale, URL opening and game controllers (the browser's gamepads); no SDL audio (sound
+# goes through the browser's own OpenAL), haptic or sensor; SDL2_image with PNG and SVG only;
+# FreeType with no compression, PNG or HarfBuzz extras; SDL2_ttf without HarfBuzz (the game's
+# scripts need no shaping); Box2D without its testbed. Run scripts/web-setup.sh first.
 set -euo pipefail
 cache=${SIPTOSS_WEB_CACHE:-$HOME/.cache/siptoss-web}
 prefix=$cache/prefix
@@ -53,7 +53,7 @@ off() { for option in "$@"; do printf -- '-D%s=OFF ' "$option"; done; }
 
 # shellcheck disable=SC2046
 build sdl2 "$(source_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  $(off SDL_AUDIO SDL_JOYSTICK SDL_HAPTIC SDL_HIDAPI SDL_SENSOR SDL_POWER SDL_PTHREADS SDL_THREADS)
+  $(off SDL_AUDIO SDL_HAPTIC SDL_HIDAPI SDL_SENSOR SDL_POWER SDL_PTHREADS SDL_THREADS)
 # shellcheck disable=SC2046
 build freetype "$(source_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON

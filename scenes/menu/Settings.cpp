@@ -78,6 +78,7 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
     kit::Button close = kit::MakeRoundButton(world, "Close", panel, "sprites/ui/icon_close.svg", 150,
                                              {kPanelSize.x / 2 - 40, kPanelSize.y / 2 - 30, 0}, true);
     kit::Bind(close.control, self, &MenuUI_Setting::CloseWin);
+    kit::AnswerKeys(close.root, {engine::InputCommand::Back});
 
     engine::Image* switches[3] = {};
     for (int i = 0; i < 3; ++i)
