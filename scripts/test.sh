@@ -9,7 +9,8 @@ scripts/setup.sh
 scripts/web-setup.sh
 mkdir -p build
 web_log=build/web-build.log
-scripts/web-build.sh >"$web_log" 2>&1 &
+# At a low priority: the desktop suites' real-time checks come first.
+nice -n 15 scripts/web-build.sh >"$web_log" 2>&1 &
 web_build=$!
 trap 'kill $web_build 2>/dev/null || true' EXIT
 

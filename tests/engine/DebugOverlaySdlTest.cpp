@@ -36,13 +36,25 @@ struct Window {
         backend.Overlay()->SetConsole(&history);
         backend.Overlay()->SetGraph(&times);
     }
+    // The display reports a warp as a move in its own time (later on a busy machine): frames run
+    // until SDL has seen it, so that it is not taken for a move of the next events.
     void PointerAt(int x, int y) {
         SDL_WarpMouseInWindow(backend.Window(), x, y);
-        for (int i = 0; i < 3; ++i) {
-            PlatformEvents ignored;
-            backend.PollEvents(ignored);
-            backend.Renderer().Present(frame);
+        for (int i = 0; i < 200 && !PointerIsAt(x, y); ++i) {
+            Frame();
+            SDL_Delay(5);
         }
+        for (int i = 0; i < 3; ++i) Frame();
+    }
+    bool PointerIsAt(int x, int y) const {
+        int px = -1, py = -1;
+        SDL_GetMouseState(&px, &py);
+        return px == x && py == y;
+    }
+    void Frame() {
+        PlatformEvents ignored;
+        backend.PollEvents(ignored);
+        backend.Renderer().Present(frame);
     }
     std::vector<PointerInput::Kind> Deliver(std::initializer_list<SDL_Event> events) {
         for (SDL_Event e : events) SDL_PushEvent(&e);
