@@ -54,6 +54,14 @@ engine::Image& MakeImage(engine::World& world, std::string name, engine::Transfo
     return image;
 }
 
+engine::Image& MakePanel(engine::World& world, std::string name, engine::Transform& parent, const char* sprite,
+                         Vec2 size, Vec3 at, float borderScale) {
+    engine::Image& image = MakeImage(world, std::move(name), parent, sprite, size, at);
+    image.sliced = true;
+    image.borderScale = borderScale;
+    return image;
+}
+
 engine::TextLabel& MakeLabel(engine::World& world, std::string name, engine::Transform& parent,
                              std::string text, Vec3 at, const LabelStyle& style) {
     auto& label = MakeObject(world, std::move(name), &parent, at).AddComponent<engine::TextLabel>();
@@ -91,7 +99,7 @@ engine::TextLabel& MakeText(engine::World& world, std::string name, engine::Tran
 Button MakeButton(engine::World& world, std::string name, engine::Transform& parent, const char* sprite,
                   Vec2 size, Vec3 at, bool closesGate) {
     engine::GameObject& root = MakeObject(world, std::move(name), &parent, at);
-    engine::Image& image = MakeImage(world, "Face", root.transform(), sprite, size);
+    engine::Image& image = MakePanel(world, "Face", root.transform(), sprite, size, {}, ButtonBorderScale(size));
     image.raycastTarget = true;
     auto& control = root.AddComponent<OnPointerBlock>();
     control.targetTransform = &image.transform();

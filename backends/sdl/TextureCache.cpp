@@ -81,6 +81,7 @@ void TextureCache::Preload(AssetId id) {
         fresh.error = SDL_GetError();
     } else {
         fresh.natural = ImageFile::NaturalSize(bytes, fresh.svg);
+        fresh.border = ImageFile::Border(bytes, fresh.svg);
         if (fresh.svg) {
             fresh.bytes = std::move(bytes);
             if (fresh.natural.x <= 0 || fresh.natural.y <= 0) {
@@ -109,12 +110,19 @@ const TextureCache::Info& TextureCache::InfoFor(AssetId id) {
     {
         std::lock_guard lock(sourcesMutex_);
         const Source& source = sources_[id];
-        info = {source.failed, source.svg, source.natural};
+        info = {source.failed, source.svg, source.natural, source.border};
         error = source.error;
     }
     const Info& stored = info_.emplace(id, info).first->second;
     if (info.failed) Fail(id, error);
     return stored;
+}
+
+TextureCache::Slicing TextureCache::SlicingOf(AssetId id) {
+    if (id == 0) return {};
+    const Info& info = InfoFor(id);
+    if (info.failed) return {};
+    return {info.natural, info.border};
 }
 
 int TextureCache::Pixels(float size) { return std::max(1, static_cast<int>(std::lround(std::fabs(size)))); }

@@ -9,6 +9,7 @@
 
 #include "backends/sdl/AlphaBounds.h"
 #include "backends/sdl/LruCache.h"
+#include "backends/sdl/NineSlice.h"
 #include "backends/sdl/SdlHandles.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Assets.h"
@@ -48,6 +49,13 @@ public:
     SDL_Texture* Placeholder() const { return placeholder_.get(); }
     // Any thread: natural size (SVG units or pixels), {0,0} if unknown.
     Vec2 NaturalSize(AssetId id);
+    // Render thread: what nine-slicing a sprite needs, its natural size and the borders its file
+    // gives (none when it gives none or cannot be loaded).
+    struct Slicing {
+        Vec2 natural;
+        SliceBorder border;
+    };
+    Slicing SlicingOf(AssetId id);
     // Any thread: reads the file and decodes what can be decoded without knowing the draw size.
     void Preload(AssetId id);
     // Render thread, once a frame: frees what is over budget and was not used in `frame`.
@@ -80,6 +88,7 @@ private:
         bool failed = false;
         bool svg = false;
         Vec2 natural;
+        SliceBorder border;
         std::string bytes;   // SVG text, kept to rasterise other sizes
         SurfacePtr decoded;  // a preloaded raster image, until it becomes a texture
         std::string error;
@@ -89,6 +98,7 @@ private:
         bool failed = false;
         bool svg = false;
         Vec2 natural;
+        SliceBorder border;
     };
 
     struct Raster {

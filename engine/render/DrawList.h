@@ -25,6 +25,10 @@ struct DrawCommand {
     Color color = Color::White();
     bool flipX = false;
     float dissolve = 0;  // 0 intact .. 1 fully dissolved (material parameter)
+    // Sprite only: above 0, the texture is nine-sliced by the borders its file gives, its kept
+    // parts drawn at this many pixels per unit of the picture (across, down) and the rest
+    // stretched to fill the quad. A texture without borders is stretched whole, as at 0.
+    Vec2 slice{0, 0};
     // Text only: the label's string lives until the frame is presented.
     const std::string* text = nullptr;
     float fontSize = 0;   // pixels

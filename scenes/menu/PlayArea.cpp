@@ -16,6 +16,7 @@ using engine::Vec3;
 // The play button's rest place in its area; the ATM puts it back there after each shake.
 constexpr Vec3 kPlayButtonRest{0, 337.2f, 0};
 constexpr Vec2 kPlaySize{620, 212};
+constexpr Vec2 kTagSize{300, 103};
 constexpr Vec3 kAtmAt{0, 40, 0};
 
 // The play button carries its image and control itself: the unlock panel darkens the one
@@ -23,7 +24,8 @@ constexpr Vec3 kAtmAt{0, 40, 0};
 engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area, engine::Ref<MenuUI> menu,
                                    engine::GameObject*& coinIcon, engine::TextLabel*& coinText) {
     engine::Image& image =
-        kit::MakeImage(world, "PlayButton", area, "sprites/ui/button_wide.svg", kPlaySize, kPlayButtonRest);
+        kit::MakePanel(world, "PlayButton", area, "sprites/ui/button_wide.svg", kPlaySize, kPlayButtonRest,
+                       kit::ButtonBorderScale(kPlaySize));
     image.raycastTarget = true;
     engine::GameObject& button = image.gameObject();
     auto& control = button.AddComponent<OnPointerBlock>();
@@ -46,7 +48,8 @@ engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area
 
     // The price still to pay, as a tag on the button's top edge.
     coinIcon = &kit::MakeObject(world, "CoinIcon", &button.transform(), {0, kPlaySize.y / 2 + 24, 0});
-    kit::MakeImage(world, "Tag", coinIcon->transform(), "sprites/ui/button_wide_yellow.svg", {300, 103});
+    kit::MakePanel(world, "Tag", coinIcon->transform(), "sprites/ui/button_wide_yellow.svg", kTagSize, {},
+                   kit::ButtonBorderScale(kTagSize));
     kit::MakeImage(world, "Coin", coinIcon->transform(), "sprites/ui/coin.svg", {72, 72}, {-82, 4, 0});
     kit::LabelStyle price;
     price.fontSize = 60;

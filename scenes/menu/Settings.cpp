@@ -14,7 +14,8 @@ using engine::Vec3;
 
 constexpr Vec2 kPanelSize{1000, 1160};
 constexpr Vec3 kPanelAt{0, 60, 0};
-constexpr float kHeaderY = kPanelSize.y / 2 - 80;
+// The panel art keeps its 180-unit header band whole at any panel size.
+constexpr float kHeaderY = kPanelSize.y / 2 - 90;
 constexpr float kSwitchesY = 250;
 constexpr float kLinksY = -290;
 
@@ -72,7 +73,7 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
     auto& settings = window.AddComponent<MenuUI_Setting>();
     const engine::Ref<MenuUI_Setting> self(settings);
     engine::Transform& panel = window.transform();
-    kit::MakeImage(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
+    kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
 
     kit::MakeText(world, "Title", panel, TextId::Settings, {0, kHeaderY, 0}, kit::WindowTitle(760));
     kit::Button close = kit::MakeRoundButton(world, "Close", panel, "sprites/ui/icon_close.svg", 150,

@@ -55,7 +55,7 @@ engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, 
                    engine::Color::Black(0.75f))
         .raycastTarget = true;
     engine::Transform& panel = kit::MakeObject(world, "Panel", &window.transform(), {0, 60, 0}).transform();
-    kit::MakeImage(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
+    kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
     kit::MakeText(world, "Title", panel, TextId::HowToPlay, {0, kHeaderY, 0}, kit::WindowTitle(920));
 
     MakeStep(world, panel, {TextId::TutorialSwipeUp, "sprites/game/drink.svg", {122, 160}, Swipe::Up}, 260);
