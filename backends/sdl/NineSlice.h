@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 
+#include "backends/sdl/SdlHandles.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -16,42 +17,31 @@ struct SliceBorder {
     bool Any() const { return left > 0 || right > 0 || top > 0 || bottom > 0; }
 };
 
-// A picture with kept borders laid onto a quad in three columns and three rows: the outer
-// ones at the corner scale (shared out when the quad is too small for both), the middle ones
-// stretched to fill. Mirroring swaps the pieces' places as well as flipping each.
+// A raster of a picture with kept borders laid out at another size, in three columns and
+// three rows: the outer ones copied 1:1 (shared out when the size is too small for both), the
+// middle ones stretched to fill. Every cut lands on a whole pixel, so the pieces meet without a seam.
 class NineSlice {
 public:
     struct Piece {
-        SDL_Rect src;   // in the raster
-        SDL_FRect dst;  // device pixels
-        bool exact;     // as large as its source: copied 1:1
+        SDL_Rect src;  // in the raster at the corner scale
+        SDL_Rect dst;  // in the laid-out raster
     };
-    // `quad` is where the whole picture goes; the raster is `rasterW` x `rasterH` pixels of a
-    // picture `natural` units large, and the corners are drawn at `perUnit` device pixels per
-    // unit across and down. With `snap` (an unturned quad) every cut lands on a whole pixel, so
-    // neighbouring pieces meet without a seam.
-    NineSlice(const SDL_FRect& quad, int rasterW, int rasterH, Vec2 natural, const SliceBorder& border,
-              Vec2 perUnit, bool flipX, bool flipY, bool snap);
+    // The raster is `rasterW` x `rasterH` pixels of a picture `natural` units large; it is laid
+    // out to `w` x `h` pixels.
+    NineSlice(int w, int h, int rasterW, int rasterH, Vec2 natural, const SliceBorder& border);
 
     std::span<const Piece> Pieces() const { return {pieces_.data(), count_}; }
-    // Where the pixels of `raster` (a rectangle of the raster) land. Rounded inwards and kept a
-    // texel clear of its edges, for what is opaque: what filtering reads there is inside it.
-    SDL_Rect MapInside(const SDL_Rect& raster) const;
-    // Rounded outwards with a pixel to spare for filtering, for what has anything to draw.
-    SDL_Rect MapAround(const SDL_Rect& raster) const;
+    // `corners` (an ARGB8888 raster, the picture at the corner scale) laid out to `w` x `h`;
+    // null when no surface can be made.
+    static SurfacePtr Compose(SDL_Surface& corners, int w, int h, Vec2 natural, const SliceBorder& border);
 
 private:
-    // Cuts along one side: dst[0..3] in device pixels, src[0..3] in raster pixels.
+    // Cuts along one side: dst[0..3] in the laid-out raster, src[0..3] in the corner raster.
     struct Axis {
-        std::array<float, 4> dst{};
-        std::array<int, 4> src{};
-        bool flipped = false;
-        float Map(float s) const;
+        std::array<int, 4> dst{}, src{};
     };
-    static Axis Lay(float start, float length, int raster, float natural, float before, float after, float perUnit,
-                    bool flipped, bool snap);
+    static Axis Lay(int length, int raster, float natural, float before, float after);
 
-    Axis x_, y_;
     std::array<Piece, 9> pieces_{};
     std::size_t count_ = 0;
 };

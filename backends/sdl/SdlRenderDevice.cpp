@@ -130,7 +130,6 @@ std::string SdlRenderDevice::Name() const {
 }
 
 void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
-    scale_ = scale;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     int outW = 0, outH = 0;
@@ -208,9 +207,8 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
             if (clips_.size() > 1) clips_.pop_back();
         } else if (command.kind == DrawCommand::Kind::Sprite && !clips_.back().empty && command.texture != 0 &&
                    command.color.a > 0 && command.w != 0 && command.h != 0) {
-            const std::optional<Vec2> raster = SlicedRaster(command, scale);
-            if (raster) wants_.push_back({command.texture, raster->x, raster->y});
-            else wants_.push_back({command.texture, std::fabs(command.w) * scale, std::fabs(command.h) * scale});
+            wants_.push_back({command.texture, std::fabs(command.w) * scale, std::fabs(command.h) * scale,
+                              command.slice * scale});
         }
     }
     textures_.Prepare(wants_, frame_);
@@ -220,32 +218,6 @@ namespace {
 
 // Smaller opaque parts are not worth a draw call of their own.
 constexpr long kWorthUnblended = 4096;
-
-// Copies `piece` with `copy`; its part inside `opaque`, when worth a call of its own, without
-// blending: blending reads every pixel under the quad, and under an opaque one none shows.
-template <class Copy>
-void CopySplit(SDL_Texture* texture, const SDL_Rect& piece, const SDL_Rect& opaque, const Copy& copy) {
-    SDL_Rect inner;
-    if (!SDL_IntersectRect(&piece, &opaque, &inner) || static_cast<long>(inner.w) * inner.h < kWorthUnblended) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        copy(piece);
-        return;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    copy(inner);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (inner.y > piece.y) copy(SDL_Rect{piece.x, piece.y, piece.w, inner.y - piece.y});
-    if (inner.y + inner.h < piece.y + piece.h)
-        copy(SDL_Rect{piece.x, inner.y + inner.h, piece.w, piece.y + piece.h - inner.y - inner.h});
-    if (inner.x > piece.x) copy(SDL_Rect{piece.x, inner.y, inner.x - piece.x, inner.h});
-    if (inner.x + inner.w < piece.x + piece.w)
-        copy(SDL_Rect{inner.x + inner.w, inner.y, piece.x + piece.w - inner.x - inner.w, inner.h});
-}
-
-SDL_Rect Whole(const SDL_FRect& r) {
-    return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.w)),
-            static_cast<int>(std::lround(r.h))};
-}
 
 SDL_Rect Within(const SDL_Rect& r, const SDL_Rect& clip) {
     SDL_Rect out{0, 0, 0, 0};
@@ -336,25 +308,10 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         planned.quad = visible_.Add(fills, planned.opaque, true);
         return;
     }
-    const std::optional<Vec2> raster = SlicedRaster(command, scale);
-    planned.found = textures_.Get(command.texture, raster ? raster->x : w, raster ? raster->y : h,
-                                  DissolveNoise::Step(command.dissolve), frame_);
+    planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_, command.slice * scale);
     if (!planned.found.texture) return;
     planned.flipX = command.flipX != (command.w < 0);
     planned.flipY = command.h < 0;
-    if (raster && planned.found.texture != textures_.Placeholder()) {
-        planned.sliced = true;
-        if (command.rotation != 0) {
-            planned.quad = visible_.Add(Within(Bounding(Turned(planned.dst, command.rotation)), clip.rect), {}, false);
-            return;
-        }
-        planned.pixels = DeviceRect(planned.dst.x, planned.dst.y, w, h, 1.0f);
-        const NineSlice slice = SliceOf(command, planned, scale);
-        const AlphaBounds& bounds = planned.found.bounds;
-        if (opaqueTint) planned.opaque = Within(slice.MapInside(bounds.opaque), clip.rect);
-        planned.quad = visible_.Add(Within(slice.MapAround(bounds.content), clip.rect), planned.opaque, true);
-        return;
-    }
     // A raster of the drawn size goes on whole pixels, unfiltered: the cheapest copy there is.
     if (command.rotation == 0 && planned.found.w == TextureCache::Pixels(w) &&
         planned.found.h == TextureCache::Pixels(h)) {
@@ -387,14 +344,27 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
     int flip = SDL_FLIP_NONE;
     if (planned.flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (planned.flipY) flip |= SDL_FLIP_VERTICAL;
-    if (planned.sliced) {
-        DrawSliced(command, planned, pieces, texture, flip);
-        return;
-    }
     if (planned.exact) {
         SetTextureFilter(renderer_, texture, SDL_ScaleModeNearest);
-        for (const SDL_Rect& piece : pieces)
-            CopySplit(texture, piece, planned.opaque, [&](const SDL_Rect& part) { CopyPiece(texture, planned, part, flip); });
+        for (const SDL_Rect& piece : pieces) {
+            SDL_Rect inner;
+            // Blending reads every pixel under the quad; where the sprite is opaque there is no need.
+            if (!SDL_IntersectRect(&piece, &planned.opaque, &inner) ||
+                static_cast<long>(inner.w) * inner.h < kWorthUnblended) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                CopyPiece(texture, planned, piece, flip);
+                continue;
+            }
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            CopyPiece(texture, planned, inner, flip);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            if (inner.y > piece.y) CopyPiece(texture, planned, {piece.x, piece.y, piece.w, inner.y - piece.y}, flip);
+            if (inner.y + inner.h < piece.y + piece.h)
+                CopyPiece(texture, planned, {piece.x, inner.y + inner.h, piece.w, piece.y + piece.h - inner.y - inner.h}, flip);
+            if (inner.x > piece.x) CopyPiece(texture, planned, {piece.x, inner.y, inner.x - piece.x, inner.h}, flip);
+            if (inner.x + inner.w < piece.x + piece.w)
+                CopyPiece(texture, planned, {inner.x + inner.w, inner.y, piece.x + piece.w - inner.x - inner.w, inner.h}, flip);
+        }
         return;
     }
     SetTextureFilter(renderer_, texture, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -416,7 +386,7 @@ bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH) {
         if (planned.quad == kNoQuad) continue;
         Signature look;
         look.Add(command.kind).Add(command.texture).Add(command.rotation).Add(command.color).Add(planned.shade);
-        look.Add(planned.clip).Add(planned.exact).Add(planned.sliced).Add(planned.flipX).Add(planned.flipY).Add(planned.pixels).Add(planned.dst);
+        look.Add(planned.clip).Add(planned.exact).Add(planned.flipX).Add(planned.flipY).Add(planned.pixels).Add(planned.dst);
         look.Add(planned.found.texture).Add(planned.found.w).Add(planned.found.h);
         if (command.kind == DrawCommand::Kind::Text) {
             look.Add(planned.label.fill).Add(planned.label.outline).Add(planned.label.pixels).Add(planned.label.dst);
@@ -468,62 +438,6 @@ void SdlRenderDevice::DrawStillLayer(const DrawList& frame, SDL_Texture* layer, 
 void SdlRenderDevice::DrawOne(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {
     if (command.kind == DrawCommand::Kind::Text) text_.Draw(command, planned.label, pieces, planned.shade);
     else DrawSprite(command, planned, pieces);
-}
-
-std::optional<Vec2> SdlRenderDevice::SlicedRaster(const DrawCommand& command, float scale) {
-    if (command.slice.x <= 0 || command.slice.y <= 0 || command.texture == 0) return std::nullopt;
-    const TextureCache::Slicing slicing = textures_.SlicingOf(command.texture);
-    if (!slicing.border.Any()) return std::nullopt;
-    return Vec2{slicing.natural.x * command.slice.x * scale, slicing.natural.y * command.slice.y * scale};
-}
-
-NineSlice SdlRenderDevice::SliceOf(const DrawCommand& command, const Planned& planned, float scale) {
-    const TextureCache::Slicing slicing = textures_.SlicingOf(command.texture);
-    const bool snap = command.rotation == 0;
-    const SDL_FRect quad = snap ? SDL_FRect{static_cast<float>(planned.pixels.x), static_cast<float>(planned.pixels.y),
-                                            static_cast<float>(planned.pixels.w), static_cast<float>(planned.pixels.h)}
-                                : planned.dst;
-    return NineSlice(quad, planned.found.w, planned.found.h, slicing.natural, slicing.border,
-                     {command.slice.x * scale, command.slice.y * scale}, planned.flipX, planned.flipY, snap);
-}
-
-void SdlRenderDevice::DrawSliced(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces,
-                                 SDL_Texture* texture, int flip) {
-    const NineSlice slice = SliceOf(command, planned, scale_);
-    const auto mirror = static_cast<SDL_RendererFlip>(flip);
-    if (command.rotation != 0) {
-        SetTextureFilter(renderer_, texture, SDL_ScaleModeLinear);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        const SDL_FPoint centre{planned.dst.x + planned.dst.w / 2, planned.dst.y + planned.dst.h / 2};
-        for (const NineSlice::Piece& p : slice.Pieces()) {
-            const SDL_FPoint about{centre.x - p.dst.x, centre.y - p.dst.y};
-            SDL_RenderCopyExF(renderer_, texture, &p.src, &p.dst, command.rotation, &about, mirror);
-        }
-        return;
-    }
-    // The parts as large as their source first, unfiltered, then the stretched ones; each is cut
-    // to what stays in view, a stretched one by the clip so that its texels land where they would whole.
-    for (const bool exact : {true, false}) {
-        SetTextureFilter(renderer_, texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        for (const NineSlice::Piece& p : slice.Pieces()) {
-            if (p.exact != exact) continue;
-            const SDL_Rect to = Whole(p.dst);
-            for (const SDL_Rect& piece : pieces) {
-                SDL_Rect part;
-                if (!SDL_IntersectRect(&piece, &to, &part)) continue;
-                CopySplit(texture, part, planned.opaque, [&](const SDL_Rect& r) {
-                    if (exact) {
-                        const SDL_Rect src = Offset({r.x - to.x, r.y - to.y, r.w, r.h}, p.src, planned.flipX, planned.flipY);
-                        SDL_RenderCopyEx(renderer_, texture, &src, &r, 0, nullptr, mirror);
-                        return;
-                    }
-                    SDL_RenderSetClipRect(renderer_, &r);
-                    SDL_RenderCopyEx(renderer_, texture, &p.src, &to, 0, nullptr, mirror);
-                });
-            }
-        }
-    }
-    SDL_RenderSetClipRect(renderer_, &planned.clip);
 }
 
 void SdlRenderDevice::CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip) {

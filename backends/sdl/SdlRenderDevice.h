@@ -1,12 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "backends/sdl/NineSlice.h"
 #include "backends/sdl/SdlHandles.h"
 #include "backends/sdl/StaticLayer.h"
 #include "backends/sdl/TextRenderer.h"
@@ -60,7 +58,6 @@ private:
     struct Planned {
         std::size_t quad = kNoQuad;   // in visible_; none: nothing to draw
         bool exact = false;           // copied 1:1 onto `pixels`
-        bool sliced = false;          // nine-sliced onto `pixels` (or `dst`, when turned)
         bool flipX = false, flipY = false;
         SDL_FRect dst{};
         SDL_Rect pixels{};
@@ -81,12 +78,6 @@ private:
     // True for a translucent black quad over the whole viewport, which is drawn as shade.
     bool Dims(const DrawCommand& command, float scale, Planned& planned) const;
     void DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces);
-    // The raster size a nine-sliced sprite is drawn from, its corners 1:1; nothing when the
-    // command is not sliced or its texture gives no borders.
-    std::optional<Vec2> SlicedRaster(const DrawCommand& command, float scale);
-    NineSlice SliceOf(const DrawCommand& command, const Planned& planned, float scale);
-    void DrawSliced(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces,
-                    SDL_Texture* texture, int flip);
     // Copies one piece of an exact sprite; where it is opaque, without blending.
     void CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip);
     void PrepareTextures(const DrawList& frame, float scale);
@@ -118,7 +109,6 @@ private:
     std::uint64_t frame_ = 1;
     ImGuiOverlay* overlay_ = nullptr;
     float clearShade_ = 1;
-    float scale_ = 1;  // device pixels per window pixel of the frame being drawn
     std::uint64_t lastFilled_ = 0, totalFilled_ = 0, framesDrawn_ = 0;
 };
 
