@@ -227,3 +227,15 @@ TEST_F(NineSliced, TurnedImageTurnsItsPiecesAboutItsCentre) {
     EXPECT_GT(ink, 9000);
     EXPECT_LT(far, ink / 50);
 }
+
+TEST_F(NineSliced, SizeMovingEveryFrameNeverBorrowsTheOtherKindOfRaster) {
+    // A size seen for one frame is drawn from the nearest raster made; a sliced image must not take
+    // a plain one's, nor a plain image a sliced one's. 30 pixels in, the top edge shows sliced.
+    for (const bool slicedFirst : {true, false}) {
+        SCOPED_TRACE(slicedFirst ? "sliced, then plain" : "plain, then sliced");
+        for (int i = 0; i < 3; ++i) Draw(world, *image, 260, 140, 1, slicedFirst);
+        const Drawn next = Draw(world, *image, 264, 140, 1, !slicedFirst);
+        ASSERT_TRUE(next.shot);
+        EXPECT_EQ(Near(PixelAt(*next.shot, next.left + 30, next.top + 3), kTop, 6), !slicedFirst);
+    }
+}
