@@ -67,6 +67,7 @@ engine::TextLabel& MakeLabel(engine::World& world, std::string name, engine::Tra
     auto& label = MakeObject(world, std::move(name), &parent, at).AddComponent<engine::TextLabel>();
     label.text = std::move(text);
     label.fontSize = style.fontSize;
+    label.minFontSize = style.fontSize * style.shrinkTo;
     label.size = style.box;
     label.color = style.color;
     label.bold = style.bold;

@@ -63,6 +63,9 @@ struct LabelStyle {
     Color outlineColor = palette::kInk;
     bool bold = true;
     engine::TextAlign align = engine::TextAlign::Center;
+    // A text too large for `box` is drawn smaller, down to this share of `fontSize`, and then
+    // cut short with an ellipsis; 1 keeps the size.
+    float shrinkTo = 0.6f;
 };
 
 // The title in a window's header band, `width` canvas units wide.

@@ -45,16 +45,17 @@ kit::LabelStyle Caption(float size, float width) {
     return style;
 }
 
-// A round button named after its command, with its caption under it; returns its face.
+// A round button named after its command, with its caption under it in a box `captionWidth`
+// wide; returns its face.
 engine::Image& MakeCommand(engine::World& world, engine::Transform& panel, engine::Ref<MenuUI_Setting> window,
-                           const Control& c, float diameter, Vec3 at, float captionSize) {
+                           const Control& c, float diameter, Vec3 at, float captionSize, float captionWidth) {
     kit::Button button = kit::MakeRoundButton(world, c.command, panel, c.icon, diameter, at, false);
     const char* command = c.command;
     kit::Bind(button.control, [window, command] {
         if (window) window->TouchButtonEvent(command);
     });
     kit::MakeText(world, "Caption", button.root.transform(), c.label,
-                  {0, -diameter / 2 - captionSize * 0.9f, 0}, Caption(captionSize, diameter + 60));
+                  {0, -diameter / 2 - captionSize * 0.9f, 0}, Caption(captionSize, captionWidth));
     return button.image;
 }
 }  // namespace
@@ -81,13 +82,14 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
     kit::Bind(close.control, self, &MenuUI_Setting::CloseWin);
 
     engine::Image* switches[3] = {};
+    // The outer captions end 30 units short of the panel's inner frame (x = 460).
     for (int i = 0; i < 3; ++i)
         switches[i] = &MakeCommand(world, panel, self, kSwitches[i], 230,
-                                   {-310.0f + 310.0f * static_cast<float>(i), kSwitchesY, 0}, 52);
+                                   {-300.0f + 300.0f * static_cast<float>(i), kSwitchesY, 0}, 52, 260);
     kit::MakeText(world, "FollowUs", panel, TextId::FollowUs, {0, kLinksY + 205, 0}, Caption(58, 800));
     for (int i = 0; i < 4; ++i)
         MakeCommand(world, panel, self, kLinks[i], 170,
-                    {-345.0f + 230.0f * static_cast<float>(i), kLinksY, 0}, 40);
+                    {-330.0f + 220.0f * static_cast<float>(i), kLinksY, 0}, 40, 200);
 
     settings.alpha = backdrop;
     settings.bgmImage = *switches[0];
