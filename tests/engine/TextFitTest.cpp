@@ -124,7 +124,7 @@ TEST(TextFit, TooLargeTextTakesTheLargestSizeThatFits) {
     const Case cases[] = {
         {"Desliza la bebida hacia ARRIBA", 36, 12, 300, 60, 0},   // too wide
         {"Tall\nand\nthin", 40, 12, 300, 100, 0},                  // too tall
-        {"Outlined all round", 30, 12, 290, 60, 4},                // fits, but not with its outline
+        {"Outlined all round", 30, 12, 290, 60, 10},               // fits, but not with its outline
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -204,4 +204,21 @@ TEST(TextFit, LabelShrinksByItsOwnUnitsUnderACanvas) {
     ASSERT_TRUE(fitted);
     Labels labels;
     EXPECT_GT(Kept(labels, *fitted, label.text, 20, 100, 60), 3u);
+}
+
+TEST(TextFit, TheSameTextInAnotherBoxIsFittedToThatBox) {
+    // Labels are kept between frames by what they look like; a fitted one also by its box.
+    Labels labels;
+    const std::string text = "Desliza la bebida hacia ARRIBA";
+    int widths[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const float w = i == 1 ? 360.0f : 240.0f;
+        engine::SurfacePtr drawn = labels.Draw(text, 36, 12, w, 60);
+        ASSERT_TRUE(drawn);
+        const Box ink = Ink(*drawn);
+        EXPECT_TRUE(Inside(ink, w, 60)) << w;
+        widths[i] = ink.Width();
+    }
+    EXPECT_GT(widths[1], widths[0] + 60);
+    EXPECT_EQ(widths[2], widths[0]);
 }
