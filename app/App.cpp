@@ -12,6 +12,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
+#include "app/FrameStats.h"
 #include "app/ScreenshotSchedule.h"
 #include "app/ScriptFeeder.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 std::filesystem::path AssetsRoot() {
     std::error_code error;
@@ -59,35 +59,14 @@ std::unique_ptr<engine::Backend> MakeBackend(const AppOptions& options) {
     if (options.headless) return std::make_unique<engine::HeadlessBackend>();
     engine::SdlBackendOptions sdl;
     sdl.vsync = options.vsync;
+    // Beside the saved record, in a file of its own.
+    const std::filesystem::path saveFolder =
+        options.saveDir ? std::filesystem::path(*options.saveDir) : engine::SdlBackend::SystemPrefPath();
+    if (!saveFolder.empty()) sdl.placementFile = saveFolder / "window.json";
     auto backend = std::make_unique<engine::SdlBackend>(sdl);
     if (!backend->IsOpen()) return nullptr;
     return backend;
 }
-
-// --info: what the window did, for measuring start-up and steady frame rate.
-struct FrameStats {
-    Clock::time_point start;
-    std::optional<Clock::time_point> firstPresent, secondPresent, lastPresent;
-    std::uint64_t presented = 0;
-
-    void Presented() {
-        const auto now = Clock::now();
-        ++presented;
-        if (presented == 1) firstPresent = now;
-        if (presented == 2) secondPresent = now;
-        lastPresent = now;
-    }
-    void Print(const std::string& renderer) const {
-        const double firstMs =
-            firstPresent ? std::chrono::duration<double, std::milli>(*firstPresent - start).count() : 0.0;
-        double fps = 0;
-        if (secondPresent && lastPresent && presented > 2) {
-            const double seconds = std::chrono::duration<double>(*lastPresent - *secondPresent).count();
-            if (seconds > 0) fps = static_cast<double>(presented - 2) / seconds;
-        }
-        std::printf("renderer=%s\nfirst_present_ms=%.1f\nsteady_fps=%.1f\n", renderer.c_str(), firstMs, fps);
-    }
-};
 
 // --runs without the bot: a run is over when the menu has slid back into view.
 class RunCounter {
@@ -110,7 +89,6 @@ private:
 
 int RunApp(int argc, char** argv) {
     FrameStats stats;
-    stats.start = Clock::now();
     int exitCode = 0;
     const std::optional<AppOptions> parsed = ParseCommandLine(argc, argv, exitCode);
     if (!parsed) return exitCode;
@@ -197,17 +175,16 @@ int RunApp(int argc, char** argv) {
     if (options.debug) engine.onEvents.push_back([&engine](engine::PlatformEvents& events) {
         engine::DebugOverlay* overlay = engine.backend.Overlay();
         if (!overlay) return;
-        for (const std::string& key : events.keys)
-            if (key == "F1") overlay->SetVisible(!overlay->visible());
+        if (events.KeyPressed("F1")) overlay->SetVisible(!overlay->visible());
     });
     RunCounter runs;
     engine.onFramePresented.push_back([&] {
-        stats.Presented();
+        stats.Presented(MenuUI::get != nullptr);
         runs.AfterFrame();
     });
 
     while (!engine.QuitRequested()) {
-        if (options.frames && stats.presented >= *options.frames) break;
+        if (options.frames && stats.presented() >= *options.frames) break;
         if (options.seconds && engine.time.unscaledTotal + 1e-9 >= *options.seconds) break;
         if (bot && bot->Finished()) break;
         if (!bot && options.runs && runs.runs() >= *options.runs) break;

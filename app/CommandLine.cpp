@@ -88,7 +88,7 @@ const std::vector<OptionGroup>& Groups() {
              {"--screenshot", nullptr, "T:FILE.png",
               "Write the frame shown at T seconds of unscaled time as a PNG; may repeat; works headless too"},
              {"--info", &AppOptions::info, "",
-              "At exit print renderer=, first_present_ms= (since start), steady_fps= (second frame to last)"},
+              "At exit print renderer=, first_present_ms= (since start), steady_fps= (second frame to last), and once the menu was shown menu_first_ms=, frames_after_menu=, cpu_ms_per_frame_after_menu= (every thread)"},
          }},
     };
     return groups;

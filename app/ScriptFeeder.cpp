@@ -58,5 +58,5 @@ void ScriptFeeder::Feed(engine::Engine& engine, engine::PlatformEvents& events) 
         if (s.kind == PointerSample::Kind::Up) input.kind = engine::PointerInput::Kind::Up;
         events.pointer.push_back(input);
     }
-    for (std::string& key : frame_.keys) events.keys.push_back(std::move(key));
+    for (engine::ButtonInput& key : frame_.keys) events.buttons.push_back(std::move(key));
 }

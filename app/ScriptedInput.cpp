@@ -24,6 +24,8 @@ constexpr KindName kKinds[] = {
     {"swipe", 5, "X1 Y1 X2 Y2 DURATION"},
     {"key", -1, "NAME"},
     {"tap", -1, "NAME"},
+    {"keydown", -1, "NAME"},
+    {"keyup", -1, "NAME"},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -90,7 +92,7 @@ std::optional<ScriptedInput::Event> ScriptedInput::ParseLine(std::string_view li
         if (event.key.empty()) reason = needs;
         return reason.empty() ? std::optional(event) : std::nullopt;
     }
-    if (event.kind == Kind::Key) {
+    if (event.kind == Kind::Key || event.kind == Kind::KeyDown || event.kind == Kind::KeyUp) {
         const std::string_view name = Trim(rest);
         const std::optional<std::string> key = name.empty() ? std::nullopt : CanonicalKeyName(name);
         if (!key) {
@@ -200,7 +202,12 @@ void ScriptedInput::Start(const Event& event, ScriptedFrameInput& out) {
             swipes_.push_back(event);
             break;
         case Kind::Key:
-            out.keys.push_back(event.key);
+            out.keys.push_back({engine::ButtonInput::Device::Key, event.key, true});
+            out.keys.push_back({engine::ButtonInput::Device::Key, event.key, false});
+            break;
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            out.keys.push_back({engine::ButtonInput::Device::Key, event.key, event.kind == Kind::KeyDown});
             break;
         case Kind::Tap:
             out.pointer.push_back({P::Tap, 0, 0, event.key, event.line});

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/Backend.h"
+
 // One pointer change in window pixels, top-left origin, in the 414 x 896 script window; or a
 // tap on the object named `target`, wherever it is (`line` is "FILE:LINE" of the script).
 struct PointerSample {
@@ -17,12 +19,13 @@ struct PointerSample {
 // What the script feeds into one frame.
 struct ScriptedFrameInput {
     std::vector<PointerSample> pointer;
-    std::vector<std::string> keys;  // SDL key names as the window reports them ("Return")
+    std::vector<engine::ButtonInput> keys;  // SDL key names as the window reports them ("Return")
 };
 
 // The --input file: "TIME KIND ARGS" per line, TIME in seconds of unscaled time since start,
 // non-decreasing. Kinds: down/move/up/click X Y, swipe X1 Y1 X2 Y2 DURATION, key NAME (an SDL
-// key name, any case), tap NAME (an object's name, or a path "Parent/Child").
+// key name, any case; pressed and released at once), keydown NAME and keyup NAME (held between),
+// tap NAME (an object's name, or a path "Parent/Child").
 class ScriptedInput {
 public:
     static constexpr float kWidth = 414;
@@ -47,7 +50,7 @@ public:
     bool Finished() const { return next_ == events_.size() && swipes_.empty(); }
 
 private:
-    enum class Kind { Down, Move, Up, Click, Swipe, Key, Tap };
+    enum class Kind { Down, Move, Up, Click, Swipe, Key, Tap, KeyDown, KeyUp };
     struct Event {
         double time = 0;
         Kind kind = Kind::Down;

@@ -14,6 +14,9 @@
 # (game_menu_tut), the menu once it has been closed (game_menu) and runs played by the bot
 # (game_run). Ratios are to limit's figures beside each program; absolute figures only mean
 # something within one run. Needs what the peers' setup.sh installs.
+# Every start shows the logo for 4 s first, so at an uncapped rate the peers' table weighs
+# mostly the logo's frames; a second table weighs only the frames from the menu on (the
+# game's --info), beside the floor's and sdl_ref's measured in turn with them.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PEERS="$ROOT/../shared/peers"
@@ -64,5 +67,48 @@ awk -F'|' '
                    ("sdl_ref" in msf) ? ratio(msf[n], msf["sdl_ref"]) : "-"
         }
     }' "$OUT/summary.md"
+
+# The frames a player sits through: from the menu's first frame to the end (the logo and the
+# loader before it are left out), against the floor's and sdl_ref's per-frame CPU measured
+# beside them, in turn, under one Xvfb of this script's own: --info reports the game's CPU of
+# every thread after the menu, `time` the peers' at 1 and STEADY_FRAMES frames.
+STEADY_FRAMES=3000
+display=":$((100 + RANDOM % 800))"
+Xvfb "$display" -screen 0 1024x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+sleep 1
+peer_cpu() {  # PROGRAM FRAMES -> user + system seconds
+    /usr/bin/time -f "%U %S" -o "$OUT/steady.time" env DISPLAY="$display" "$OUT/bin/$1" --frames "$2" >/dev/null 2>&1
+    awk '{ print $1 + $2 }' "$OUT/steady.time"
+}
+game_cpu() {  # SECONDS SAVE-FOLDER [ARGS...] -> ms per frame after the menu
+    local seconds="$1" saves="$2"; shift 2
+    rm -rf "$OUT/steady-saves" && cp -r "$OUT/saves/$saves" "$OUT/steady-saves"
+    DISPLAY="$display" "$GAME" --seconds "$seconds" --vsync off --info --save-dir "$OUT/steady-saves" "$@" 2>/dev/null |
+        awk -F= '/^cpu_ms_per_frame_after_menu=/ { print $2 }'
+}
+declare -A steady
+for round in 1 2 3; do
+    for peer in limit sdl_ref; do
+        one=$(peer_cpu "$peer" 1); many=$(peer_cpu "$peer" "$STEADY_FRAMES")
+        steady[$peer]+=" $(awk -v a="$one" -v b="$many" -v n="$STEADY_FRAMES" 'BEGIN { printf "%.4f", (b - a) * 1000 / (n - 1) }')"
+    done
+    # A first start plays the 20 s opening before the menu and its tutorial window.
+    steady[game_menu_tut]+=" $(game_cpu 30 tutorial)"
+    steady[game_menu]+=" $(game_cpu 10 closed)"
+    steady[game_run]+=" $(game_cpu 14 closed --autoplay)"
+done
+median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo
+echo "Frames after the menu (median of 3 rounds, CPU ms per frame of every thread):"
+echo
+echo "| program | CPU ms/frame | x floor | x sdl_ref |"
+echo "|---|---|---|---|"
+floor=$(median "${steady[limit]}"); ref=$(median "${steady[sdl_ref]}")
+for name in limit sdl_ref game_menu_tut game_menu game_run; do
+    m=$(median "${steady[$name]}")
+    awk -v n="$name" -v m="$m" -v f="$floor" -v r="$ref" 'BEGIN { printf "| %s | %.3f | %.2f | %.2f |\n", n, m, m / f, m / r }'
+done
 echo
 echo "Raw figures, logs and the peers' own table: $OUT/summary.md"

@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/input/CommandInput.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/object/SceneManager.h"
 #include "engine/physics/Physics2D.h"
@@ -46,6 +47,7 @@ Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)
         routines.StopObject(go.id());
     };
     input_ = std::make_unique<PointerSystem>(*this);
+    commands_ = std::make_unique<CommandInput>(*this);
     physics_ = std::make_unique<Physics2D>(*this);
     animation_ = std::make_unique<AnimationSystem>(*this);
     render_ = std::make_unique<RenderSystem>(*this);
@@ -78,6 +80,7 @@ Engine::~Engine() {
     render_.reset();
     animation_.reset();
     physics_.reset();
+    commands_.reset();
     input_.reset();
     // Gone with the engine: nothing of it stays in the globals it owned.
     EngineScopedValues::RestoreInitial();
@@ -125,6 +128,7 @@ void Engine::Frame() {
     for (auto& hook : onEvents) hook(events_);
     if (events_.quit) quitRequested_ = true;
 
+    commands_->Process(events_);
     input_->Dispatch(events_.pointer);
     world.RunStarts();
     world.RunUpdates();

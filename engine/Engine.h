@@ -20,6 +20,7 @@
 namespace engine {
 
 class PointerSystem;
+class CommandInput;
 class Physics2D;
 class AnimationSystem;
 class RenderSystem;
@@ -56,8 +57,9 @@ public:
     // code that drives two engines calls it before reaching one between frames.
     void Enter();
 
-    // One frame: platform events, main-thread work, pointer events, start callbacks, updates,
-    // routines, tweens (scaled then unscaled), animators, physics, removals, render.
+    // One frame: platform events, main-thread work, key and controller commands, pointer events,
+    // start callbacks, updates, routines, tweens (scaled then unscaled), animators, physics,
+    // removals, render.
     void Frame();
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -73,6 +75,8 @@ public:
     MainThreadQueue mainThread;
 
     PointerSystem& input() { return *input_; }
+    // Keys and controller buttons as the commands they gave and the gestures they make.
+    CommandInput& commands() { return *commands_; }
     Physics2D& physics() { return *physics_; }
     AnimationSystem& animation() { return *animation_; }
     RenderSystem& render() { return *render_; }
@@ -101,6 +105,7 @@ private:
     std::atomic<std::uint64_t> stampFrame_{0};
     std::atomic<double> stampTime_{0}, stampReal_{0};
     std::unique_ptr<PointerSystem> input_;
+    std::unique_ptr<CommandInput> commands_;
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<RenderSystem> render_;

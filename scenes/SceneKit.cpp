@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/input/CommandControl.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
@@ -120,6 +121,11 @@ Button MakeRoundButton(engine::World& world, std::string name, engine::Transform
 
 engine::Image& MakeIcon(engine::World& world, const Button& button, const char* icon, float size, Vec3 at) {
     return MakeImage(world, "Icon", button.face, icon, {size, size}, at);
+}
+
+void AnswerKeys(engine::GameObject& control, std::initializer_list<engine::InputCommand> commands,
+                int priority) {
+    control.AddComponent<engine::CommandControl>(commands, priority);
 }
 
 void Bind(OnPointerBlock& control, std::function<void()> onClick) {

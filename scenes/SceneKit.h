@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "engine/input/InputCommand.h"
 #include "engine/math/Vector.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -102,6 +103,11 @@ Button MakeRoundButton(engine::World& world, std::string name, engine::Transform
                        float diameter, Vec3 at, bool closesGate);
 // An icon for a button face, centred where the sprite's face is raised.
 engine::Image& MakeIcon(engine::World& world, const Button& button, const char* icon, float size, Vec3 at);
+
+// Lets the keys and controller buttons that give `commands` press `control` as a finger would;
+// of two controls on screen answering one command, the higher `priority` wins.
+void AnswerKeys(engine::GameObject& control, std::initializer_list<engine::InputCommand> commands,
+                int priority = 0);
 
 // Binds `onClick` to the control's click; press and release get handlers too, since the
 // control only plays its press animation for hooks that have one.

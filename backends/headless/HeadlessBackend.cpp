@@ -10,10 +10,9 @@ void HeadlessBackend::PollEvents(PlatformEvents& out) {
     out.Clear();
     out.quit = queuedQuit_;
     out.pointer.insert(out.pointer.end(), queuedPointer_.begin(), queuedPointer_.end());
-    for (std::string& key : queuedKeys_) out.keys.push_back(std::move(key));
+    out.buttons.swap(queuedButtons_);
     queuedQuit_ = false;
     queuedPointer_.clear();
-    queuedKeys_.clear();
     ++frames_;
 }
 

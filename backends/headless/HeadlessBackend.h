@@ -49,7 +49,12 @@ public:
 
     // For the next PollEvents.
     void QueuePointer(PointerInput input) { queuedPointer_.push_back(input); }
-    void QueueKey(std::string name) { queuedKeys_.push_back(std::move(name)); }
+    void QueueButton(ButtonInput button) { queuedButtons_.push_back(std::move(button)); }
+    // A key pressed and released within the frame.
+    void QueueKey(const std::string& name) {
+        QueueButton({ButtonInput::Device::Key, name, true});
+        QueueButton({ButtonInput::Device::Key, name, false});
+    }
     void QueueQuit() { queuedQuit_ = true; }
 
     void SetWindowSize(Vec2 size);
@@ -75,7 +80,7 @@ private:
     HeadlessRenderDevice render_;
     HeadlessAudioDevice audio_;
     std::vector<PointerInput> queuedPointer_;
-    std::vector<std::string> queuedKeys_;
+    std::vector<ButtonInput> queuedButtons_;
     bool queuedQuit_ = false;
     std::vector<std::string> locales_{"en-US"};
     std::filesystem::path prefPath_;

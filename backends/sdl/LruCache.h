@@ -60,6 +60,8 @@ public:
         bytes_ = 0;
     }
 
+    // A new byte budget, applied at the next Trim.
+    void SetMaxBytes(std::size_t maxBytes) { maxBytes_ = maxBytes; }
     std::size_t Size() const { return map_.size(); }
     std::size_t Bytes() const { return bytes_; }
 

@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <vector>
+
+#include "backends/sdl/WindowIcon.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -11,12 +14,32 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 // SDL's id for mouse events it makes up from touches, which the finger already reported.
 constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
+// A move or resize is written once the window has been still this long.
+constexpr Uint64 kPlaceSettleMs = 500;
+constexpr int kIconSide = 64;
+
+std::vector<SDL_Rect> DisplayBounds() {
+    std::vector<SDL_Rect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0) displays.push_back(bounds);
+    }
+    return displays;
+}
+
+// Physical keys: W, A and D lie where they do on a QWERTY board whatever the layout.
+std::string KeyName(const SDL_Keysym& key) {
+    const char* physical = SDL_GetScancodeName(key.scancode);
+    return physical && *physical ? physical : SDL_GetKeyName(key.sym);
+}
 
 }  // namespace
 
 SdlBackend::SdlBackend(const SdlBackendOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, options.vsync ? "1" : "0");
+    // Windows scales up, and blurs, a window that does not say it knows its display's DPI.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         Log::Error("Cannot start SDL video: {}", SDL_GetError());
         return;
@@ -28,12 +51,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) {
     }
     ttfStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
-    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window_) {
-        Log::Error("Cannot open the window: {}", SDL_GetError());
-        return;
-    }
+    OpenWindow(options);
+    if (!window_) return;
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
     if (!renderer_) {
@@ -49,18 +68,80 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) {
     render_->SetOverlay(overlay_.get());
     audio_ = std::make_unique<OpenAlAudioDevice>();
     haptics_ = std::make_unique<SdlHaptics>();
+    gamepads_ = std::make_unique<GamepadInput>();
     start_ = SDL_GetPerformanceCounter();
     ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
     ok_ = true;
 }
 
+void SdlBackend::OpenWindow(const SdlBackendOptions& options) {
+    std::optional<WindowPlace> saved;
+    if (!options.placementFile.empty()) {
+        placement_ = std::make_unique<WindowPlacement>(options.placementFile);
+        const std::vector<SDL_Rect> displays = DisplayBounds();
+        saved = placement_->Saved(displays);
+    }
+    const SDL_Rect rect = saved ? saved->rect
+                                : SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                           options.width, options.height};
+    window_.reset(SDL_CreateWindow(options.title.c_str(), rect.x, rect.y, rect.w, rect.h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) {
+        Log::Error("Cannot open the window: {}", SDL_GetError());
+        return;
+    }
+    if (SurfacePtr icon = MakeWindowIcon(kIconSide)) SDL_SetWindowIcon(window_.get(), icon.get());
+    SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
+    if (saved && saved->maximized) SDL_MaximizeWindow(window_.get());
+    if (saved && saved->fullscreen) ToggleFullscreen();
+}
+
+void SdlBackend::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) PlaceChanged();
+    if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning("Cannot {} full screen: {}", full ? "leave" : "enter", SDL_GetError());
+        return;
+    }
+    // Back as it was: a desktop may leave the window at the screen's size, or report that
+    // size for a while.
+    if (full && !(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED)) {
+        SDL_SetWindowSize(window_.get(), windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+    }
+    if (placement_) placeChangedAt_ = SDL_GetTicks64();
+}
+
+void SdlBackend::PlaceChanged() {
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+        SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
+    }
+    if (placement_) placeChangedAt_ = SDL_GetTicks64();
+}
+
+void SdlBackend::SavePlace() {
+    if (!placement_ || !placeChangedAt_) return;
+    placeChangedAt_.reset();
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    placement_->Save({windowed_, (flags & SDL_WINDOW_FULLSCREEN) != 0, (flags & SDL_WINDOW_MAXIMIZED) != 0});
+}
+
 SdlBackend::~SdlBackend() {
+    if (window_) {
+        // Moves the program made itself report no event.
+        PlaceChanged();
+        SavePlace();
+    }
     // The overlay's font texture, textures and fonts go before their renderer and SDL_ttf.
     if (render_) render_->SetOverlay(nullptr);
     overlay_.reset();
     render_.reset();
     renderer_.reset();
     window_.reset();
+    gamepads_.reset();
     haptics_.reset();
     audio_.reset();
     if (ttfStarted_) TTF_Quit();
@@ -72,6 +153,7 @@ void SdlBackend::PollEvents(PlatformEvents& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (!overlay_->TakeEvent(event)) Handle(event, out);
+    if (placeChangedAt_ && SDL_GetTicks64() - *placeChangedAt_ >= kPlaceSettleMs) SavePlace();
 }
 
 void SdlBackend::Handle(const SDL_Event& event, PlatformEvents& out) {
@@ -105,10 +187,27 @@ void SdlBackend::Handle(const SDL_Event& event, PlatformEvents& out) {
             break;
         }
         case SDL_KEYDOWN:
-            if (!event.key.repeat) out.keys.emplace_back(SDL_GetKeyName(event.key.keysym.sym));
+        case SDL_KEYUP: {
+            if (event.key.repeat) break;
+            const bool down = event.type == SDL_KEYDOWN;
+            if (down && event.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            out.buttons.push_back({ButtonInput::Device::Key, KeyName(event.key.keysym), down});
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    PlaceChanged();
+                    break;
+                default:
+                    break;
+            }
             break;
         default:
-            haptics_->OnEvent(event);
+            if (!gamepads_->Handle(event, out.buttons)) haptics_->OnEvent(event);
             break;
     }
 }
@@ -143,16 +242,20 @@ std::vector<std::string> SdlBackend::PreferredLocales() {
     return locales;
 }
 
-std::filesystem::path SdlBackend::PrefPath() {
+std::filesystem::path SdlBackend::SystemPrefPath() {
     char* path = SDL_GetPrefPath("TinyStudio", "SipOrToss");
-    if (!path) {
-        Log::Error("No preference folder from the system ({}); using the temporary folder", SDL_GetError());
-        std::error_code error;
-        return std::filesystem::temp_directory_path(error) / "SipOrToss";
-    }
+    if (!path) return {};
     std::filesystem::path result(path);
     SDL_free(path);
     return result;
+}
+
+std::filesystem::path SdlBackend::PrefPath() {
+    std::filesystem::path path = SystemPrefPath();
+    if (!path.empty()) return path;
+    Log::Error("No preference folder from the system ({}); using the temporary folder", SDL_GetError());
+    std::error_code error;
+    return std::filesystem::temp_directory_path(error) / "SipOrToss";
 }
 
 float SdlBackend::ScreenDpi() {

@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "backends/sdl/GamepadInput.h"
 #include "backends/sdl/ImGuiOverlay.h"
 #include "backends/sdl/OpenAlAudioDevice.h"
 #include "backends/sdl/SdlHaptics.h"
 #include "backends/sdl/SdlHandles.h"
 #include "backends/sdl/SdlRenderDevice.h"
+#include "backends/sdl/WindowPlacement.h"
 #include "engine/platform/Backend.h"
 
 namespace engine {
@@ -18,10 +20,14 @@ struct SdlBackendOptions {
     bool vsync = true;
     int width = 414, height = 896;  // window pixels, portrait like the phone
     std::string title = "Sip or Toss";
+    // Where the window's size and place are kept between starts; empty: not kept.
+    std::filesystem::path placementFile = {};
 };
 
-// The desktop machine: a resizable high-DPI window with an SDL renderer, mouse and first
-// touch as the pointer, OpenAL sound, rumble haptics, the system's locales and pref path.
+// The desktop machine: a resizable high-DPI window with the game's icon and an SDL renderer,
+// mouse and first touch as the pointer, keys and hot-plugged game controllers as buttons, OpenAL
+// sound, rumble haptics, the system's locales and pref path. F11 toggles full screen; the
+// window's size and place can be kept between starts.
 class SdlBackend : public Backend {
 public:
     // Opens the window; check IsOpen (a failure is logged).
@@ -49,9 +55,20 @@ public:
     // False when SDL video, the window or a renderer could not start; nothing else may be called then.
     bool IsOpen() const { return ok_; }
     SDL_Window* Window() const { return window_.get(); }
+    // The folder SDL gives this game for its files (no SDL start needed); empty if none.
+    static std::filesystem::path SystemPrefPath();
+    // Full screen on the desktop's resolution, or back to the window it was.
+    void ToggleFullscreen();
+    const GamepadInput& Gamepads() const { return *gamepads_; }
+
+    // Writes the window's place now if it changed since it was last written.
+    void SavePlace();
 
 private:
     void Handle(const SDL_Event& event, PlatformEvents& out);
+    void OpenWindow(const SdlBackendOptions& options);
+    // The window moved, was resized or changed state: written once it has settled a moment.
+    void PlaceChanged();
 
     bool ok_ = false;
     bool videoStarted_ = false, ttfStarted_ = false;
@@ -61,6 +78,10 @@ private:
     std::unique_ptr<ImGuiOverlay> overlay_;
     std::unique_ptr<OpenAlAudioDevice> audio_;
     std::unique_ptr<SdlHaptics> haptics_;
+    std::unique_ptr<GamepadInput> gamepads_;
+    std::unique_ptr<WindowPlacement> placement_;
+    SDL_Rect windowed_{};                   // the last size and place while neither full screen nor maximised
+    std::optional<Uint64> placeChangedAt_;  // SDL ticks of the latest change not yet written
     Uint64 start_ = 0;
     double ticksPerSecond_ = 1;
     std::optional<SDL_FingerID> finger_;  // the touch that acts as the pointer

@@ -17,6 +17,13 @@ namespace {
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0) return b;
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
 std::uint64_t Area(const SDL_Rect& r) { return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h); }
 
 // FNV-1a over the bytes of what a quad looks like: equal signatures, equal pixels.
@@ -54,7 +61,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
     clips_.reserve(16);
     wants_.reserve(256);
     planned_.reserve(256);
-    moving_.reserve(512);
+    limited_.reserve(64);
 }
 
 SdlRenderDevice::~SdlRenderDevice() = default;
@@ -147,52 +154,27 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     // Bars only where the viewport leaves some: each full-window fill costs a software rasteriser dearly.
     const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < outW || viewport.y + viewport.h < outH;
     std::uint64_t filled = 0;
-    SDL_Texture* layer = SortStill(frame, outW, outH) ? still_.Texture(outW, outH) : nullptr;
+    const std::uint64_t setting = Signature().Add(c).Add(viewport).Add(outW).Add(outH).Value();
+    SDL_Texture* layer = SortStill(frame, outW, outH, setting) ? still_.Texture(outW, outH) : nullptr;
     if (layer) {
-        if (!still_.Holds(stillKey_)) {
-            DrawStillLayer(frame, layer, c, viewport, bars);
-            still_.Drawn(stillKey_);
-            for (std::size_t i = 0; i < planned_.size(); ++i)
-                if (planned_[i].still) filled += Area(visible_.Fills(planned_[i].quad));
-        }
+        // The layer holds the frame before: what changed is drawn into it, then it is copied whole.
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, layer);
+        if (remake_) filled += DrawFrame(frame, c, viewport, bars, nullptr);
+        else for (const SDL_Rect& box : dirty_.Boxes()) filled += DrawFrame(frame, c, viewport, bars, &box);
+        SDL_SetRenderTarget(renderer_, target);
+        still_.Drawn(setting);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
         filled += static_cast<std::uint64_t>(outW) * static_cast<std::uint64_t>(outH);
     } else {
-        if (bars) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-        }
-        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-        if (bars) SDL_RenderFillRect(renderer_, &viewport);
-        else if (!visible_.Covered(viewport)) SDL_RenderClear(renderer_);
-    }
-
-    ApplyClip();
-    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
-        const DrawCommand& command = frame.commands[i];
-        const Planned& planned = planned_[i];
-        switch (command.kind) {
-            case DrawCommand::Kind::Sprite:
-            case DrawCommand::Kind::Text:
-                if (planned.quad == kNoQuad || (layer && planned.still)) break;
-                DrawOne(command, planned, visible_.Pieces(planned.quad));
-                for (const SDL_Rect& piece : visible_.Pieces(planned.quad)) filled += Area(piece);
-                break;
-            case DrawCommand::Kind::ClipPush:
-                PushClip(command, scale);
-                break;
-            case DrawCommand::Kind::ClipPop:
-                if (clips_.size() > 1) clips_.pop_back();
-                ApplyClip();
-                break;
-        }
+        filled += DrawFrame(frame, c, viewport, bars, nullptr);
     }
     lastFilled_ = filled;
     totalFilled_ += lastFilled_;
     ++framesDrawn_;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    textures_.Trim(frame_);
+    textures_.Trim(frame_, outW, outH);
     text_.Trim(frame_);
     ++frame_;
 }
@@ -265,7 +247,8 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
             if (planned.label.fill) {
                 const SDL_Rect fills = planned.label.straight ? planned.label.pixels
                                                               : Bounding(Turned(planned.label.dst, command.rotation));
-                planned.quad = visible_.Add(Within(fills, clip.rect), {}, planned.label.straight);
+                planned.quad = visible_.Add(Within(fills, clip.rect), {});
+                planned.whole = !planned.label.straight;
             }
         }
         planned_.push_back(planned);
@@ -305,7 +288,7 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         planned.pixels = DeviceRect(planned.dst.x, planned.dst.y, w, h, 1.0f);
         const SDL_Rect fills = Within(planned.pixels, clip.rect);
         if (opaqueTint) planned.opaque = fills;
-        planned.quad = visible_.Add(fills, planned.opaque, true);
+        planned.quad = visible_.Add(fills, planned.opaque);
         return;
     }
     planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_, command.slice * scale);
@@ -322,10 +305,28 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         const AlphaBounds& bounds = planned.found.bounds;
         const SDL_Rect fills = Within(Offset(bounds.content, planned.pixels, planned.flipX, planned.flipY), clip.rect);
         if (opaqueTint) planned.opaque = Within(Offset(bounds.opaque, planned.pixels, planned.flipX, planned.flipY), clip.rect);
-        planned.quad = visible_.Add(fills, planned.opaque, true);
+        planned.quad = visible_.Add(fills, planned.opaque);
         return;
     }
-    planned.quad = visible_.Add(Within(Bounding(Turned(planned.dst, command.rotation)), clip.rect), {}, false);
+    if (command.rotation == 0) {
+        // A stretched raster goes on whole pixels too: a slow sway or breath then draws the
+        // same picture for several frames in a row, which the kept layer does not redraw.
+        const SDL_Rect snapped = DeviceRect(planned.dst.x, planned.dst.y, planned.dst.w, planned.dst.h, 1.0f);
+        planned.dst = {static_cast<float>(snapped.x), static_cast<float>(snapped.y), static_cast<float>(snapped.w),
+                       static_cast<float>(snapped.h)};
+    }
+    SDL_FRect fills = planned.dst;
+    const SDL_Rect& content = planned.found.bounds.content;
+    if (command.rotation == 0 && planned.found.w > 0 && planned.found.h > 0 && content.w > 0) {
+        // A stretched raster fills the stretch of the part it draws anything in.
+        const float sx = planned.dst.w / static_cast<float>(planned.found.w);
+        const float sy = planned.dst.h / static_cast<float>(planned.found.h);
+        const SDL_Rect seen = Offset(content, {0, 0, planned.found.w, planned.found.h}, planned.flipX, planned.flipY);
+        fills = {planned.dst.x + static_cast<float>(seen.x) * sx, planned.dst.y + static_cast<float>(seen.y) * sy,
+                 static_cast<float>(seen.w) * sx, static_cast<float>(seen.h) * sy};
+    }
+    planned.quad = visible_.Add(Within(Bounding(Turned(fills, command.rotation)), clip.rect), {});
+    planned.whole = true;
 }
 
 void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {
@@ -372,67 +373,105 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-// A quad goes in the static layer when it is drawn exactly as in the frame before and no quad
-// outside the layer that is drawn before it shows where it does; the layer then comes first
-// and the rest of the frame is drawn over it in order, which gives the same picture.
-bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH) {
+// Which pixels may differ from the layer: the pieces of the quads that look different from
+// the frame before, or are new, and those of the frame before's quads that are gone, in a box
+// rounded out to whole cells and grown over the frames since the layer was drawn. True when
+// copying the layer and drawing that box afresh pays; remake_ says the layer is drawn anew.
+bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH, std::uint64_t setting) {
     still_.BeginFrame();
-    moving_.clear();
-    Signature key;
-    std::uint64_t saved = 0;
+    dirty_.Clear();
+    const SDL_Rect all{0, 0, outW, outH};
+    const std::uint64_t screen = Area(all);
+    const bool held = still_.Holds(setting);
+    std::uint64_t total = 0;
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const DrawCommand& command = frame.commands[i];
-        Planned& planned = planned_[i];
+        const Planned& planned = planned_[i];
         if (planned.quad == kNoQuad) continue;
         Signature look;
         look.Add(command.kind).Add(command.texture).Add(command.rotation).Add(command.color).Add(planned.shade);
-        look.Add(planned.clip).Add(planned.exact).Add(planned.flipX).Add(planned.flipY).Add(planned.pixels).Add(planned.dst);
+        look.Add(planned.clip).Add(planned.exact).Add(planned.flipX).Add(planned.flipY).Add(planned.pixels);
+        // Where a quad is copied 1:1 its whole pixels are all that it looks like.
+        if (!planned.exact) look.Add(planned.dst);
         look.Add(planned.found.texture).Add(planned.found.w).Add(planned.found.h);
         if (command.kind == DrawCommand::Kind::Text) {
             look.Add(planned.label.fill).Add(planned.label.outline).Add(planned.label.pixels).Add(planned.label.dst);
             look.Add(command.outline).Add(std::hash<std::string_view>{}(*command.text));
         }
-        // Only what each shows matters when the moving quad was cut exactly: a part of this quad
-        // that a later opaque quad hides is then hidden from the moving quad under it too.
-        const SDL_Rect& fills = visible_.Fills(planned.quad);
-        const auto pieces = visible_.Pieces(planned.quad);
-        const bool exact = visible_.Exact(planned.quad);
-        const bool overlapsMoving = std::any_of(moving_.begin(), moving_.end(), [&](const Moving& m) {
-            if (!m.exact) return SDL_HasIntersection(&m.piece, &fills) == SDL_TRUE;
-            return std::any_of(pieces.begin(), pieces.end(),
-                               [&](const SDL_Rect& p) { return SDL_HasIntersection(&m.piece, &p) == SDL_TRUE; });
-        });
-        planned.still = still_.Steady(look.Value()) && !overlapsMoving;
-        if (!planned.still) {
-            for (const SDL_Rect& piece : pieces) moving_.push_back({piece, exact});
-            continue;
+        SDL_Rect box{0, 0, 0, 0};
+        for (const SDL_Rect& piece : visible_.Pieces(planned.quad)) {
+            box = Union(box, piece);
+            total += Area(piece);
         }
-        key.Add(look.Value());
-        for (const SDL_Rect& piece : pieces) saved += Area(piece);
+        if (!still_.Steady(look.Value(), box)) dirty_.Add(box, all);
     }
-    stillKey_ = key.Value();
-    // One opaque copy of the window has to save more than it costs.
-    return saved * 10 > static_cast<std::uint64_t>(outW) * static_cast<std::uint64_t>(outH) * 12;
+    still_.AddGone(dirty_, all);
+    remake_ = !held;
+    std::uint64_t inside = 0;
+    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
+        if (planned_[i].quad == kNoQuad) continue;
+        for (const SDL_Rect& piece : visible_.Pieces(planned_[i].quad))
+            for (const SDL_Rect& box : dirty_.Boxes()) inside += Area(Within(piece, box));
+    }
+    // Copying the layer and drawing what changed into it have to cost less than drawing every
+    // quad, over the last few frames; a layer that is not kept up to date is given up.
+    if (!still_.Pays(screen + inside, total)) {
+        still_.Forget();
+        return false;
+    }
+    return true;
 }
 
-void SdlRenderDevice::DrawStillLayer(const DrawList& frame, SDL_Texture* layer, const Color& clear,
-                                     const SDL_Rect& viewport, bool bars) {
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, layer);
+// Draws the frame, or only its part within `limit`, over the clear colour; returns the pixels filled.
+std::uint64_t SdlRenderDevice::DrawFrame(const DrawList& frame, const Color& clear, const SDL_Rect& viewport,
+                                         bool bars, const SDL_Rect* limit) {
+    std::uint64_t filled = 0;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_Rect all = limit ? *limit : SDL_Rect{0, 0, outW, outH};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (bars) SDL_RenderClear(renderer_);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &all);
+    }
     SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
-    if (bars) SDL_RenderFillRect(renderer_, &viewport);
-    else SDL_RenderClear(renderer_);
+    const SDL_Rect back = Within(viewport, all);
+    if (limit || bars || !visible_.Covered(viewport)) SDL_RenderFillRect(renderer_, &back);
+    SDL_Rect clipped{-1, -1, -1, -1};
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const Planned& planned = planned_[i];
-        if (!planned.still) continue;
-        SDL_RenderSetClipRect(renderer_, &planned.clip);
-        DrawOne(frame.commands[i], planned, {&visible_.Fills(planned.quad), 1});
+        if (planned.quad == kNoQuad) continue;
+        const SDL_Rect clip = Within(planned.clip, all);
+        if (clip.w <= 0) continue;
+        if (!SDL_RectEquals(&clip, &clipped)) {
+            SDL_RenderSetClipRect(renderer_, &clip);
+            clipped = clip;
+        }
+        const auto pieces = visible_.Pieces(planned.quad);
+        if (pieces.empty()) continue;
+        // A stretched or turned quad is drawn whole, within the clip, wherever any of it shows.
+        if (planned.whole) {
+            DrawOne(frame.commands[i], planned, pieces);
+            filled += Area(Within(visible_.Fills(planned.quad), all));
+            continue;
+        }
+        if (!limit) {
+            DrawOne(frame.commands[i], planned, pieces);
+            for (const SDL_Rect& piece : pieces) filled += Area(piece);
+            continue;
+        }
+        limited_.clear();
+        for (const SDL_Rect& piece : pieces) {
+            const SDL_Rect in = Within(piece, *limit);
+            if (in.w > 0) limited_.push_back(in);
+        }
+        if (limited_.empty()) continue;
+        DrawOne(frame.commands[i], planned, limited_);
+        for (const SDL_Rect& piece : limited_) filled += Area(piece);
     }
-    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return filled;
 }
 
 void SdlRenderDevice::DrawOne(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {

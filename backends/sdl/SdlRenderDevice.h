@@ -58,6 +58,7 @@ private:
     struct Planned {
         std::size_t quad = kNoQuad;   // in visible_; none: nothing to draw
         bool exact = false;           // copied 1:1 onto `pixels`
+        bool whole = false;           // stretched or turned: drawn whole, not in pieces
         bool flipX = false, flipY = false;
         SDL_FRect dst{};
         SDL_Rect pixels{};
@@ -65,7 +66,6 @@ private:
         float dims = 0;               // a full-screen black veil of this opacity, drawn as shade
         float shade = 1;              // colour factor of the dims drawn after it
         SDL_Rect clip{};              // what it is drawn within
-        bool still = false;           // unchanged and under no changing quad: drawn in the static layer
         TextureCache::Found found;
         TextRenderer::Placement label;
     };
@@ -81,10 +81,10 @@ private:
     // Copies one piece of an exact sprite; where it is opaque, without blending.
     void CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip);
     void PrepareTextures(const DrawList& frame, float scale);
-    // Marks the commands that go in the static layer; true when copying the layer pays.
-    bool SortStill(const DrawList& frame, int outW, int outH);
-    // Draws the static layer's quads whole into its texture.
-    void DrawStillLayer(const DrawList& frame, SDL_Texture* layer, const Color& clear, const SDL_Rect& viewport, bool bars);
+    // Finds the box that changed since the layer was drawn; true when copying the layer pays.
+    bool SortStill(const DrawList& frame, int outW, int outH, std::uint64_t setting);
+    std::uint64_t DrawFrame(const DrawList& frame, const Color& clear, const SDL_Rect& viewport, bool bars,
+                            const SDL_Rect* limit);
     void DrawOne(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces);
     void PushClip(const DrawCommand& command, float scale);
     void PushClipRect(const DrawCommand& command, float scale);
@@ -100,12 +100,9 @@ private:
     std::vector<Planned> planned_;
     VisiblePieces visible_;
     StaticLayer still_;
-    struct Moving {
-        SDL_Rect piece;
-        bool exact;  // its quad was cut exactly
-    };
-    std::vector<Moving> moving_;  // pieces of this frame's quads outside the static layer
-    std::uint64_t stillKey_ = 0;
+    DirtyBoxes dirty_;  // what changed since the frame before, drawn into the layer
+    std::vector<SDL_Rect> limited_;
+    bool remake_ = false;  // the layer is drawn anew this frame
     std::uint64_t frame_ = 1;
     ImGuiOverlay* overlay_ = nullptr;
     float clearShade_ = 1;

@@ -6,13 +6,27 @@ namespace engine {
 
 void StaticLayer::BeginFrame() {
     std::swap(seen_, seenBefore_);
-    std::sort(seenBefore_.begin(), seenBefore_.end());
+    std::sort(seenBefore_.begin(), seenBefore_.end(), [](const Seen& a, const Seen& b) { return a.first < b.first; });
+    matched_.assign(seenBefore_.size(), 0);
     seen_.clear();
 }
 
-bool StaticLayer::Steady(std::uint64_t signature) {
-    seen_.push_back(signature);
-    return std::binary_search(seenBefore_.begin(), seenBefore_.end(), signature);
+bool StaticLayer::Steady(std::uint64_t look, const SDL_Rect& box) {
+    seen_.emplace_back(look, box);
+    auto it = std::lower_bound(seenBefore_.begin(), seenBefore_.end(), look,
+                               [](const Seen& s, std::uint64_t l) { return s.first < l; });
+    for (; it != seenBefore_.end() && it->first == look; ++it) {
+        char& matched = matched_[static_cast<std::size_t>(it - seenBefore_.begin())];
+        if (matched) continue;
+        matched = 1;
+        return true;
+    }
+    return false;
+}
+
+void StaticLayer::AddGone(DirtyBoxes& boxes, const SDL_Rect& bounds) const {
+    for (std::size_t i = 0; i < seenBefore_.size(); ++i)
+        if (!matched_[i]) boxes.Add(seenBefore_[i].second, bounds);
 }
 
 SDL_Texture* StaticLayer::Texture(int w, int h) {
@@ -24,9 +38,21 @@ SDL_Texture* StaticLayer::Texture(int w, int h) {
         }
         w_ = w;
         h_ = h;
-        key_ = 0;
+        held_ = false;
     }
     return texture_.get();
+}
+
+void StaticLayer::Drawn(std::uint64_t setting) {
+    setting_ = setting;
+    held_ = true;
+}
+
+bool StaticLayer::Pays(std::uint64_t withLayer, std::uint64_t without) {
+    constexpr double kWeight = 0.25;  // of the newest frame in the running means
+    withLayer_ += kWeight * (static_cast<double>(withLayer) - withLayer_);
+    without_ += kWeight * (static_cast<double>(without) - without_);
+    return without_ * 20 > withLayer_ * 21;
 }
 
 }  // namespace engine

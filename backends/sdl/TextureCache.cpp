@@ -16,8 +16,11 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 // How far a raster made for another size may be stretched: ln(1.125), 12.5% either way.
 constexpr float kNearEnough = 0.1178f;
-constexpr std::size_t kTextureBudget = 32u << 20;
-constexpr std::size_t kDissolveSourceBudget = 16u << 20;
+// The textures kept: what a few screens of quads need, so that a frame's own never go while
+// the logo's dissolve steps and the menu's pictures do not stay for the rest of the session.
+constexpr std::size_t kTextureBudget = 8u << 20;
+constexpr std::size_t kScreensKept = 6;
+constexpr std::size_t kDissolveSourceBudget = 4u << 20;
 constexpr int kNaturalSize = -1;  // raster images have one texture, at their own size
 constexpr unsigned kMaxRasterThreads = 8;
 constexpr int kWhiteSide = 32, kPlaceholderSide = 64;
@@ -310,7 +313,9 @@ void TextureCache::Rasterise() {
     for (std::thread& thread : threads) thread.join();
 }
 
-void TextureCache::Trim(std::uint64_t frame) {
+void TextureCache::Trim(std::uint64_t frame, int screenW, int screenH) {
+    const std::size_t screen = static_cast<std::size_t>(std::max(screenW, 0)) * static_cast<std::size_t>(std::max(screenH, 0)) * 4;
+    textures_.SetMaxBytes(std::max(kTextureBudget, kScreensKept * screen));
     textures_.Trim(frame);
     dissolveSources_.Trim(frame);
 }

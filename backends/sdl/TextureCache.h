@@ -55,8 +55,9 @@ public:
     Vec2 NaturalSize(AssetId id);
     // Any thread: reads the file and decodes what can be decoded without knowing the draw size.
     void Preload(AssetId id);
-    // Render thread, once a frame: frees what is over budget and was not used in `frame`.
-    void Trim(std::uint64_t frame);
+    // Render thread, once a frame: frees what is over budget and was not used in `frame`;
+    // the budget grows with the screen drawn on.
+    void Trim(std::uint64_t frame, int screenW, int screenH);
     std::size_t TextureCount() const { return textures_.Size(); }
 
 private:

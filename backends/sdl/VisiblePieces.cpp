@@ -28,8 +28,8 @@ void VisiblePieces::Clear() {
     filled_ = 0;
 }
 
-std::size_t VisiblePieces::Add(const SDL_Rect& fills, const SDL_Rect& opaque, bool splittable) {
-    quads_.push_back({fills, opaque, splittable});
+std::size_t VisiblePieces::Add(const SDL_Rect& fills, const SDL_Rect& opaque) {
+    quads_.push_back({fills, opaque});
     return quads_.size() - 1;
 }
 
@@ -60,13 +60,7 @@ void VisiblePieces::Solve() {
         if (!Empty(q.fills)) work_.push_back(q.fills);
         for (const SDL_Rect& cover : covers_) {
             if (work_.empty()) break;
-            if (!q.splittable) {
-                if (Contains(cover, q.fills)) work_.clear();
-                else q.exact = q.exact && !SDL_HasIntersection(&cover, &q.fills);
-                continue;
-            }
             if (Subtract(work_, cover)) work_.swap(scratch_);
-            else q.exact = false;
         }
         q.first = static_cast<std::uint32_t>(pieces_.size());
         q.count = static_cast<std::uint32_t>(work_.size());

@@ -19,14 +19,31 @@ struct PointerInput {
     Vec2 position;
 };
 
+// A key or a game-controller button going down or coming up.
+struct ButtonInput {
+    enum class Device { Key, Pad };
+    Device device = Device::Key;
+    // Keys: SDL key names ("Return", "Escape", "W"). Pads: SDL button names ("a", "b", "start",
+    // "dpup", "dpleft"), and "stickup", "stickdown", "stickleft", "stickright" for the left
+    // stick tilted past half-way.
+    std::string name;
+    bool down = true;
+};
+
 struct PlatformEvents {
     bool quit = false;
     std::vector<PointerInput> pointer;
-    std::vector<std::string> keys;  // key names pressed this frame (SDL names: "Return", "Escape")
+    std::vector<ButtonInput> buttons;  // in the order they happened; no auto-repeat
+    // A key of that name went down this frame.
+    bool KeyPressed(std::string_view name) const {
+        for (const ButtonInput& b : buttons)
+            if (b.device == ButtonInput::Device::Key && b.down && b.name == name) return true;
+        return false;
+    }
     void Clear() {
         quit = false;
         pointer.clear();
-        keys.clear();
+        buttons.clear();
     }
 };
 

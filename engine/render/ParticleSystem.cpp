@@ -36,7 +36,12 @@ void ParticleSystem::Play() {
     playing_ = true;
     played_ = 0;
     pending_ = 0;
-    Emit(burst);
+    Emit(burst, transform().localPosition.xy());
+}
+
+void ParticleSystem::EmitAt(Vec2 from, int count) {
+    Allocate();
+    Emit(count, from);
 }
 
 void ParticleSystem::Stop() {
@@ -47,10 +52,18 @@ void ParticleSystem::Clear() {
     particles_.clear();
 }
 
-void ParticleSystem::Emit(int count) {
+RandomStream& ParticleSystem::Stream() {
+    if (seed == 0) return engine().random;
+    if (seeded_ != seed) {
+        own_.Seed(seed);
+        seeded_ = seed;
+    }
+    return own_;
+}
+
+void ParticleSystem::Emit(int count, Vec2 from) {
     const Transform& t = transform();
-    RandomStream& random = engine().random;
-    const Vec2 from = t.localPosition.xy();
+    RandomStream& random = Stream();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < room_; ++i) {
         const float direction = (angle + t.localRotation + random.Range(-spread / 2, spread / 2)) * kRadians;
         const float speed = random.Range(speedRange.x, speedRange.y);
@@ -74,7 +87,7 @@ void ParticleSystem::Update() {
     pending_ += rate * dt;
     const int due = static_cast<int>(pending_);
     pending_ -= static_cast<float>(due);
-    Emit(due);
+    Emit(due, transform().localPosition.xy());
     played_ += dt;
     if (!loop && played_ >= lifetime) playing_ = false;
 }

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Vector.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/DrawableOf.h"
+#include "engine/time/RandomStream.h"
 
 namespace engine {
 
@@ -11,7 +13,7 @@ namespace engine {
 // system's parent (world units in the world, canvas units under a canvas), so moving the
 // emitter leaves the live ones where they are. They are drawn as sprites at the system's
 // place in the draw order. Storage is allocated once for maxParticles; draws come from
-// engine::Random, so a seeded run repeats.
+// engine::Random, so a seeded run repeats, unless the system has a seed of its own.
 class ParticleSystem : public DrawableOf<ParticleSystem> {
 public:
     AssetId sprite = 0;     // 0 draws plain squares
@@ -30,11 +32,16 @@ public:
     int maxParticles = 64;
     bool unscaled = false;  // simulate with unscaled time (goes on while the game is paused)
     int sortingOrder = 0;   // world systems only
+    // Not 0: the system draws from a stream of its own, seeded with this, so an effect that
+    // comes and goes with the player's luck never moves the game's own draws.
+    std::uint64_t seed = 0;
 
     // Starts emitting; the burst comes out now.
     void Play();
     // Stops emitting; live particles finish their lives.
     void Stop();
+    // Emits `count` particles at once from `from` (in the parent's space), playing or not.
+    void EmitAt(Vec2 from, int count);
     // Removes every live particle.
     void Clear();
     bool isPlaying() const { return playing_; }
@@ -52,13 +59,16 @@ private:
     };
     // Makes room for maxParticles; live particles beyond a smaller room are dropped.
     void Allocate();
-    void Emit(int count);
+    void Emit(int count, Vec2 from);
+    RandomStream& Stream();
 
     std::vector<Particle> particles_;
     int room_ = -1;
     float pending_ = 0;  // fractional particles owed by `rate`
     float played_ = 0;   // seconds of emission since Play
     bool playing_ = false;
+    RandomStream own_;
+    std::uint64_t seeded_ = 0;  // the seed own_ was last given
 };
 
 }  // namespace engine

@@ -64,6 +64,12 @@ void Play(Sound sound) {
 }
 }  // namespace
 
+bool MenuUI_Unlock::IsLocked(int stageID) {
+    if (stageID != 2 && stageID != 3) return false;
+    if (!SaveLoadSystem::get || !SaveLoadSystem::get->data || !Core::get) return false;
+    return Locked(Price(*Core::get, stageID), *PaidField(*SaveLoadSystem::get->data, stageID));
+}
+
 SerializedData* MenuUI_Unlock::Record() {
     if (SaveLoadSystem::get && SaveLoadSystem::get->data) return SaveLoadSystem::get->data.get();
     ReportMissing(kNoRecord, "save record");

@@ -26,6 +26,9 @@ public:
     // Shows whether character stageID (1 to 3) is available; the ATM then pays for it.
     // Any other stageID is remembered and nothing is shown.
     void UpdateUI(int stageID);
+    // Whether character stageID is still to be paid for, by the rule UpdateUI shows; false
+    // for character 1 and while no record or prices are there to tell.
+    static bool IsLocked(int stageID);
     // ATM pressed: with money in the bank a payment starts; a press while one runs is ignored.
     void TouchATM_Down();
     // ATM released (also the payment's own stop step): stops paying and saves.

@@ -2,14 +2,18 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipBuilder.h"
 #include "engine/anim/ControllerBuilder.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Mask.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/components/ClockRunOut.h"
 #include "game/components/DissolveIn.h"
+#include "game/components/LockedLook.h"
 #include "game/components/SetDissloveValue.h"
 #include "game/play/PlayerCell.h"
 #include "scenes/SceneKit.h"
@@ -23,15 +27,25 @@ using engine::Color;
 using engine::Vec3;
 
 constexpr std::array kLooks{
-    CharacterLook{"sprites/game/char1_idle.svg", "sprites/game/char1_drink.svg",
+    CharacterLook{1, "sprites/game/char1_idle.svg", "sprites/game/char1_drink.svg",
                   "sprites/game/char1_toss_left.svg", "sprites/game/char1_toss_right.svg",
-                  "sprites/game/char1_fail.svg"},
-    CharacterLook{"sprites/game/char2_idle.svg", "sprites/game/char2_drink.svg",
+                  "sprites/game/char1_fail_drink.svg", "sprites/game/char1_fail_garbage.svg",
+                  "sprites/game/char1_fail_time.svg", "sprites/game/char1_locked.svg"},
+    CharacterLook{2, "sprites/game/char2_idle.svg", "sprites/game/char2_drink.svg",
                   "sprites/game/char2_toss_left.svg", "sprites/game/char2_toss_right.svg",
-                  "sprites/game/char2_fail.svg"},
-    CharacterLook{"sprites/game/char3_idle.svg", "sprites/game/char3_drink.svg",
+                  "sprites/game/char2_fail_drink.svg", "sprites/game/char2_fail_garbage.svg",
+                  "sprites/game/char2_fail_time.svg", "sprites/game/char2_locked.svg"},
+    CharacterLook{3, "sprites/game/char3_idle.svg", "sprites/game/char3_drink.svg",
                   "sprites/game/char3_toss_left.svg", "sprites/game/char3_toss_right.svg",
-                  "sprites/game/char3_fail.svg"},
+                  "sprites/game/char3_fail_drink.svg", "sprites/game/char3_fail_garbage.svg",
+                  "sprites/game/char3_fail_time.svg", "sprites/game/char3_locked.svg"},
+};
+
+// The reaction-time icon's faces, from all the time left to none.
+constexpr std::array kTimerFaces{
+    "sprites/game/timer_icon_0.svg", "sprites/game/timer_icon_1.svg", "sprites/game/timer_icon_2.svg",
+    "sprites/game/timer_icon_3.svg", "sprites/game/timer_icon_4.svg", "sprites/game/timer_icon_5.svg",
+    "sprites/game/timer_icon_6.svg", "sprites/game/timer_icon_7.svg",
 };
 
 constexpr float kPi = 3.14159265f;
@@ -100,27 +114,26 @@ std::shared_ptr<const engine::AnimationClip> SuccToss(const CharacterLook& look,
     return clip.Build();
 }
 
-// Spat out: a hard shake that dies away, with a red flush.
+// A drink thrown away: a jolt of shock, then sobs that shake the shoulders.
 std::shared_ptr<const engine::AnimationClip> FailDrink(const CharacterLook& look) {
     constexpr float kLength = 1.0f;
-    ClipBuilder clip = Clip("Fail_Drink", kLength, look.fail);
-    constexpr int kShakes = 14;
-    for (int i = 1; i <= kShakes; ++i) {
-        const float t = 0.05f * static_cast<float>(i);
-        const float strength = 0.12f * (1 - static_cast<float>(i) / (kShakes + 1));
-        clip.Position(kBody, t, At((i % 2 ? 1.0f : -1.0f) * strength, 0, 0));
+    ClipBuilder clip = Clip("Fail_Drink", kLength, look.failDrink);
+    clip.Position(kBody, 0.08f, At(0, 0.16f, 0)).Scale(kBody, 0.08f, {0.96f, 1.05f, 1});
+    clip.Position(kBody, 0.22f, At(0, 0, 0)).Scale(kBody, 0.22f, Vec3::One());
+    for (int i = 0; i < 4; ++i) {
+        const float t = 0.3f + 0.17f * static_cast<float>(i);
+        clip.Position(kBody, t, At(0, -0.05f, 0)).Scale(kBody, t, {1.025f, 0.97f, 1});
+        clip.Position(kBody, t + 0.085f, At(0, 0.02f, 0)).Scale(kBody, t + 0.085f, {0.99f, 1.015f, 1});
     }
-    clip.Position(kBody, 0.8f, At(0, 0, 0));
-    clip.Color(kBody, 0.08f, Color::Rgb(0xff8a80)).Color(kBody, 0.5f, Color::Rgb(0xffc4bd));
-    clip.Color(kBody, kLength, Color::Rgb(0xffd6d0));
+    clip.Position(kBody, kLength, At(0, -0.04f, 0)).Scale(kBody, kLength, {1.02f, 0.98f, 1});
     clip.Event(kLength, "OnComplete", "EndAnim");
     return clip.Build();
 }
 
-// Wrong bin: the character slumps down, squashed, and wobbles.
+// Garbage drunk: the character slumps down, squashed, and wobbles, queasy.
 std::shared_ptr<const engine::AnimationClip> FailGarbage(const CharacterLook& look) {
     constexpr float kLength = 1.0f;
-    ClipBuilder clip = Clip("Fail_Garbage", kLength, look.fail);
+    ClipBuilder clip = Clip("Fail_Garbage", kLength, look.failGarbage);
     clip.Position(kBody, 0.35f, At(0, -0.42f, 0)).Position(kBody, 0.5f, At(0, -0.3f, 0));
     clip.Position(kBody, 0.65f, At(0, -0.38f, 0)).Position(kBody, kLength, At(0, -0.36f, 0));
     clip.Scale(kBody, 0.35f, {1.06f, 0.92f, 1}).Scale(kBody, 0.5f, {0.98f, 1.0f, 1});
@@ -133,19 +146,49 @@ std::shared_ptr<const engine::AnimationClip> FailGarbage(const CharacterLook& lo
     return clip.Build();
 }
 
-// Too slow: the character freezes blue and sways, dizzy.
+// Too slow: the clock rings and the character trembles, sweating, sinking a little.
 std::shared_ptr<const engine::AnimationClip> FailTimeClose(const CharacterLook& look) {
     constexpr float kLength = 1.0f;
-    const Color frozen = Color::Rgb(0xd0dcff);
-    ClipBuilder clip = Clip("Fail_TimeClose", kLength, look.fail);
-    clip.Color(kBody, 0.3f, frozen).Color(kBody, kLength, frozen);
-    clip.Rotation(kBody, 0.25f, 6)
-        .Rotation(kBody, 0.5f, -6)
-        .Rotation(kBody, 0.75f, 4)
-        .Rotation(kBody, kLength, -2);
-    clip.Position(kBody, 0.5f, At(0, -0.12f, 0)).Position(kBody, kLength, At(0, -0.15f, 0));
+    constexpr int kShivers = 18;
+    ClipBuilder clip = Clip("Fail_TimeClose", kLength, look.failTime);
+    for (int i = 1; i <= kShivers; ++i) {
+        const float t = kLength * static_cast<float>(i) / (kShivers + 1);
+        const float sink = -0.1f * static_cast<float>(i) / kShivers;
+        clip.Position(kBody, t, At((i % 2 ? 0.035f : -0.035f), sink, 0));
+    }
+    clip.Position(kBody, kLength, At(0, -0.1f, 0));
+    clip.Scale(kBody, 0.15f, {0.97f, 1.03f, 1}).Scale(kBody, kLength, {0.98f, 1.01f, 1});
     clip.Event(kLength, "OnComplete", "EndAnim");
     return clip.Build();
+}
+
+// Greyed with a lock badge beside the head while still to be paid for; at the last coin the
+// badge flies off in a burst of stars and the figure bounces.
+void AddLockedLook(engine::GameObject& body, const CharacterLook& look, engine::Transform& figure) {
+    auto& stars = body.AddComponent<engine::ParticleSystem>();
+    stars.sprite = engine::Assets::Id("sprites/ui/particle_star.svg");
+    stars.rate = 0;
+    stars.loop = false;
+    stars.lifetime = 0.8f;
+    stars.speedRange = {4.0f, 8.0f};
+    stars.spread = 360;
+    stars.gravity = {0, -7};
+    stars.startSize = 0.6f;
+    stars.endSize = 0.2f;
+    stars.spin = 300;
+    stars.endColor = {1, 1, 1, 0};
+    stars.maxParticles = 32;
+    stars.sortingOrder = layout::kOrderTimer;
+    stars.seed = 0x10c7 + static_cast<std::uint64_t>(look.number);
+    auto& lockedLook = body.AddComponent<LockedLook>();
+    lockedLook.character = look.number;
+    lockedLook.lockedSprite = engine::Assets::Id(look.locked);
+    lockedLook.badge = engine::Assets::Id("sprites/ui/lock_badge.svg");
+    lockedLook.badgeSize = {1.05f, 1.05f};
+    lockedLook.badgeAt = layout::CharacterPoint(700, 250) - layout::kBodyRest;
+    lockedLook.sortingOrder = layout::kOrderCharacter;
+    lockedLook.burst = stars;
+    lockedLook.bounce = figure;
 }
 }  // namespace
 
@@ -184,10 +227,13 @@ PlayerCell& MakeCharacter(engine::World& world, std::string name, const Characte
     // Picked in the menu, the character dissolves into view.
     body.AddComponent<SetDissloveValue>();
     body.AddComponent<DissolveIn>();
+    AddLockedLook(body, look, figure.transform());
     // Beside the head, clear of the hair and antennae of every character.
     engine::SpriteRenderer& icon =
-        kit::MakeSprite(world, "TimeCloseIcon", &figure.transform(), "sprites/game/timer_icon.svg",
-                        {1.15f, 1.15f}, layout::CharacterPoint(780, 150), layout::kOrderTimer);
+        kit::MakeSprite(world, "TimeCloseIcon", &figure.transform(), kTimerFaces[0], {1.15f, 1.15f},
+                        layout::CharacterPoint(780, 150), layout::kOrderTimer);
+    auto& clock = icon.gameObject().AddComponent<ClockRunOut>();
+    for (const char* face : kTimerFaces) clock.frames.push_back(engine::Assets::Id(face));
 
     auto& animator = root.AddComponent<engine::Animator>();
     animator.controller = CharacterController(look);

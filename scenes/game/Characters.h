@@ -10,13 +10,18 @@ class PlayerCell;
 
 namespace scenes::game {
 
-// The five poses of one character's art.
+// The poses of one character's art: one for each reaction, a failure's face telling which
+// mistake it was.
 struct CharacterLook {
+    int number;  // 1 to 3
     const char* idle;
     const char* drink;
     const char* tossLeft;
     const char* tossRight;
-    const char* fail;
+    const char* failDrink;    // a drink thrown away: tears
+    const char* failGarbage;  // garbage drunk: sick and dizzy
+    const char* failTime;     // too slow: sweat and a ringing clock
+    const char* locked;       // the idle pose in greys, while still to be paid for
 };
 
 // The three characters, in character-number order.

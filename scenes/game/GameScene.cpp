@@ -22,7 +22,14 @@ using namespace scenes::game;
 constexpr const char* kTextures[] = {
     "sprites/game/background.svg",
     "sprites/game/table.svg",
-    "sprites/game/timer_icon.svg",
+    "sprites/game/timer_icon_0.svg",
+    "sprites/game/timer_icon_1.svg",
+    "sprites/game/timer_icon_2.svg",
+    "sprites/game/timer_icon_3.svg",
+    "sprites/game/timer_icon_4.svg",
+    "sprites/game/timer_icon_5.svg",
+    "sprites/game/timer_icon_6.svg",
+    "sprites/game/timer_icon_7.svg",
     "sprites/game/shadow.svg",
     "sprites/game/drink.svg",
     "sprites/game/garbage_can.svg",
@@ -35,17 +42,26 @@ constexpr const char* kTextures[] = {
     "sprites/game/char1_drink.svg",
     "sprites/game/char1_toss_left.svg",
     "sprites/game/char1_toss_right.svg",
-    "sprites/game/char1_fail.svg",
+    "sprites/game/char1_fail_drink.svg",
+    "sprites/game/char1_fail_garbage.svg",
+    "sprites/game/char1_fail_time.svg",
+    "sprites/game/char1_locked.svg",
     "sprites/game/char2_idle.svg",
     "sprites/game/char2_drink.svg",
     "sprites/game/char2_toss_left.svg",
     "sprites/game/char2_toss_right.svg",
-    "sprites/game/char2_fail.svg",
+    "sprites/game/char2_fail_drink.svg",
+    "sprites/game/char2_fail_garbage.svg",
+    "sprites/game/char2_fail_time.svg",
+    "sprites/game/char2_locked.svg",
     "sprites/game/char3_idle.svg",
     "sprites/game/char3_drink.svg",
     "sprites/game/char3_toss_left.svg",
     "sprites/game/char3_toss_right.svg",
-    "sprites/game/char3_fail.svg",
+    "sprites/game/char3_fail_drink.svg",
+    "sprites/game/char3_fail_garbage.svg",
+    "sprites/game/char3_fail_time.svg",
+    "sprites/game/char3_locked.svg",
     "sprites/ui/button_round.svg",
     "sprites/ui/button_wide_yellow.svg",
     "sprites/ui/icon_pause.svg",
@@ -53,6 +69,8 @@ constexpr const char* kTextures[] = {
     "sprites/ui/icon_play.svg",
     "sprites/ui/icon_video.svg",
     "sprites/ui/panel.svg",
+    "sprites/ui/particle_star.svg",
+    "sprites/ui/lock_badge.svg",
     "sprites/ui/glass_mask_drink.svg",
     "sprites/game/sign_on.svg",
     "sprites/game/sign_glass.svg",
@@ -79,9 +97,11 @@ engine::TweenAnimation& MakeCamera(engine::World& world) {
     return shake;
 }
 
-void MakeRoom(engine::World& world) {
+void MakeRoom(engine::World& world, const engine::TweenAnimation& camShake) {
+    // A little larger than the view, so the camera's shake never shows past the room.
+    const float room = 1 + 2 * 1.5f * camShake.shake.strength / layout::kViewWidth;
     kit::MakeSprite(world, "Background", nullptr, "sprites/game/background.svg",
-                    {layout::kViewWidth, layout::kViewHeight}, {}, layout::kOrderBackground);
+                    {layout::kViewWidth * room, layout::kViewHeight * room}, {}, layout::kOrderBackground);
     kit::MakeSprite(world, "Table", nullptr, "sprites/game/table.svg", layout::kTableSize,
                     {0, layout::kTableCentreY, 0}, layout::kOrderTable);
 
@@ -133,7 +153,7 @@ void MakeGameManager(engine::World& world, engine::TweenAnimation& camShake) {
 void Build(engine::Engine& engine) {
     engine::World& world = engine.world;
     engine::TweenAnimation& camShake = MakeCamera(world);
-    MakeRoom(world);
+    MakeRoom(world, camShake);
     MakeGameManager(world, camShake);
     MakeHud(world);
 }

@@ -2,8 +2,10 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextLabel.h"
+#include "game/components/RewardPop.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GameUI_End.h"
 #include "game/ui/GameUI_Pause.h"
@@ -24,6 +26,26 @@ engine::Image& MakeBackdrop(engine::World& world, engine::Transform& group) {
     backdrop.gameObject().SetActive(false);
     return backdrop;
 }
+
+// Each correct answer's "+10" and stars, rising from the object to the money label.
+void AddReward(engine::TextLabel& moneyText) {
+    engine::GameObject& go = moneyText.gameObject();
+    auto& stars = go.AddComponent<engine::ParticleSystem>();
+    stars.sprite = engine::Assets::Id("sprites/ui/particle_star.svg");
+    stars.rate = 0;
+    stars.loop = false;
+    stars.lifetime = 0.6f;
+    stars.speedRange = {520, 950};
+    stars.spread = 360;
+    stars.gravity = {0, -900};
+    stars.startSize = 120;
+    stars.endSize = 50;
+    stars.spin = 360;
+    stars.endColor = {1, 1, 1, 0};
+    stars.maxParticles = 28;
+    stars.seed = 0x5eed;
+    go.AddComponent<RewardPop>().sparkle = stars;
+}
 }  // namespace
 
 GameUI& MakeHud(engine::World& world) {
@@ -39,12 +61,14 @@ GameUI& MakeHud(engine::World& world) {
     money.box = {900, 240};
     money.outline = 0.09f;
     engine::TextLabel& moneyText = kit::MakeLabel(world, "MoneyText", group, "0", {0, 1090, 0}, money);
+    AddReward(moneyText);
 
     kit::Button pause = kit::MakeRoundButton(world, "PauseButton", group, "sprites/ui/icon_pause.svg", 180,
                                              {480, 1170, 0}, true);
     engine::Image& backdrop = MakeBackdrop(world, group);
     GameUI_Pause& pauseWindow = MakePauseWindow(world, group, backdrop);
     kit::Bind(pause.control, engine::Ref<GameUI_Pause>(pauseWindow), &GameUI_Pause::OpenWin);
+    kit::AnswerKeys(pause.root, {engine::InputCommand::Back});
     GameUI_End& resultWindow = MakeResultWindow(world, group, backdrop);
 
     gameUI.mainGroupUI = group;

@@ -45,6 +45,7 @@ GameUI_Pause& MakePauseWindow(engine::World& world, engine::Transform& group, en
     kit::Button play = CaptionedButton(world, "PlayButton", window.transform(), "sprites/ui/icon_play.svg",
                                        TextId::Resume, 190, 0.06f);
     kit::Bind(play.control, self, &GameUI_Pause::CloseWin);
+    kit::AnswerKeys(play.root, {engine::InputCommand::Main, engine::InputCommand::Back});
 
     pause.alpha = backdrop;
     pause.homeButton = home.root;

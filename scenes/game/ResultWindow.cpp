@@ -100,6 +100,7 @@ GameUI_End& MakeResultWindow(engine::World& world, engine::Transform& group, eng
     const engine::Ref<GameUI_End> self(end);
     kit::Bind(ads.control, self, &GameUI_End::WatchAds);
     kit::Bind(home.control, self, &GameUI_End::GoHome);
+    kit::AnswerKeys(home.root, {engine::InputCommand::Main, engine::InputCommand::Back});
     // One backdrop serves both windows, so going home from either hides it.
     end.alpha = backdrop;
     end.moneyText = moneyText;

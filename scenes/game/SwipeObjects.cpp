@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "engine/input/SwipeTarget.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/components/TableShadow.h"
 #include "game/play/ObjectComponent.h"
 #include "scenes/SceneKit.h"
 #include "scenes/game/WorldLayout.h"
@@ -57,15 +59,21 @@ engine::Ref<ObjectComponent> MakeTemplate(engine::World& world, engine::Transfor
     engine::SpriteRenderer& sprite =
         kit::MakeSprite(world, art.name, &pool, art.sprite, art.size, {}, layout::kOrderObject);
     engine::GameObject& go = sprite.gameObject();
-    engine::SpriteRenderer& shadow =
-        kit::MakeSprite(world, "Shadow", &go.transform(), "sprites/game/shadow.svg",
-                        {art.size.x * 1.05f, art.size.x * 0.28f}, {0, art.baseY, 0}, layout::kOrderShadow);
-    shadow.color.a = 0.7f;
     auto& collider = go.AddComponent<engine::BoxCollider2D>();
     collider.size = art.collider;
     collider.offset = {0, art.colliderY};
     auto& object = go.AddComponent<ObjectComponent>();
     object.objType = kind;
+    // The arrow keys and a controller's stick swipe it as a finger would.
+    go.AddComponent<engine::SwipeTarget>();
+    // Under the object's base, on the table however high the object is.
+    engine::GameObject& shadowObject = kit::MakeObject(world, "Shadow", &go.transform(), {0, art.baseY, 0});
+    auto& shadow = shadowObject.AddComponent<TableShadow>();
+    shadow.sprite = engine::Assets::Id("sprites/game/shadow.svg");
+    shadow.size = {art.size.x * 1.05f, art.size.x * 0.28f};
+    shadow.color.a = 0.7f;
+    shadow.tableY = object.GetDefaultPos().y + art.baseY;
+    shadow.sortingOrder = layout::kOrderShadow;
     return engine::Ref<ObjectComponent>(object);
 }
 

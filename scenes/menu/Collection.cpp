@@ -2,6 +2,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/ScrollView.h"
+#include "game/components/OwnedCard.h"
 #include "game/text/CoreEnum.h"
 #include "game/ui/AchievementID.h"
 #include "scenes/SceneKit.h"
@@ -24,6 +25,8 @@ struct Item {
     ObjectID id;
     const char* sprite;
     Vec2 size;
+    int character = 0;             // the character pictured, or 0
+    const char* locked = nullptr;  // its picture while still to be paid for
 };
 
 constexpr std::array kItems{
@@ -34,9 +37,9 @@ constexpr std::array kItems{
     Item{ObjectID::P010104, "sprites/game/garbage_bag.svg", {120, 120}},
     Item{ObjectID::P010105, "sprites/game/garbage_shoe.svg", {120, 120}},
     Item{ObjectID::P010106, "sprites/game/garbage_bulb.svg", {120, 120}},
-    Item{ObjectID::P010201, "sprites/game/char1_idle.svg", {110, 134}},
-    Item{ObjectID::P010202, "sprites/game/char2_idle.svg", {110, 134}},
-    Item{ObjectID::P010203, "sprites/game/char3_idle.svg", {110, 134}},
+    Item{ObjectID::P010201, "sprites/game/char1_idle.svg", {110, 134}, 1, "sprites/game/char1_locked.svg"},
+    Item{ObjectID::P010202, "sprites/game/char2_idle.svg", {110, 134}, 2, "sprites/game/char2_locked.svg"},
+    Item{ObjectID::P010203, "sprites/game/char3_idle.svg", {110, 134}, 3, "sprites/game/char3_locked.svg"},
 };
 
 // A card: its first child is the "new" marker a tap clears, then the collectible's picture.
@@ -45,7 +48,17 @@ void MakeItem(engine::World& world, engine::Transform& content, const Item& item
     card.raycastTarget = true;
     kit::MakeImage(world, "Marker", card.transform(), "sprites/ui/marker.svg", {40, 40},
                    {kCard.x / 2 - 14, kCard.y / 2 - 14, 0}, palette::kCoral);
-    kit::MakeImage(world, "Picture", card.transform(), item.sprite, item.size, {0, -12, 0});
+    engine::Image& picture =
+        kit::MakeImage(world, "Picture", card.transform(), item.sprite, item.size, {0, -12, 0});
+    // A character's card shows whether the player owns it.
+    if (item.character) {
+        auto& owned = picture.gameObject().AddComponent<OwnedCard>();
+        owned.character = item.character;
+        owned.owned = engine::Assets::Id(item.sprite);
+        owned.locked = engine::Assets::Id(item.locked);
+        owned.badge = engine::Assets::Id("sprites/ui/lock_badge.svg");
+        owned.badgeAt = {0, -18, 0};
+    }
     card.gameObject().AddComponent<AchievementID>().objID = item.id;
 }
 }  // namespace

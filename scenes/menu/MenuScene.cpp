@@ -23,10 +23,13 @@ void Command(OnPointerBlock& control, engine::Ref<MenuUI> menu, const char* comm
 
 namespace {
 constexpr const char* kTextures[] = {
-    "sprites/ui/logo.svg",
+    "sprites/ui/menu_logo.svg",
+    "sprites/ui/veil.svg",
     "sprites/ui/button_round.svg",
     "sprites/ui/button_wide.svg",
     "sprites/ui/button_wide_yellow.svg",
+    "sprites/ui/button_wide_locked.svg",
+    "sprites/ui/lock_badge.svg",
     "sprites/ui/icon_info.svg",
     "sprites/ui/icon_prev.svg",
     "sprites/ui/icon_next.svg",
@@ -55,7 +58,10 @@ constexpr const char* kTextures[] = {
     "sprites/game/char1_idle.svg",
     "sprites/game/char2_idle.svg",
     "sprites/game/char3_idle.svg",
-    "sprites/game/timer_icon.svg",
+    "sprites/game/char1_locked.svg",
+    "sprites/game/char2_locked.svg",
+    "sprites/game/char3_locked.svg",
+    "sprites/game/timer_icon_0.svg",
 };
 
 // The bank at the top: a coin and the number, on a pill that answers "Info".
@@ -81,16 +87,16 @@ void Build(engine::Engine& engine, const LinkPages& pages) {
     auto& menuUI = canvas.AddComponent<MenuUI>();
     const engine::Ref<MenuUI> menu(menuUI);
     engine::Transform& group = kit::MakeObject(world, "MenuGroup", &canvas.transform()).transform();
-    // Calms the room behind the title and the collection; the character below stays clear.
-    kit::MakeImage(world, "Veil", group, nullptr, {1242, 1080}, {0, 1344 - 540, 0},
-                   engine::Color{1, 0.96f, 0.88f, 0.55f});
+    // Calms the room behind the title and the collection, fading out above the character.
+    kit::MakeImage(world, "Veil", group, "sprites/ui/veil.svg", {1242, 1180}, {0, 1344 - 590, 0});
 
     kit::Button tutorial = kit::MakeRoundButton(world, "TutorialButton", group, "sprites/ui/icon_info.svg",
                                                 160, {-490, 1175, 0}, false);
     menu::Command(tutorial.control, menu, "OpenTutorial");
     engine::TextLabel& money = MakeBank(world, group, menu);
     engine::GameObject& logo =
-        kit::MakeImage(world, "Logo", group, "sprites/ui/logo.svg", {620, 372}, {0, 880, 0}).gameObject();
+        kit::MakeImage(world, "Logo", group, "sprites/ui/menu_logo.svg", {560, 392}, {0, 898, 0})
+            .gameObject();
     logo.AddComponent<SetDissloveValue>();
     logo.AddComponent<DissolveIn>().duration = 0.8f;
     menu::MakeCollection(world, group);

@@ -38,6 +38,23 @@ engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area
         if (self) self->isTrigger = false;
         if (menu) menu->TouchButton("PlayGame");
     });
+    kit::AnswerKeys(button, {engine::InputCommand::Main});
+
+    // While locked, a face of its own over the darkened button, whose tint alone leaves it
+    // near black, and the price still to pay as a tag on its top edge; the label stays on top.
+    coinIcon = &kit::MakePanel(world, "CoinIcon", button.transform(), "sprites/ui/button_wide_locked.svg", kPlaySize,
+                               {}, kit::ButtonBorderScale(kPlaySize))
+                    .gameObject();
+    const Vec3 tagAt{0, kPlaySize.y / 2 + 24, 0};
+    kit::MakePanel(world, "Tag", coinIcon->transform(), "sprites/ui/button_wide_yellow.svg", kTagSize, tagAt,
+                   kit::ButtonBorderScale(kTagSize));
+    kit::MakeImage(world, "Coin", coinIcon->transform(), "sprites/ui/coin.svg", {72, 72},
+                   tagAt + Vec3{-82, 4, 0});
+    kit::LabelStyle price;
+    price.fontSize = 60;
+    price.box = {170, 80};
+    price.color = palette::kInk;
+    coinText = &kit::MakeLabel(world, "Amount", coinIcon->transform(), "0", tagAt + Vec3{36, 4, 0}, price);
 
     const float faceY = kPlaySize.y * 10 / 240;
     kit::LabelStyle label;
@@ -45,17 +62,6 @@ engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area
     label.box = {520, 150};
     label.outline = 0.08f;
     kit::MakeText(world, "Label", button.transform(), TextId::Play, {0, faceY, 0}, label);
-
-    // The price still to pay, as a tag on the button's top edge.
-    coinIcon = &kit::MakeObject(world, "CoinIcon", &button.transform(), {0, kPlaySize.y / 2 + 24, 0});
-    kit::MakePanel(world, "Tag", coinIcon->transform(), "sprites/ui/button_wide_yellow.svg", kTagSize, {},
-                   kit::ButtonBorderScale(kTagSize));
-    kit::MakeImage(world, "Coin", coinIcon->transform(), "sprites/ui/coin.svg", {72, 72}, {-82, 4, 0});
-    kit::LabelStyle price;
-    price.fontSize = 60;
-    price.box = {170, 80};
-    price.color = palette::kInk;
-    coinText = &kit::MakeLabel(world, "Amount", coinIcon->transform(), "0", {36, 4, 0}, price);
     coinIcon->SetActive(false);
     return button;
 }
@@ -94,6 +100,8 @@ MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engi
     atm.control.pointUp.Add([self] {
         if (self) self->TouchATM_Up();
     });
+    // Shown only while the character is locked: then holding the main key holds the ATM.
+    kit::AnswerKeys(atm.root, {engine::InputCommand::Main}, 1);
     kit::LabelStyle hint;
     hint.fontSize = 44;
     hint.box = {700, 70};

@@ -27,9 +27,11 @@ std::vector<engine::Ref<engine::Image>> MakeSelection(engine::World& world, engi
     kit::Button previous = kit::MakeRoundButton(world, "PreviousButton", group, "sprites/ui/icon_prev.svg",
                                                 170, {-kArrowsX, kArrowsY, 0}, false);
     Command(previous.control, menu, "<<");
+    kit::AnswerKeys(previous.root, {engine::InputCommand::Left});
     kit::Button next = kit::MakeRoundButton(world, "NextButton", group, "sprites/ui/icon_next.svg", 170,
                                             {kArrowsX, kArrowsY, 0}, false);
     Command(next.control, menu, ">>");
+    kit::AnswerKeys(next.root, {engine::InputCommand::Right});
     return markers;
 }
 

@@ -80,6 +80,7 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
     kit::Button close = kit::MakeRoundButton(world, "Close", panel, "sprites/ui/icon_close.svg", 150,
                                              {kPanelSize.x / 2 - 40, kPanelSize.y / 2 - 30, 0}, true);
     kit::Bind(close.control, self, &MenuUI_Setting::CloseWin);
+    kit::AnswerKeys(close.root, {engine::InputCommand::Back});
 
     engine::Image* switches[3] = {};
     // The outer captions end 30 units short of the panel's inner frame (x = 460).

@@ -62,7 +62,7 @@ engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, 
     MakeStep(world, panel, {TextId::TutorialSwipeUp, "sprites/game/drink.svg", {122, 160}, Swipe::Up}, 260);
     MakeStep(world, panel,
              {TextId::TutorialSwipeSide, "sprites/game/garbage_can.svg", {160, 160}, Swipe::Sideways}, -20);
-    MakeStep(world, panel, {TextId::TutorialHurry, "sprites/game/timer_icon.svg", {150, 150}, Swipe::None},
+    MakeStep(world, panel, {TextId::TutorialHurry, "sprites/game/timer_icon_0.svg", {150, 150}, Swipe::None},
              -300);
 
     kit::Button close = kit::MakeButton(world, "CloseButton", panel, "sprites/ui/button_wide.svg", {560, 192},
@@ -73,6 +73,7 @@ engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, 
     label.outline = 0.08f;
     kit::MakeText(world, "Label", close.face, TextId::GotIt, {0, 192 * 10.0f / 240, 0}, label);
     Command(close.control, menu, "CloseTutorial");
+    kit::AnswerKeys(close.root, {engine::InputCommand::Main, engine::InputCommand::Back});
 
     window.SetActive(false);
     return window.transform();

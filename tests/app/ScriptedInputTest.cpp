@@ -18,6 +18,13 @@ std::optional<ScriptedInput> MustParse(std::string_view text) {
     return input;
 }
 
+// The frame's keys as "NAME down" and "NAME up", in order.
+std::vector<std::string> Keys(const ScriptedFrameInput& frame) {
+    std::vector<std::string> keys;
+    for (const engine::ButtonInput& key : frame.keys) keys.push_back(key.name + (key.down ? " down" : " up"));
+    return keys;
+}
+
 void ExpectSample(const PointerSample& sample, Kind kind, float x, float y) {
     EXPECT_EQ(sample.kind, kind);
     EXPECT_NEAR(sample.x, x, 1e-3);
@@ -42,6 +49,8 @@ TEST(ScriptedInput, BadLinesAreReportedWithFileLineAndReason) {
         {"1 key   # no name", "in.txt:1: 'key' needs NAME"},
         {"1 key Return\n2 key Frob", "in.txt:2: unknown key name 'Frob'"},
         {"1 key Escape Escape", "in.txt:1: unknown key name 'Escape Escape'"},
+        {"1 keydown", "in.txt:1: 'keydown' needs NAME"},
+        {"1 keyup Frob", "in.txt:1: unknown key name 'Frob'"},
         {"2 click 1 1\n1.5 click 1 1", "in.txt:2: time 1.5 is before the previous event's 2"},
         {"1 click 621 1344", "in.txt:1: point 621 1344 is outside the 414 x 896 window"},
         {"1 swipe 10 10 20 -4 0.2", "in.txt:1: point 20 -4 is outside the 414 x 896 window"},
@@ -107,7 +116,8 @@ TEST(ScriptedInput, EventsArriveInTimeOrderSkippingCommentsAndBlankLines) {
     ASSERT_EQ(click.pointer.size(), 2u);
     ExpectSample(click.pointer[0], Kind::Down, 207, 448);
     ExpectSample(click.pointer[1], Kind::Up, 207, 448);
-    EXPECT_EQ(click.keys, std::vector<std::string>{"Return"});
+    // A key line is a press and a release, as a quick tap gives.
+    EXPECT_EQ(Keys(click), (std::vector<std::string>{"Return down", "Return up"}));
 
     ScriptedFrameInput skipped;  // a long frame delivers everything due, in order
     input.Advance(3.0, skipped);
@@ -115,7 +125,7 @@ TEST(ScriptedInput, EventsArriveInTimeOrderSkippingCommentsAndBlankLines) {
     ExpectSample(skipped.pointer[0], Kind::Down, 10, 20);
     ExpectSample(skipped.pointer[1], Kind::Move, 15, 25);
     ExpectSample(skipped.pointer[2], Kind::Up, 20, 30);
-    EXPECT_EQ(skipped.keys, std::vector<std::string>{"Left Shift"});
+    EXPECT_EQ(Keys(skipped), (std::vector<std::string>{"Left Shift down", "Left Shift up"}));
     EXPECT_FALSE(input.Finished());
 
     ScriptedFrameInput late;  // the swipe ends at 4.5 before the click of 4.5 starts
@@ -137,8 +147,25 @@ TEST(ScriptedInput, KeysNamedInAnyCaseArriveAsTheWindowNamesThem) {
         ASSERT_TRUE(parsed);
         ScriptedFrameInput frame;
         parsed->Advance(0, frame);
-        EXPECT_EQ(frame.keys, std::vector<std::string>{delivered}) << written;
+        EXPECT_EQ(Keys(frame), (std::vector<std::string>{std::string(delivered) + " down",
+                                                         std::string(delivered) + " up"}))
+            << written;
     }
+}
+
+TEST(ScriptedInput, AKeyHeldDownComesUpOnlyAtItsKeyupLine) {
+    auto parsed = MustParse("1 keydown return\n1.5 key space\n3 keyup RETURN\n");
+    ASSERT_TRUE(parsed);
+    std::vector<std::vector<std::string>> seen;
+    for (double now : {1.0, 2.0, 2.9, 3.0}) {
+        ScriptedFrameInput frame;
+        parsed->Advance(now, frame);
+        seen.push_back(Keys(frame));
+    }
+    const std::vector<std::vector<std::string>> expected{
+        {"Return down"}, {"Space down", "Space up"}, {}, {"Return up"}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(parsed->Finished());
 }
 
 TEST(ScriptedInput, TapsNameTheirObjectAndTheirLineInTimeOrderWithThePointer) {

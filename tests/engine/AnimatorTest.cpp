@@ -177,7 +177,7 @@ TEST(Animator, SpriteKeysSwitchAtTheirFramesAndColourInterpolates) {
     AnimScene s;
     const AssetId idle = Assets::Id("sprites/game/char1_idle.svg");
     const AssetId drink = Assets::Id("sprites/game/char1_drink.svg");
-    const AssetId fail = Assets::Id("sprites/game/char1_fail.svg");
+    const AssetId fail = Assets::Id("sprites/game/char1_fail_garbage.svg");
     auto clip = ClipBuilder("Succ_Drink", 0.5f)
                     .Sprite("Body", 0.31f, fail)  // keys in any order
                     .Sprite("Body", 0, idle)

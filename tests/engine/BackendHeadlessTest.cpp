@@ -61,11 +61,13 @@ TEST(BackendHeadless, ClockMovesOneSixtiethPerFrameAndQueuedInputArrivesNextFram
     backend.PollEvents(events);
     ASSERT_EQ(events.pointer.size(), 1u);
     EXPECT_EQ(events.pointer[0].position, (engine::Vec2{10, 20}));
-    EXPECT_EQ(events.keys, std::vector<std::string>{"Escape"});
+    ASSERT_EQ(events.buttons.size(), 2u);
+    EXPECT_TRUE(events.KeyPressed("Escape"));
+    EXPECT_FALSE(events.buttons[1].down);
     backend.Vibrate();
     for (int frame = 2; frame <= 600; ++frame) {
         backend.PollEvents(events);
-        EXPECT_TRUE(events.pointer.empty() && events.keys.empty());
+        EXPECT_TRUE(events.pointer.empty() && events.buttons.empty());
     }
     // Exact after ten seconds: the clock counts frames, it does not add up floats.
     EXPECT_EQ(backend.Now(), 10.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -165,4 +166,54 @@ TEST(ParticleSystem, LiveParticlesStayInTheParentsSpace) {
         << "half-way in size";
     EXPECT_NEAR(drawn[0].color.r, 0.5f, 0.02f);
     EXPECT_NEAR(drawn[0].color.b, 0.5f, 0.02f);
+}
+
+// A system with a seed of its own repeats its own pattern and leaves the engine's draws
+// exactly where they would be without it; one without a seed takes from them.
+TEST(ParticleSystem, AnOwnSeedLeavesTheEnginesDrawsAlone) {
+    auto run = [](std::uint64_t ownSeed, int bursts) {
+        HeadlessWorld w;
+        w.engine->random.Seed(7);
+        AddCamera(w);
+        ParticleSystem& p = AddSystem(w);
+        p.seed = ownSeed;
+        p.spread = 180;
+        p.speedRange = {1, 4};
+        for (int i = 0; i < bursts; ++i) p.EmitAt({0, 0}, 5);
+        std::vector<float> looks;
+        w.Frames(3);
+        for (const DrawCommand& c : Particles(w.engine->render())) looks.insert(looks.end(), {c.x, c.y});
+        return std::pair{w.engine->random.Generator()(), looks};
+    };
+    const auto untouched = run(0, 0).first;
+    EXPECT_EQ(run(99, 3).first, untouched);
+    EXPECT_NE(run(0, 3).first, untouched);
+    EXPECT_EQ(run(99, 3).second, run(99, 3).second);
+    EXPECT_NE(run(99, 3).second, run(98, 3).second);
+}
+
+// EmitAt bursts from the point given in the parent's space, whether or not the system
+// plays, and does not start it.
+TEST(ParticleSystem, EmitAtBurstsFromThePointGiven) {
+    HeadlessWorld w;
+    w.backend->SetWindowSize({414, 896});
+    Camera& camera = AddCamera(w);
+    GameObject& holder = w.world().CreateObject("holder");
+    holder.transform().localPosition = {1, 0, 0};
+    ParticleSystem& p = AddSystem(w, &holder.transform());
+    p.transform().localPosition = {-2, -2, 0};
+    p.speedRange = {0, 0};
+    p.lifetime = 5;
+    p.maxParticles = 4;
+    p.EmitAt({0.5f, 2}, 6);
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_EQ(p.particleCount(), 4) << "no more than its room";
+    w.Frames(1);
+    const Vec3 screen = camera.WorldToScreenPoint({1.5f, 2, 0});
+    const auto drawn = Particles(w.engine->render());
+    ASSERT_EQ(drawn.size(), 4u);
+    for (const DrawCommand& c : drawn) {
+        EXPECT_NEAR(c.x, screen.x, 1e-3f);
+        EXPECT_NEAR(c.y, 896 - screen.y, 1e-3f);
+    }
 }

@@ -13,7 +13,6 @@ namespace {
 
 struct Quad {
     SDL_Rect fills, opaque;
-    bool splittable = true;
 };
 
 // Pixel by pixel: how many of `pieces` cover (x, y).
@@ -42,7 +41,7 @@ TEST(VisiblePieces, EachQuadKeepsExactlyWhatTheOpaqueQuadsAboveLeave) {
     for (const Case& c : cases) {
         engine::VisiblePieces visible;
         std::vector<std::size_t> index;
-        for (const Quad& q : c.quads) index.push_back(visible.Add(q.fills, q.opaque, q.splittable));
+        for (const Quad& q : c.quads) index.push_back(visible.Add(q.fills, q.opaque));
         visible.Solve();
         const auto span = visible.Pieces(index[0]);
         const std::vector<SDL_Rect> pieces(span.begin(), span.end());
@@ -57,16 +56,15 @@ TEST(VisiblePieces, EachQuadKeepsExactlyWhatTheOpaqueQuadsAboveLeave) {
     }
 }
 
-TEST(VisiblePieces, AQuadThatCannotBeCutIsKeptWholeUnlessHidden) {
+TEST(VisiblePieces, CountsWhatIsFilledAndTellsWhatOneQuadHides) {
     engine::VisiblePieces visible;
-    const auto half = visible.Add({0, 0, 40, 30}, {}, false);
-    const auto hidden = visible.Add({50, 0, 10, 10}, {}, false);
-    visible.Add({20, 0, 60, 30}, {20, 0, 60, 30}, true);
+    const auto half = visible.Add({0, 0, 40, 30}, {});
+    const auto hidden = visible.Add({50, 0, 10, 10}, {});
+    visible.Add({20, 0, 60, 30}, {20, 0, 60, 30});
     visible.Solve();
-    ASSERT_EQ(visible.Pieces(half).size(), 1u);
-    EXPECT_EQ(visible.Pieces(half)[0].w, 40);
     EXPECT_TRUE(visible.Pieces(hidden).empty());
-    EXPECT_EQ(visible.FilledPixels(), 40u * 30 + 60u * 30);
+    EXPECT_EQ(visible.FilledPixels(), 20u * 30 + 60u * 30);
+    EXPECT_EQ(visible.Fills(half).w, 40);
     EXPECT_TRUE(visible.Covered({30, 5, 10, 10}));
     EXPECT_FALSE(visible.Covered({10, 5, 20, 10}));
 }

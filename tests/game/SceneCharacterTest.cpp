@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "game/play/PlayerCell.h"
 #include "scenes/game/Characters.h"
@@ -99,5 +101,39 @@ TEST(SceneCharacters, StandbyLoopsQuietlyAndEveryTriggerReachesItsState) {
         w.Frames(2);
         EXPECT_EQ(animator.currentState(), trigger);
         EXPECT_FALSE(animator.IsTriggerSet(trigger));
+    }
+}
+
+// Each failure says which mistake it was with a face of its own, and none of them tints the
+// figure: the art reads as drawn from the first frame of a reaction to its held end.
+TEST(SceneCharacters, EachFailureHasItsOwnFaceAndNoTint) {
+    const char* failures[] = {"Fail_Drink", "Fail_Garbage", "Fail_TimeClose"};
+    for (const scenes::game::CharacterLook& look : scenes::game::Looks()) {
+        testing_support::HeadlessWorld w;
+        PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", look, nullptr);
+        engine::Animator& animator = *cell.animator;
+        auto* body =
+            cell.transform().Find(scenes::game::kBody)->gameObject().GetComponent<engine::SpriteRenderer>();
+        ASSERT_TRUE(body);
+        w.Frames(2);
+        std::set<engine::AssetId> faces{engine::Assets::Id(look.idle), engine::Assets::Id(look.drink),
+                                        engine::Assets::Id(look.tossLeft),
+                                        engine::Assets::Id(look.tossRight)};
+        for (const char* trigger : failures) {
+            SCOPED_TRACE(std::string(look.idle) + " " + trigger);
+            animator.Play("Standby");
+            w.Frames(1);
+            animator.SetTrigger(trigger);
+            w.Frames(1);
+            const engine::AssetId face = body->sprite;
+            EXPECT_TRUE(faces.insert(face).second) << "a face of its own";
+            for (int frame = 0; frame < 80; ++frame) {
+                EXPECT_EQ(body->sprite, face);
+                EXPECT_EQ(body->color.r, 1);
+                EXPECT_EQ(body->color.g, 1);
+                EXPECT_EQ(body->color.b, 1);
+                w.Frames(1);
+            }
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/input/CommandInput.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Canvas.h"
@@ -120,9 +121,9 @@ void FullScreenAdView::Update() {
 }
 
 bool FullScreenAdView::CloseRequested() {
+    // Escape, the phone's back key, a controller's B.
+    if (engine().commands().Issued(InputCommand::Back)) return true;
     const PlatformEvents& events = engine().events();
-    for (const std::string& key : events.keys)
-        if (key == "Escape" || key == "AC Back") return true;
     const Rect close = CloseRect();
     for (const PointerInput& input : events.pointer) {
         const bool inside = close.Contains(input.position);

@@ -1,0 +1,10 @@
+#pragma once
+#include "backends/sdl/SdlHandles.h"
+
+namespace engine {
+
+// The game's drink as a SIDE x SIDE icon, its drawing centred on transparent sides; null
+// (logged) when the sprite cannot be read.
+SurfacePtr MakeWindowIcon(int side);
+
+}  // namespace engine
