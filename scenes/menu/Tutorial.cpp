@@ -40,11 +40,11 @@ void MakeStep(engine::World& world, engine::Transform& window, const Step& step,
     }
     kit::LabelStyle style;
     style.fontSize = 44;
-    // From beside the picture to 40 units short of the panel's inner frame.
-    style.box = {580, 150};
+    // From beside the picture to 20 units short of the panel's inner frame.
+    style.box = {600, 150};
     style.color = palette::kInk;
     style.align = engine::TextAlign::Left;
-    kit::MakeText(world, "Text", row, step.text, {130, 0, 0}, style);
+    kit::MakeText(world, "Text", row, step.text, {140, 0, 0}, style);
 }
 }  // namespace
 
