@@ -37,7 +37,8 @@ SurfacePtr NineSlice::Compose(SDL_Surface& corners, int w, int h, Vec2 natural, 
     if (!out) return nullptr;
     SDL_FillRect(out.get(), nullptr, 0);
     SDL_SetSurfaceBlendMode(&corners, SDL_BLENDMODE_NONE);
-    for (const Piece& piece : NineSlice(w, h, corners.w, corners.h, natural, border).Pieces()) {
+    const NineSlice layout(w, h, corners.w, corners.h, natural, border);
+    for (const Piece& piece : layout.Pieces()) {
         SDL_Rect src = piece.src, dst = piece.dst;
         // Filtering reads only inside the piece, so a stretched edge meets its corners exactly.
         if (src.w == dst.w && src.h == dst.h) SDL_BlitSurface(&corners, &src, out.get(), &dst);
