@@ -46,8 +46,8 @@ engine::Image& MakeImage(engine::World& world, std::string name, engine::Transfo
 // A nine-sliced UI picture (no pointer hits): the corners and edges the sprite's file marks
 // keep `borderScale` canvas units per unit of the art whatever `size` is, so a panel's header
 // band and corners are never squashed.
-engine::Image& MakePanel(engine::World& world, std::string name, engine::Transform& parent, const char* sprite,
-                         Vec2 size, Vec3 at = {}, float borderScale = 1);
+engine::Image& MakePanel(engine::World& world, std::string name, engine::Transform& parent,
+                         const char* sprite, Vec2 size, Vec3 at = {}, float borderScale = 1);
 
 // The button art is 240 units tall: at this border scale a button of `size` keeps its round
 // caps whole and stretches only between them.

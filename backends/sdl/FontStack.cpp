@@ -97,7 +97,8 @@ int FontStack::Choose(Set& set, int current, std::uint32_t codepoint) {
     // Spaces stay with the run they are in, so a sentence in one script stays one run.
     if (current >= 0 && IsSpace(codepoint) && TTF_GlyphIsProvided32(set.Font(current), codepoint)) return current;
     if (IsHangul(codepoint))
-        if (TTF_Font* font = set.Font(kHangulSlot); font && TTF_GlyphIsProvided32(font, codepoint)) return kHangulSlot;
+        if (TTF_Font* font = set.Font(kHangulSlot); font && TTF_GlyphIsProvided32(font, codepoint))
+            return kHangulSlot;
     for (int slot = 0; slot < kSlots; ++slot)
         if (TTF_Font* font = set.Font(slot); font && TTF_GlyphIsProvided32(font, codepoint)) return slot;
     if (current >= 0) return current;

@@ -163,7 +163,8 @@ SliceBorder ImageFile::Border(std::string_view bytes, bool svg) {
     if (!svg) return {};
     const std::string_view tag = SvgTag(bytes);
     return {SvgUnits(SvgAttribute(tag, "data-border-left")), SvgUnits(SvgAttribute(tag, "data-border-right")),
-            SvgUnits(SvgAttribute(tag, "data-border-top")), SvgUnits(SvgAttribute(tag, "data-border-bottom"))};
+            SvgUnits(SvgAttribute(tag, "data-border-top")),
+            SvgUnits(SvgAttribute(tag, "data-border-bottom"))};
 }
 
 Vec2 ImageFile::NaturalSize(std::string_view bytes, bool svg) {

@@ -25,8 +25,10 @@ NineSlice::NineSlice(int w, int h, int rasterW, int rasterH, Vec2 natural, const
     const Axis y = Lay(h, rasterH, natural.y, border.top, border.bottom);
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t column = 0; column < 3; ++column) {
-            const SDL_Rect src{x.src[column], y.src[row], x.src[column + 1] - x.src[column], y.src[row + 1] - y.src[row]};
-            const SDL_Rect dst{x.dst[column], y.dst[row], x.dst[column + 1] - x.dst[column], y.dst[row + 1] - y.dst[row]};
+            const SDL_Rect src{x.src[column], y.src[row], x.src[column + 1] - x.src[column],
+                               y.src[row + 1] - y.src[row]};
+            const SDL_Rect dst{x.dst[column], y.dst[row], x.dst[column + 1] - x.dst[column],
+                               y.dst[row + 1] - y.dst[row]};
             if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) pieces_[count_++] = {src, dst};
         }
     }
@@ -41,8 +43,10 @@ SurfacePtr NineSlice::Compose(SDL_Surface& corners, int w, int h, Vec2 natural, 
     for (const Piece& piece : layout.Pieces()) {
         SDL_Rect src = piece.src, dst = piece.dst;
         // Filtering reads only inside the piece, so a stretched edge meets its corners exactly.
-        if (src.w == dst.w && src.h == dst.h) SDL_BlitSurface(&corners, &src, out.get(), &dst);
-        else SDL_SoftStretchLinear(&corners, &src, out.get(), &dst);
+        if (src.w == dst.w && src.h == dst.h)
+            SDL_BlitSurface(&corners, &src, out.get(), &dst);
+        else
+            SDL_SoftStretchLinear(&corners, &src, out.get(), &dst);
     }
     return out;
 }

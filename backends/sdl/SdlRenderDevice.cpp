@@ -291,7 +291,8 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         planned.quad = visible_.Add(fills, planned.opaque);
         return;
     }
-    planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_, command.slice * scale);
+    planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_,
+                                  command.slice * scale);
     if (!planned.found.texture) return;
     planned.flipX = command.flipX != (command.w < 0);
     planned.flipY = command.h < 0;

@@ -24,8 +24,8 @@ int OutlineAt(int outline, float share) {
 }
 
 std::size_t Codepoints(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
 }
 
 // Where the code point after the first `n` starts.
@@ -125,7 +125,8 @@ struct Fitter {
         // Each line below the first adds the spacing of the one above it and its own letters.
         int spacing = 0;
         for (; kept < lines.size(); ++kept) {
-            const std::vector<TextLayout::LineSize> size = TextLayout::Measure(lines[kept], scale, fonts, frame);
+            const std::vector<TextLayout::LineSize> size =
+                TextLayout::Measure(lines[kept], scale, fonts, frame);
             if (kept > 0 && height + spacing + size.front().em > boxH) break;
             height += spacing + size.front().em;
             spacing = size.front().skip - size.front().em;
@@ -142,8 +143,10 @@ struct Fitter {
             std::size_t lo = 0, hi = total;
             while (lo < hi) {
                 const std::size_t mid = (lo + hi + 1) / 2;
-                if (Measure(Cut(line, mid)).x + pad <= boxW) lo = mid;
-                else hi = mid - 1;
+                if (Measure(Cut(line, mid)).x + pad <= boxW)
+                    lo = mid;
+                else
+                    hi = mid - 1;
             }
             line = Cut(line, lo);
         }
@@ -153,8 +156,8 @@ struct Fitter {
 
 }  // namespace
 
-TextFit::Fitted TextFit::Fit(std::vector<TextSpan> spans, float scale, int boxW, int boxH, int outline, float leastShare,
-                             FontStack& fonts, std::uint64_t frame) {
+TextFit::Fitted TextFit::Fit(std::vector<TextSpan> spans, float scale, int boxW, int boxH, int outline,
+                             float leastShare, FontStack& fonts, std::uint64_t frame) {
     const Fitter fitter{scale, boxW, boxH, outline, fonts, frame};
     if (spans.empty() || boxW <= 0 || boxH <= 0 || fitter.Fits(spans, 1)) return {std::move(spans), 1};
     // Shares that give the largest span whole pixels, as the layout will round it.

@@ -18,8 +18,8 @@ public:
     };
     // `spans` are laid out at `scale` (their sizes times it are pixels); the box and `outline`
     // (drawn around the text, 0 for none) are in pixels; `leastShare` is in (0, 1].
-    static Fitted Fit(std::vector<TextSpan> spans, float scale, int boxW, int boxH, int outline, float leastShare,
-                      FontStack& fonts, std::uint64_t frame);
+    static Fitted Fit(std::vector<TextSpan> spans, float scale, int boxW, int boxH, int outline,
+                      float leastShare, FontStack& fonts, std::uint64_t frame);
 };
 
 }  // namespace engine

@@ -82,7 +82,8 @@ public:
         const int px = std::clamp(static_cast<int>(std::lround(span.size * scale_)), 1, 1024);
         px_ = px;
         set_ = fonts_.Fonts(px, span.bold, span.italic, 0, frame_);
-        outlineSet_ = outline_ > 0 && !measuring_ ? fonts_.Fonts(px, span.bold, span.italic, outline_, frame_) : FontStack::Set{};
+        outlineSet_ = outline_ > 0 && !measuring_ ? fonts_.Fonts(px, span.bold, span.italic, outline_, frame_)
+                                                  : FontStack::Set{};
         tint_ = span.color ? span.color : baked;
         int current = -1;
         std::string run;
@@ -197,8 +198,8 @@ ComposedText TextLayout::Compose(const std::vector<TextSpan>& spans, float scale
     return builder.Finish(align);
 }
 
-std::vector<TextLayout::LineSize> TextLayout::Measure(const std::vector<TextSpan>& spans, float scale, FontStack& fonts,
-                                                      std::uint64_t frame) {
+std::vector<TextLayout::LineSize> TextLayout::Measure(const std::vector<TextSpan>& spans, float scale,
+                                                      FontStack& fonts, std::uint64_t frame) {
     Builder builder(fonts, scale, 0, frame, true);
     for (const TextSpan& span : spans) builder.Add(span, std::nullopt);
     return builder.Measured();

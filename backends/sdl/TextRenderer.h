@@ -70,8 +70,10 @@ private:
         std::size_t operator()(const KeyView& k) const {
             return std::hash<std::string_view>{}(k.text) ^ (static_cast<std::size_t>(k.px) * 2654435761u) ^
                    (static_cast<std::size_t>(k.outline) << 20) ^ (static_cast<std::size_t>(k.flags) << 28) ^
-                   (static_cast<std::size_t>(k.baked) * 40503u) ^ (static_cast<std::size_t>(k.fit.boxW) << 36) ^
-                   (static_cast<std::size_t>(k.fit.boxH) << 48) ^ (static_cast<std::size_t>(k.fit.leastPx) * 97u);
+                   (static_cast<std::size_t>(k.baked) * 40503u) ^
+                   (static_cast<std::size_t>(k.fit.boxW) << 36) ^
+                   (static_cast<std::size_t>(k.fit.boxH) << 48) ^
+                   (static_cast<std::size_t>(k.fit.leastPx) * 97u);
         }
         std::size_t operator()(const Key& k) const { return (*this)(k.View()); }
     };

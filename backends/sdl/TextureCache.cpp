@@ -143,10 +143,13 @@ void FitRaster(int& w, int& h) {
     h = TextureCache::Pixels(static_cast<float>(h) * shrink);
 }
 
-float LogRatio(int a, int b) { return std::fabs(std::log(static_cast<float>(a) / static_cast<float>(b))); }
+float LogRatio(int a, int b) {
+    return std::fabs(std::log(static_cast<float>(a) / static_cast<float>(b)));
+}
 }  // namespace
 
-TextureCache::Key TextureCache::SizeFor(AssetId id, const Info& info, float pixelW, float pixelH, Vec2 slice) const {
+TextureCache::Key TextureCache::SizeFor(AssetId id, const Info& info, float pixelW, float pixelH,
+                                        Vec2 slice) const {
     if (!info.svg) return Key{id, kNaturalSize, kNaturalSize, 0};
     Key key{id, Pixels(pixelW), Pixels(pixelH), 0};
     FitRaster(key.w, key.h);
@@ -173,7 +176,9 @@ TextureCache::Found TextureCache::FindNear(const Key& key, std::uint64_t frame, 
         const Key& near = sizes->second.keys[i];
         if ((near.cornerW > 0) != sliced) continue;
         float error = std::max(LogRatio(near.w, key.w), LogRatio(near.h, key.h));
-        if (sliced) error = std::max({error, LogRatio(near.cornerW, key.cornerW), LogRatio(near.cornerH, key.cornerH)});
+        if (sliced)
+            error =
+                std::max({error, LogRatio(near.cornerW, key.cornerW), LogRatio(near.cornerH, key.cornerH)});
         if (error >= bestError) continue;
         if (Raster* raster = textures_.Find(near, frame)) {
             best = raster->found;
@@ -228,8 +233,8 @@ TextureCache::Found TextureCache::Fail(AssetId id, std::string_view reason) {
     return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};
 }
 
-TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame,
-                                      Vec2 slice) {
+TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, int dissolveStep,
+                                      std::uint64_t frame, Vec2 slice) {
     if (id == 0) return {white_.get(), kWhiteSide, kWhiteSide, Solid(kWhiteSide)};
     const Info& info = InfoFor(id);
     if (info.failed) return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};

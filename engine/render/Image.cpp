@@ -33,7 +33,8 @@ void Image::Draw(DrawContext& context, const Affine& self, const Affine&) {
     c.dissolve = material.dissolve();
     if (sliced && sprite != 0) {
         const Vec2 scale = self.Scale();
-        c.slice = {borderScale * scale.x * context.pixelsPerUnit(), borderScale * scale.y * context.pixelsPerUnit()};
+        c.slice = {borderScale * scale.x * context.pixelsPerUnit(),
+                   borderScale * scale.y * context.pixelsPerUnit()};
     }
     // A see-through image still catches the pointer; it just has nothing to draw.
     if (color.a > 0) context.Add(c);

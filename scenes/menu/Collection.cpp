@@ -44,7 +44,8 @@ constexpr std::array kItems{
 
 // A card: its first child is the "new" marker a tap clears, then the collectible's picture.
 void MakeItem(engine::World& world, engine::Transform& content, const Item& item, float x) {
-    engine::Image& card = kit::MakePanel(world, "Item", content, "sprites/ui/panel.svg", kCard, {x, 0, 0}, kCardBorders);
+    engine::Image& card =
+        kit::MakePanel(world, "Item", content, "sprites/ui/panel.svg", kCard, {x, 0, 0}, kCardBorders);
     card.raycastTarget = true;
     kit::MakeImage(world, "Marker", card.transform(), "sprites/ui/marker.svg", {40, 40},
                    {kCard.x / 2 - 14, kCard.y / 2 - 14, 0}, palette::kCoral);

@@ -23,9 +23,8 @@ constexpr Vec3 kAtmAt{0, 40, 0};
 // and switches the other off while the character is locked.
 engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area, engine::Ref<MenuUI> menu,
                                    engine::GameObject*& coinIcon, engine::TextLabel*& coinText) {
-    engine::Image& image =
-        kit::MakePanel(world, "PlayButton", area, "sprites/ui/button_wide.svg", kPlaySize, kPlayButtonRest,
-                       kit::ButtonBorderScale(kPlaySize));
+    engine::Image& image = kit::MakePanel(world, "PlayButton", area, "sprites/ui/button_wide.svg", kPlaySize,
+                                          kPlayButtonRest, kit::ButtonBorderScale(kPlaySize));
     image.raycastTarget = true;
     engine::GameObject& button = image.gameObject();
     auto& control = button.AddComponent<OnPointerBlock>();
@@ -42,8 +41,8 @@ engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area
 
     // While locked, a face of its own over the darkened button, whose tint alone leaves it
     // near black, and the price still to pay as a tag on its top edge; the label stays on top.
-    coinIcon = &kit::MakePanel(world, "CoinIcon", button.transform(), "sprites/ui/button_wide_locked.svg", kPlaySize,
-                               {}, kit::ButtonBorderScale(kPlaySize))
+    coinIcon = &kit::MakePanel(world, "CoinIcon", button.transform(), "sprites/ui/button_wide_locked.svg",
+                               kPlaySize, {}, kit::ButtonBorderScale(kPlaySize))
                     .gameObject();
     const Vec3 tagAt{0, kPlaySize.y / 2 + 24, 0};
     kit::MakePanel(world, "Tag", coinIcon->transform(), "sprites/ui/button_wide_yellow.svg", kTagSize, tagAt,

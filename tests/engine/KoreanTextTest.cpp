@@ -47,8 +47,8 @@ long FaceInk(const char* file, const std::string& text, int px) {
     TTF_Font* font = TTF_OpenFont(file, px);
     if (!font) return -1;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    engine::SurfacePtr glyphs = engine::ToArgb(engine::SurfacePtr(
-        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})));
+    engine::SurfacePtr glyphs = engine::ToArgb(
+        engine::SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})));
     TTF_CloseFont(font);
     return glyphs ? Ink(*glyphs, true) : -1;
 }

@@ -10,8 +10,8 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
-#include "tests/engine/BackendTestAssets.h"
 #include "support/HeadlessWorld.h"
+#include "tests/engine/BackendTestAssets.h"
 
 using engine::Vec2;
 
@@ -19,7 +19,8 @@ namespace {
 
 // 100 x 100 units, 20 kept on every side. Each corner is a 2 x 2 check of its own two colours,
 // so a corner drawn at any other scale, or from another corner, shows at once.
-const std::string kChecked = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100"
+const std::string kChecked =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100"
  data-border-left="20" data-border-right="20" data-border-top="20" data-border-bottom="20">
 <rect x="0" y="0" width="100" height="100" fill="#ffffff"/>
 <rect x="20" y="0" width="60" height="20" fill="#00ffff"/>
@@ -38,7 +39,8 @@ const std::string kChecked = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1
 
 constexpr Rgba kBlack{0, 0, 0, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr Rgba kTop{0, 255, 255, 255}, kBottom{255, 0, 255, 255}, kLeft{128, 128, 0, 255}, kRight{0, 128, 128, 255};
+constexpr Rgba kTop{0, 255, 255, 255}, kBottom{255, 0, 255, 255}, kLeft{128, 128, 0, 255},
+    kRight{0, 128, 128, 255};
 
 // The canvas of a 414 x 896 window is drawn at a third of its units.
 constexpr float kUnitsPerPixel = 2688.0f / 896.0f;
@@ -50,8 +52,8 @@ struct Drawn {
 
 // One image under a canvas, `w` x `h` pixels, centred in the window, its corners at `perUnit`
 // pixels per unit of the art; drawn one frame and rendered.
-Drawn Draw(testing_support::HeadlessWorld& world, engine::Image& image, int w, int h, float perUnit, bool sliced,
-           bool mirrored = false) {
+Drawn Draw(testing_support::HeadlessWorld& world, engine::Image& image, int w, int h, float perUnit,
+           bool sliced, bool mirrored = false) {
     image.size = {static_cast<float>(w) * kUnitsPerPixel, static_cast<float>(h) * kUnitsPerPixel};
     image.sliced = sliced;
     image.borderScale = perUnit * kUnitsPerPixel;
@@ -67,7 +69,8 @@ Drawn Draw(testing_support::HeadlessWorld& world, engine::Image& image, int w, i
 int BlockDiffers(const SDL_Surface& a, int x, int y, const SDL_Surface& b, int u, int v, int side) {
     int differ = 0;
     for (int dy = 0; dy < side; ++dy)
-        for (int dx = 0; dx < side; ++dx) differ += !Near(PixelAt(a, x + dx, y + dy), PixelAt(b, u + dx, v + dy), 2);
+        for (int dx = 0; dx < side; ++dx)
+            differ += !Near(PixelAt(a, x + dx, y + dy), PixelAt(b, u + dx, v + dy), 2);
     return differ;
 }
 
@@ -107,7 +110,8 @@ TEST_F(NineSliced, CornersKeepTheirPixelsAndTheRestStretchesAtEverySize) {
         {300, 200, 2, false}, {48, 44, 1, false},   {260, 140, 1, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " at " << c.perUnit << (c.mirrored ? " mirrored" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.w << " x " << c.h << " at " << c.perUnit << (c.mirrored ? " mirrored" : ""));
         const int art = static_cast<int>(100 * c.perUnit), corner = static_cast<int>(20 * c.perUnit);
         // The whole picture at the corner scale, as the corners should look.
         const Drawn whole = Draw(world, *image, art, art, c.perUnit, false, c.mirrored);
@@ -155,7 +159,8 @@ TEST_F(NineSliced, ImageSmallerThanItsCornersSharesThemOut) {
     int others = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            for (const Rgba colour : {kWhite, kTop, kBottom, kLeft, kRight}) others += Near(PixelAt(s, x, y), colour, 6);
+            for (const Rgba colour : {kWhite, kTop, kBottom, kLeft, kRight})
+                others += Near(PixelAt(s, x, y), colour, 6);
     EXPECT_EQ(others, 0);
 }
 
@@ -171,7 +176,8 @@ TEST_F(NineSliced, SpriteWithoutBordersStretchesWhole) {
 namespace {
 
 // An opaque rounded card: its corners outside the rounding are see-through.
-const std::string kRounded = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100"
+const std::string kRounded =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100"
  data-border-left="24" data-border-right="24" data-border-top="24" data-border-bottom="24">
 <rect x="0" y="0" width="100" height="100" rx="20" fill="#2040c0"/></svg>)";
 
@@ -201,14 +207,18 @@ TEST(NineSlicedDevice, OpaquePartsHideWhatIsUnderWhileSeeThroughCornersShowIt) {
         engine::SurfacePtr shot = device.Render(frame);
         ASSERT_TRUE(shot);
         // Inside the rounding of each corner the red shows; a pixel in from the edge the card does.
-        for (const auto& [x, y] : {std::pair{57, 348}, std::pair{356, 348}, std::pair{57, 547}, std::pair{356, 547}})
+        for (const auto& [x, y] :
+             {std::pair{57, 348}, std::pair{356, 348}, std::pair{57, 547}, std::pair{356, 547}})
             EXPECT_TRUE(Near(PixelAt(*shot, x, y), {255, 0, 0, 255})) << x << "," << y;
         const Rgba middle = alpha == 1.0f ? Rgba{0x20, 0x40, 0xc0, 255} : Rgba{0x8f, 0x20, 0x60, 255};
-        for (const auto& [x, y] : {std::pair{207, 448}, std::pair{60, 448}, std::pair{207, 351}, std::pair{300, 540}})
+        for (const auto& [x, y] :
+             {std::pair{207, 448}, std::pair{60, 448}, std::pair{207, 351}, std::pair{300, 540}})
             EXPECT_TRUE(Near(PixelAt(*shot, x, y), middle)) << x << "," << y;
         // An opaque card leaves the red under it unfilled; a see-through one cannot.
-        if (alpha == 1.0f) EXPECT_LT(device.LastFramePixels(), kScreen + kCard / 4);
-        else EXPECT_GE(device.LastFramePixels(), kScreen + kCard * 9 / 10);
+        if (alpha == 1.0f)
+            EXPECT_LT(device.LastFramePixels(), kScreen + kCard / 4);
+        else
+            EXPECT_GE(device.LastFramePixels(), kScreen + kCard * 9 / 10);
     }
 }
 

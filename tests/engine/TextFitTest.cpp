@@ -28,7 +28,8 @@ struct Box {
 
 class Labels {
 public:
-    engine::SurfacePtr Draw(const std::string& text, float size, float least, float w, float h, float outline = 0) {
+    engine::SurfacePtr Draw(const std::string& text, float size, float least, float w, float h,
+                            float outline = 0) {
         DrawList frame;
         frame.clear = engine::Color::Black();
         frame.viewport = {0, 0, 414, 896};
@@ -70,7 +71,8 @@ bool Same(const SDL_Surface& a, const SDL_Surface& b) {
 }
 
 bool Inside(const Box& ink, float w, float h) {
-    return ink.left >= 207 - w / 2 && ink.right < 207 + w / 2 && ink.top >= 448 - h / 2 && ink.bottom < 448 + h / 2;
+    return ink.left >= 207 - w / 2 && ink.right < 207 + w / 2 && ink.top >= 448 - h / 2 &&
+           ink.bottom < 448 + h / 2;
 }
 
 // The first `n` code points of `text`.
@@ -85,7 +87,8 @@ const std::string kEllipsis = "\xE2\x80\xA6";
 
 // How many code points of `text` `fitted` shows before an ellipsis at `size` in a w x h box; 0
 // when it is no such thing.
-std::size_t Kept(Labels& labels, const SDL_Surface& fitted, const std::string& text, float size, float w, float h) {
+std::size_t Kept(Labels& labels, const SDL_Surface& fitted, const std::string& text, float size, float w,
+                 float h) {
     for (std::size_t n = 1; n < text.size(); ++n) {
         engine::SurfacePtr cut = labels.Draw(Prefix(text, n) + kEllipsis, size, 0, w, h);
         if (cut && Same(*cut, fitted)) return n;
@@ -102,10 +105,11 @@ TEST(TextFit, TextThatFitsIsDrawnAsItAlwaysWas) {
         float size, w, h, outline;
     };
     // The CJK face spaces its lines far apart; a line fits by its letters, not by that spacing.
-    const Case cases[] = {{"Play", 36, 300, 60, 0},
-                          {"Sip\nor toss", 30, 200, 70, 0},
-                          {"\xE3\x82\xB3\xE3\x83\xAC\xE3\x82\xAF\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xB3", 54, 400, 66, 4},
-                          {"\xEA\xB2\x8C\xEC\x9E\x84 \xEB\xB0\xA9\xEB\xB2\x95", 44, 300, 48, 0}};
+    const Case cases[] = {
+        {"Play", 36, 300, 60, 0},
+        {"Sip\nor toss", 30, 200, 70, 0},
+        {"\xE3\x82\xB3\xE3\x83\xAC\xE3\x82\xAF\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xB3", 54, 400, 66, 4},
+        {"\xEA\xB2\x8C\xEC\x9E\x84 \xEB\xB0\xA9\xEB\xB2\x95", 44, 300, 48, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         engine::SurfacePtr free = labels.Draw(c.text, c.size, 0, c.w, c.h, c.outline);
@@ -122,9 +126,9 @@ TEST(TextFit, TooLargeTextTakesTheLargestSizeThatFits) {
         float size, least, w, h, outline;
     };
     const Case cases[] = {
-        {"Desliza la bebida hacia ARRIBA", 36, 12, 300, 60, 0},   // too wide
-        {"Tall\nand\nthin", 40, 12, 300, 100, 0},                  // too tall
-        {"Outlined all round", 30, 12, 290, 60, 10},               // fits, but not with its outline
+        {"Desliza la bebida hacia ARRIBA", 36, 12, 300, 60, 0},  // too wide
+        {"Tall\nand\nthin", 40, 12, 300, 100, 0},                // too tall
+        {"Outlined all round", 30, 12, 290, 60, 10},             // fits, but not with its outline
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -134,13 +138,14 @@ TEST(TextFit, TooLargeTextTakesTheLargestSizeThatFits) {
         // It is the whole text at one smaller size, its outline shrunk alike.
         int drawnAt = 0;
         for (int px = static_cast<int>(c.size) - 1; px >= static_cast<int>(c.least) && drawnAt == 0; --px) {
-            engine::SurfacePtr at = labels.Draw(c.text, static_cast<float>(px), 0, c.w, c.h, c.outline * px / c.size);
+            engine::SurfacePtr at =
+                labels.Draw(c.text, static_cast<float>(px), 0, c.w, c.h, c.outline * px / c.size);
             if (at && Same(*at, *fitted)) drawnAt = px;
         }
         ASSERT_GT(drawnAt, 0) << "not the whole text at one size";
         // And no smaller than it must: two pixels larger no longer fits.
-        engine::SurfacePtr larger =
-            labels.Draw(c.text, static_cast<float>(drawnAt + 2), 0, c.w, c.h, c.outline * (drawnAt + 2) / c.size);
+        engine::SurfacePtr larger = labels.Draw(c.text, static_cast<float>(drawnAt + 2), 0, c.w, c.h,
+                                                c.outline * (drawnAt + 2) / c.size);
         ASSERT_TRUE(larger);
         EXPECT_FALSE(Inside(Ink(*larger), c.w, c.h)) << "drawn at " << drawnAt;
     }
@@ -155,7 +160,8 @@ TEST(TextFit, TextTooLargeAtItsLeastSizeEndsInAnEllipsis) {
     };
     const Case cases[] = {
         {"Mantén para desbloquear", 40, 30, 260, 60, ""},
-        {"\xE9\x95\xB7\xE6\x8A\xBC\xE3\x81\x97\xE3\x81\xA7\xE8\xA7\xA3\xE6\x94\xBE\xE3\x81\x99\xE3\x82\x8B", 40, 34, 170, 60, ""},
+        {"\xE9\x95\xB7\xE6\x8A\xBC\xE3\x81\x97\xE3\x81\xA7\xE8\xA7\xA3\xE6\x94\xBE\xE3\x81\x99\xE3\x82\x8B",
+         40, 34, 170, 60, ""},
         // A line below the box is left out; the last line kept says so.
         {"One\nTwo\nThree", 30, 28, 300, 70, "One\nTwo" + kEllipsis},
     };

@@ -17,7 +17,8 @@ namespace {
 
 // The RMS of the clip's loudest tenth of a second (all of it when shorter), in dB of full scale.
 double Loudness(const engine::Pcm16& clip) {
-    const std::size_t window = std::min<std::size_t>(clip.samples.size(), static_cast<std::size_t>(clip.rate / 10));
+    const std::size_t window =
+        std::min<std::size_t>(clip.samples.size(), static_cast<std::size_t>(clip.rate / 10));
     double loudest = 0.0;
     for (std::size_t start = 0; start + window <= clip.samples.size(); start += 128) {
         double sum = 0.0;
