@@ -55,11 +55,20 @@ engine::Image& MakeImage(engine::World& world, std::string name, engine::Transfo
     return image;
 }
 
+engine::Image& MakePanel(engine::World& world, std::string name, engine::Transform& parent,
+                         const char* sprite, Vec2 size, Vec3 at, float borderScale) {
+    engine::Image& image = MakeImage(world, std::move(name), parent, sprite, size, at);
+    image.sliced = true;
+    image.borderScale = borderScale;
+    return image;
+}
+
 engine::TextLabel& MakeLabel(engine::World& world, std::string name, engine::Transform& parent,
                              std::string text, Vec3 at, const LabelStyle& style) {
     auto& label = MakeObject(world, std::move(name), &parent, at).AddComponent<engine::TextLabel>();
     label.text = std::move(text);
     label.fontSize = style.fontSize;
+    label.minFontSize = style.fontSize * style.shrinkTo;
     label.size = style.box;
     label.color = style.color;
     label.bold = style.bold;
@@ -92,7 +101,8 @@ engine::TextLabel& MakeText(engine::World& world, std::string name, engine::Tran
 Button MakeButton(engine::World& world, std::string name, engine::Transform& parent, const char* sprite,
                   Vec2 size, Vec3 at, bool closesGate) {
     engine::GameObject& root = MakeObject(world, std::move(name), &parent, at);
-    engine::Image& image = MakeImage(world, "Face", root.transform(), sprite, size);
+    engine::Image& image =
+        MakePanel(world, "Face", root.transform(), sprite, size, {}, ButtonBorderScale(size));
     image.raycastTarget = true;
     auto& control = root.AddComponent<OnPointerBlock>();
     control.targetTransform = &image.transform();

@@ -43,6 +43,18 @@ engine::SpriteRenderer& MakeSprite(engine::World& world, std::string name, engin
 engine::Image& MakeImage(engine::World& world, std::string name, engine::Transform& parent,
                          const char* sprite, Vec2 size, Vec3 at = {}, Color color = palette::kWhite);
 
+// A nine-sliced UI picture (no pointer hits): the corners and edges the sprite's file marks
+// keep `borderScale` canvas units per unit of the art whatever `size` is, so a panel's header
+// band and corners are never squashed.
+engine::Image& MakePanel(engine::World& world, std::string name, engine::Transform& parent,
+                         const char* sprite, Vec2 size, Vec3 at = {}, float borderScale = 1);
+
+// The button art is 240 units tall: at this border scale a button of `size` keeps its round
+// caps whole and stretches only between them.
+inline float ButtonBorderScale(Vec2 size) {
+    return size.y / 240;
+}
+
 struct LabelStyle {
     float fontSize = 60;
     Vec2 box{900, 120};
@@ -52,6 +64,9 @@ struct LabelStyle {
     Color outlineColor = palette::kInk;
     bool bold = true;
     engine::TextAlign align = engine::TextAlign::Center;
+    // A text too large for `box` is drawn smaller, down to this share of `fontSize`, and then
+    // cut short with an ellipsis; 1 keeps the size.
+    float shrinkTo = 0.6f;
 };
 
 // The title in a window's header band, `width` canvas units wide.
@@ -79,7 +94,7 @@ struct Button {
     OnPointerBlock& control;
 };
 
-// A button drawn with `sprite` at `size`; `closesGate` shuts the input gate on click (for
+// A button drawn with `sprite` nine-sliced at `size`; `closesGate` shuts the input gate on click (for
 // buttons that start a window zoom or a slide, which reopen it when they end).
 Button MakeButton(engine::World& world, std::string name, engine::Transform& parent, const char* sprite,
                   Vec2 size, Vec3 at, bool closesGate);

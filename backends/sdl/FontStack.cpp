@@ -20,6 +20,13 @@ constexpr const char* kFiles[] = {
 
 bool IsSpace(std::uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xa0; }
 
+// Jamo, compatibility jamo and syllables. The CJK face has a few of them; a Korean text drawn
+// partly from it would mix two designs and weights in one word.
+bool IsHangul(std::uint32_t c) {
+    return (c >= 0x1100 && c <= 0x11ff) || (c >= 0x3130 && c <= 0x318f) || (c >= 0xa960 && c <= 0xa97f) ||
+           (c >= 0xac00 && c <= 0xd7ff);
+}
+
 }  // namespace
 
 FontStack::FontStack() : fonts_(SIZE_MAX, 48) {
@@ -89,6 +96,9 @@ TTF_Font* FontStack::Set::Font(int slot) {
 int FontStack::Choose(Set& set, int current, std::uint32_t codepoint) {
     // Spaces stay with the run they are in, so a sentence in one script stays one run.
     if (current >= 0 && IsSpace(codepoint) && TTF_GlyphIsProvided32(set.Font(current), codepoint)) return current;
+    if (IsHangul(codepoint))
+        if (TTF_Font* font = set.Font(kHangulSlot); font && TTF_GlyphIsProvided32(font, codepoint))
+            return kHangulSlot;
     for (int slot = 0; slot < kSlots; ++slot)
         if (TTF_Font* font = set.Font(slot); font && TTF_GlyphIsProvided32(font, codepoint)) return slot;
     if (current >= 0) return current;

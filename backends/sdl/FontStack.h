@@ -8,12 +8,14 @@
 namespace engine {
 
 // The fonts labels are drawn with, tried in order for each character: DejaVu Sans (Latin,
-// Cyrillic, Greek), Droid Sans Fallback (kana, kanji, Chinese), Nanum Gothic (Hangul).
+// Cyrillic, Greek), Droid Sans Fallback (kana, kanji, Chinese), Nanum Gothic (Hangul, first for
+// every Korean letter, in Nanum Gothic Bold for bold text).
 // Faces are opened per pixel size when a character first needs them, streamed from their
 // files, and kept while they are used.
 class FontStack {
 public:
     static constexpr int kSlots = 3;
+    static constexpr int kHangulSlot = 2;  // Korean letters come from this face whatever the others hold
     // The faces of one style, most preferred first, each opened when first asked for.
     class Set {
     public:

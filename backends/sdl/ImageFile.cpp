@@ -54,11 +54,27 @@ float SvgLength(std::string_view text) {
     return 0;
 }
 
-Vec2 SvgSize(std::string_view bytes) {
+// The <svg> start tag, or empty.
+std::string_view SvgTag(std::string_view bytes) {
     const std::size_t start = bytes.find("<svg");
     if (start == std::string_view::npos) return {};
     const std::size_t close = bytes.find('>', start);
-    const std::string_view tag = bytes.substr(start, close == std::string_view::npos ? close : close - start);
+    return bytes.substr(start, close == std::string_view::npos ? close : close - start);
+}
+
+// A plain number of at least 0, else 0.
+float SvgUnits(std::string_view text) {
+    const char* end = text.data() + text.size();
+    const char* p = SkipSpace(text.data(), end);
+    float value = 0;
+    auto [rest, ec] = std::from_chars(p, end, value);
+    if (ec != std::errc{} || SkipSpace(rest, end) != end || !(value >= 0)) return 0;
+    return value;
+}
+
+Vec2 SvgSize(std::string_view bytes) {
+    const std::string_view tag = SvgTag(bytes);
+    if (tag.empty()) return {};
     Vec2 size{SvgLength(SvgAttribute(tag, "width")), SvgLength(SvgAttribute(tag, "height"))};
     if (size.x > 0 && size.y > 0) return size;
     const std::string_view box = SvgAttribute(tag, "viewBox");
@@ -141,6 +157,14 @@ bool ImageFile::ReadBytes(const std::filesystem::path& path, std::string& out) {
         return false;
     }
     return true;
+}
+
+SliceBorder ImageFile::Border(std::string_view bytes, bool svg) {
+    if (!svg) return {};
+    const std::string_view tag = SvgTag(bytes);
+    return {SvgUnits(SvgAttribute(tag, "data-border-left")), SvgUnits(SvgAttribute(tag, "data-border-right")),
+            SvgUnits(SvgAttribute(tag, "data-border-top")),
+            SvgUnits(SvgAttribute(tag, "data-border-bottom"))};
 }
 
 Vec2 ImageFile::NaturalSize(std::string_view bytes, bool svg) {

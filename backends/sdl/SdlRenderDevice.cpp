@@ -189,7 +189,8 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
             if (clips_.size() > 1) clips_.pop_back();
         } else if (command.kind == DrawCommand::Kind::Sprite && !clips_.back().empty && command.texture != 0 &&
                    command.color.a > 0 && command.w != 0 && command.h != 0) {
-            wants_.push_back({command.texture, std::fabs(command.w) * scale, std::fabs(command.h) * scale});
+            wants_.push_back({command.texture, std::fabs(command.w) * scale, std::fabs(command.h) * scale,
+                              command.slice * scale});
         }
     }
     textures_.Prepare(wants_, frame_);
@@ -290,7 +291,8 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         planned.quad = visible_.Add(fills, planned.opaque);
         return;
     }
-    planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_);
+    planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_,
+                                  command.slice * scale);
     if (!planned.found.texture) return;
     planned.flipX = command.flipX != (command.w < 0);
     planned.flipY = command.h < 0;

@@ -15,7 +15,7 @@ struct Run {
 
 struct Line {
     std::vector<Run> runs;
-    int width = 0, ascent = 0, descent = 0, skip = 0;
+    int width = 0, ascent = 0, descent = 0, skip = 0, em = 0;
     void Measure(TTF_Font* font) {
         if (!font) return;
         ascent = std::max(ascent, TTF_FontAscent(font));
@@ -74,13 +74,16 @@ void BlitMax(SDL_Surface& src, SDL_Surface& dst, int dx, int dy, const std::opti
 
 class Builder {
 public:
-    Builder(FontStack& fonts, float scale, int outline, std::uint64_t frame)
-        : fonts_(fonts), scale_(scale), outline_(outline), frame_(frame) {}
+    // A measuring builder only sizes the runs; it draws nothing.
+    Builder(FontStack& fonts, float scale, int outline, std::uint64_t frame, bool measuring = false)
+        : fonts_(fonts), scale_(scale), outline_(outline), frame_(frame), measuring_(measuring) {}
 
     void Add(const TextSpan& span, const std::optional<Color>& baked) {
         const int px = std::clamp(static_cast<int>(std::lround(span.size * scale_)), 1, 1024);
+        px_ = px;
         set_ = fonts_.Fonts(px, span.bold, span.italic, 0, frame_);
-        outlineSet_ = outline_ > 0 ? fonts_.Fonts(px, span.bold, span.italic, outline_, frame_) : FontStack::Set{};
+        outlineSet_ = outline_ > 0 && !measuring_ ? fonts_.Fonts(px, span.bold, span.italic, outline_, frame_)
+                                                  : FontStack::Set{};
         tint_ = span.color ? span.color : baked;
         int current = -1;
         std::string run;
@@ -100,6 +103,13 @@ public:
             run.append(span.text, start, i - start);
         }
         Emit(run, current);
+    }
+
+    std::vector<TextLayout::LineSize> Measured() {
+        EndLine();
+        std::vector<TextLayout::LineSize> lines;
+        for (const Line& line : lines_) lines.push_back({line.width, line.skip, line.em});
+        return lines;
     }
 
     ComposedText Finish(TextAlign align) {
@@ -138,6 +148,16 @@ private:
         }
         TTF_Font* font = set_.Font(slot);
         Line& line = lines_.back();
+        if (measuring_) {
+            int w = 0;
+            if (font && TTF_SizeUTF8(font, run.c_str(), &w, nullptr) == 0) {
+                line.width += w;
+                line.em = std::max(line.em, px_);
+                line.Measure(font);
+            }
+            run.clear();
+            return;
+        }
         Run out;
         out.fill = RenderWhite(font, run);
         if (outline_ > 0) out.outline = RenderWhite(outlineSet_.Font(slot), run);
@@ -154,6 +174,7 @@ private:
     // An empty line still takes the height of the font it was typed in.
     void EndLine() {
         Line& line = lines_.back();
+        if (line.em <= 0) line.em = px_;
         for (int slot = 0; slot < FontStack::kSlots && line.skip <= 0; ++slot) line.Measure(set_.Font(slot));
     }
 
@@ -161,6 +182,8 @@ private:
     float scale_;
     int outline_;
     std::uint64_t frame_;
+    bool measuring_;
+    int px_ = 0;  // of the span being added
     FontStack::Set set_, outlineSet_;
     std::optional<Color> tint_;
     std::vector<Line> lines_{1};
@@ -173,6 +196,13 @@ ComposedText TextLayout::Compose(const std::vector<TextSpan>& spans, float scale
     Builder builder(fonts, scale, outline, frame);
     for (const TextSpan& span : spans) builder.Add(span, baked);
     return builder.Finish(align);
+}
+
+std::vector<TextLayout::LineSize> TextLayout::Measure(const std::vector<TextSpan>& spans, float scale,
+                                                      FontStack& fonts, std::uint64_t frame) {
+    Builder builder(fonts, scale, 0, frame, true);
+    for (const TextSpan& span : spans) builder.Add(span, std::nullopt);
+    return builder.Measured();
 }
 
 }  // namespace engine

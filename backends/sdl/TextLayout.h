@@ -24,6 +24,13 @@ public:
     // tags when any are present (otherwise that text stays white for tinting).
     static ComposedText Compose(const std::vector<TextSpan>& spans, float scale, int outline, TextAlign align,
                                 std::optional<Color> baked, FontStack& fonts, std::uint64_t frame);
+    // The lines Compose would lay out, measured without drawing a glyph: each one's width, the
+    // height it takes in the block and its largest font size, in pixels.
+    struct LineSize {
+        int width = 0, skip = 0, em = 0;
+    };
+    static std::vector<LineSize> Measure(const std::vector<TextSpan>& spans, float scale, FontStack& fonts,
+                                         std::uint64_t frame);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "backends/sdl/RichText.h"
+#include "backends/sdl/TextFit.h"
 #include "backends/sdl/TextLayout.h"
 #include "backends/sdl/TextureFilter.h"
 
@@ -40,11 +41,19 @@ void Tint(SDL_Texture* texture, const Color& rgb, float alpha) {
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer), labels_(kLabelBudget, kMaxLabels) {}
 
-TextRenderer::Label TextRenderer::Build(const DrawCommand& command, float scale, std::optional<Color> baked,
-                                        std::uint64_t frame) {
+TextRenderer::Label TextRenderer::Build(const DrawCommand& command, float scale, const Fit& fit,
+                                        std::optional<Color> baked, std::uint64_t frame) {
     ++built_;
-    const int outline = OutlinePixels(command, scale);
-    const auto spans = RichText::Parse(*command.text, command.fontSize, command.bold, command.richText, command.unitScale);
+    int outline = OutlinePixels(command, scale);
+    auto spans =
+        RichText::Parse(*command.text, command.fontSize, command.bold, command.richText, command.unitScale);
+    if (fit.boxW > 0) {
+        TextFit::Fitted fitted = TextFit::Fit(std::move(spans), scale, fit.boxW, fit.boxH, outline,
+                                              command.minFontSize / command.fontSize, fonts_, frame);
+        spans = std::move(fitted.spans);
+        if (outline > 0)
+            outline = std::max(1, static_cast<int>(std::lround(static_cast<float>(outline) * fitted.share)));
+    }
     ComposedText composed = TextLayout::Compose(spans, scale, outline, command.align, baked, fonts_, frame);
     Label label;
     label.blockW = composed.blockW;
@@ -53,6 +62,13 @@ TextRenderer::Label TextRenderer::Build(const DrawCommand& command, float scale,
     label.fill = Upload(renderer_, composed.fill.get());
     label.outline = Upload(renderer_, composed.outline.get());
     return label;
+}
+
+TextRenderer::Fit TextRenderer::FitOf(const DrawCommand& command, float scale) {
+    if (command.minFontSize <= 0) return {};
+    return {static_cast<int>(std::lround(std::fabs(command.w) * scale)),
+            static_cast<int>(std::lround(std::fabs(command.h) * scale)),
+            static_cast<int>(std::lround(command.minFontSize * scale))};
 }
 
 int TextRenderer::OutlinePixels(const DrawCommand& command, float scale) {
@@ -73,14 +89,16 @@ TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float sc
     const unsigned flags = (command.bold ? 1u : 0u) | (command.richText ? 2u : 0u) |
                            (static_cast<unsigned>(command.align) << 2) |
                            (static_cast<unsigned>(std::lround(scale * 16)) << 4);
-    const KeyView key{*command.text, px, OutlinePixels(command, scale), flags, bakedKey};
+    const KeyView key{*command.text, px,       OutlinePixels(command, scale),
+                      flags,         bakedKey, FitOf(command, scale)};
     Label* label = labels_.Find(key, frame);
     if (!label) {
-        Label built = Build(command, scale, baked, frame);
+        Label built = Build(command, scale, key.fit, baked, frame);
         const std::size_t bytes = static_cast<std::size_t>(built.blockW + 2 * built.pad) *
                                   static_cast<std::size_t>(built.blockH + 2 * built.pad) * (built.outline ? 8 : 4);
-        label = &labels_.Insert(Key{std::string(key.text), key.px, key.outline, key.flags, key.baked},
-                                std::move(built), bytes, frame);
+        label =
+            &labels_.Insert(Key{std::string(key.text), key.px, key.outline, key.flags, key.baked, key.fit},
+                            std::move(built), bytes, frame);
     }
     if (!label->fill) return placed;
 

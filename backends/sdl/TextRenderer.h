@@ -45,25 +45,35 @@ private:
         TexturePtr fill, outline;
         int blockW = 0, blockH = 0, pad = 0;  // device pixels; the textures add `pad` around the block
     };
+    // A label that shrinks to fit is laid out for its box: its size in pixels and the least font size.
+    struct Fit {
+        int boxW = 0, boxH = 0, leastPx = 0;
+        bool operator==(const Fit&) const = default;
+    };
     struct KeyView {
         std::string_view text;
         int px, outline;
         unsigned flags;
         std::uint32_t baked;
+        Fit fit;
     };
     struct Key {
         std::string text;
         int px, outline;
         unsigned flags;
         std::uint32_t baked;
-        KeyView View() const { return {text, px, outline, flags, baked}; }
+        Fit fit;
+        KeyView View() const { return {text, px, outline, flags, baked, fit}; }
     };
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(const KeyView& k) const {
             return std::hash<std::string_view>{}(k.text) ^ (static_cast<std::size_t>(k.px) * 2654435761u) ^
                    (static_cast<std::size_t>(k.outline) << 20) ^ (static_cast<std::size_t>(k.flags) << 28) ^
-                   (static_cast<std::size_t>(k.baked) * 40503u);
+                   (static_cast<std::size_t>(k.baked) * 40503u) ^
+                   (static_cast<std::size_t>(k.fit.boxW) << 36) ^
+                   (static_cast<std::size_t>(k.fit.boxH) << 48) ^
+                   (static_cast<std::size_t>(k.fit.leastPx) * 97u);
         }
         std::size_t operator()(const Key& k) const { return (*this)(k.View()); }
     };
@@ -71,14 +81,16 @@ private:
         using is_transparent = void;
         static bool Same(const KeyView& a, const KeyView& b) {
             return a.text == b.text && a.px == b.px && a.outline == b.outline && a.flags == b.flags &&
-                   a.baked == b.baked;
+                   a.baked == b.baked && a.fit == b.fit;
         }
         bool operator()(const Key& a, const Key& b) const { return Same(a.View(), b.View()); }
         bool operator()(const KeyView& a, const Key& b) const { return Same(a, b.View()); }
         bool operator()(const Key& a, const KeyView& b) const { return Same(a.View(), b); }
     };
 
-    Label Build(const DrawCommand& command, float scale, std::optional<Color> baked, std::uint64_t frame);
+    Label Build(const DrawCommand& command, float scale, const Fit& fit, std::optional<Color> baked,
+                std::uint64_t frame);
+    static Fit FitOf(const DrawCommand& command, float scale);
     static int OutlinePixels(const DrawCommand& command, float scale);
 
     SDL_Renderer* renderer_;

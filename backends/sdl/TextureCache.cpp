@@ -85,6 +85,7 @@ void TextureCache::Preload(AssetId id) {
         fresh.error = SDL_GetError();
     } else {
         fresh.natural = ImageFile::NaturalSize(bytes, fresh.svg);
+        fresh.border = ImageFile::Border(bytes, fresh.svg);
         if (fresh.svg) {
             fresh.bytes = std::move(bytes);
             if (fresh.natural.x <= 0 || fresh.natural.y <= 0) {
@@ -113,7 +114,7 @@ const TextureCache::Info& TextureCache::InfoFor(AssetId id) {
     {
         std::lock_guard lock(sourcesMutex_);
         const Source& source = sources_[id];
-        info = {source.failed, source.svg, source.natural};
+        info = {source.failed, source.svg, source.natural, source.border};
         error = source.error;
     }
     const Info& stored = info_.emplace(id, info).first->second;
@@ -123,44 +124,67 @@ const TextureCache::Info& TextureCache::InfoFor(AssetId id) {
 
 int TextureCache::Pixels(float size) { return std::max(1, static_cast<int>(std::lround(std::fabs(size)))); }
 
-void TextureCache::Made::Add(int w, int h) {
-    const std::pair<int, int> size{w, h};
-    auto last = std::find(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(count), size);
-    if (last == sizes.begin() + static_cast<std::ptrdiff_t>(count)) {
+void TextureCache::Made::Add(const Key& key) {
+    auto last = std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count), key);
+    if (last == keys.begin() + static_cast<std::ptrdiff_t>(count)) {
         if (count < kKept) ++count;
-        last = sizes.begin() + static_cast<std::ptrdiff_t>(count) - 1;
+        last = keys.begin() + static_cast<std::ptrdiff_t>(count) - 1;
     }
-    std::rotate(sizes.begin(), last, last + 1);
-    sizes[0] = size;
+    std::rotate(keys.begin(), last, last + 1);
+    keys[0] = key;
 }
 
-TextureCache::Key TextureCache::SizeFor(AssetId id, const Info& info, float pixelW, float pixelH) const {
-    if (!info.svg) return Key{id, kNaturalSize, kNaturalSize, 0};
-    int w = Pixels(pixelW), h = Pixels(pixelH);
+namespace {
+// Sizes that would make a raster too large shrink together.
+void FitRaster(int& w, int& h) {
     const int largest = std::max(w, h);
-    if (largest > kMaxRasterSide) {
-        const float shrink = static_cast<float>(kMaxRasterSide) / static_cast<float>(largest);
-        w = Pixels(static_cast<float>(w) * shrink);
-        h = Pixels(static_cast<float>(h) * shrink);
-    }
-    return Key{id, w, h, 0};
+    if (largest <= kMaxRasterSide) return;
+    const float shrink = static_cast<float>(kMaxRasterSide) / static_cast<float>(largest);
+    w = TextureCache::Pixels(static_cast<float>(w) * shrink);
+    h = TextureCache::Pixels(static_cast<float>(h) * shrink);
 }
 
-TextureCache::Found TextureCache::FindNear(const Key& key, std::uint64_t frame, float within) {
-    if (Raster* raster = textures_.Find(key, frame)) return raster->found;
-    auto made = made_.find(key.id);
-    if (made == made_.end()) return {};
+float LogRatio(int a, int b) {
+    return std::fabs(std::log(static_cast<float>(a) / static_cast<float>(b)));
+}
+}  // namespace
+
+TextureCache::Key TextureCache::SizeFor(AssetId id, const Info& info, float pixelW, float pixelH,
+                                        Vec2 slice) const {
+    if (!info.svg) return Key{id, kNaturalSize, kNaturalSize, 0};
+    Key key{id, Pixels(pixelW), Pixels(pixelH), 0};
+    FitRaster(key.w, key.h);
+    if (info.border.Any() && slice.x > 0 && slice.y > 0) {
+        key.cornerW = Pixels(info.natural.x * slice.x);
+        key.cornerH = Pixels(info.natural.y * slice.y);
+        FitRaster(key.cornerW, key.cornerH);
+    }
+    return key;
+}
+
+TextureCache::Found TextureCache::FindNear(const Key& key, std::uint64_t frame, float within, Key* made) {
+    if (Raster* raster = textures_.Find(key, frame)) {
+        if (made) *made = key;
+        return raster->found;
+    }
+    auto sizes = made_.find(key.id);
+    if (sizes == made_.end()) return {};
     // A raster a little larger shrinks cleanly; one a little smaller blurs less than the wait for a new one.
     Found best;
     float bestError = within;
-    for (std::size_t i = 0; i < made->second.count; ++i) {
-        const auto [w, h] = made->second.sizes[i];
-        const float error = std::max(std::fabs(std::log(static_cast<float>(w) / static_cast<float>(key.w))),
-                                     std::fabs(std::log(static_cast<float>(h) / static_cast<float>(key.h))));
+    const bool sliced = key.cornerW > 0;
+    for (std::size_t i = 0; i < sizes->second.count; ++i) {
+        const Key& near = sizes->second.keys[i];
+        if ((near.cornerW > 0) != sliced) continue;
+        float error = std::max(LogRatio(near.w, key.w), LogRatio(near.h, key.h));
+        if (sliced)
+            error =
+                std::max({error, LogRatio(near.cornerW, key.cornerW), LogRatio(near.cornerH, key.cornerH)});
         if (error >= bestError) continue;
-        if (Raster* raster = textures_.Find(Key{key.id, w, h, 0}, frame)) {
+        if (Raster* raster = textures_.Find(near, frame)) {
             best = raster->found;
             bestError = error;
+            if (made) *made = near;
         }
     }
     return best;
@@ -179,7 +203,10 @@ SurfacePtr TextureCache::DecodeBase(const Key& key, const Info& info) {
             std::lock_guard lock(sourcesMutex_);
             bytes = sources_[key.id].bytes;
         }
-        return ImageFile::Decode(bytes, true, key.w, key.h);
+        if (key.cornerW <= 0) return ImageFile::Decode(bytes, true, key.w, key.h);
+        SurfacePtr corners = ImageFile::Decode(bytes, true, key.cornerW, key.cornerH);
+        if (!corners) return nullptr;
+        return NineSlice::Compose(*corners, key.w, key.h, info.natural, info.border);
     }
     {
         std::lock_guard lock(sourcesMutex_);
@@ -197,7 +224,7 @@ TextureCache::Found TextureCache::MakeTexture(const Key& key, SurfacePtr surface
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     const Found found{texture.get(), surface->w, surface->h, AlphaBounds::Of(*surface)};
     textures_.Insert(key, Raster{std::move(texture), found}, Bytes(*surface), frame);
-    if (key.step == 0 && key.w != kNaturalSize) made_[key.id].Add(key.w, key.h);
+    if (key.step == 0 && key.w != kNaturalSize) made_[key.id].Add(key);
     return found;
 }
 
@@ -207,18 +234,15 @@ TextureCache::Found TextureCache::Fail(AssetId id, std::string_view reason) {
     return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};
 }
 
-TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame) {
+TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, int dissolveStep,
+                                      std::uint64_t frame, Vec2 slice) {
     if (id == 0) return {white_.get(), kWhiteSide, kWhiteSide, Solid(kWhiteSide)};
     const Info& info = InfoFor(id);
     if (info.failed) return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};
-    const Key wanted = SizeFor(id, info, pixelW, pixelH);
-    Found base = FindNear(wanted, frame, kNearEnough);
+    const Key wanted = SizeFor(id, info, pixelW, pixelH, slice);
     Key found = wanted;
-    if (base.texture) {
-        found.w = base.w;
-        found.h = base.h;
-        if (!info.svg) found.w = found.h = kNaturalSize;
-    } else {
+    Found base = FindNear(wanted, frame, kNearEnough, &found);
+    if (!base.texture) {
         SurfacePtr surface = DecodeBase(wanted, info);
         if (!surface) return Fail(id, SDL_GetError());
         base = MakeTexture(wanted, std::move(surface), frame);
@@ -226,7 +250,8 @@ TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, in
     }
     if (dissolveStep <= 0) return base;
 
-    const Key dissolved{id, found.w, found.h, dissolveStep};
+    Key dissolved = found;
+    dissolved.step = dissolveStep;
     if (Raster* raster = textures_.Find(dissolved, frame)) return raster->found;
     SurfacePtr* source = dissolveSources_.Find(found, frame);
     if (!source) {
@@ -248,7 +273,7 @@ void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame) 
         if (want.id == 0) continue;
         const Info& info = InfoFor(want.id);
         if (info.failed || !info.svg) continue;
-        const Key key = SizeFor(want.id, info, want.pixelW, want.pixelH);
+        const Key key = SizeFor(want.id, info, want.pixelW, want.pixelH, want.slice);
         const int held = FramesWanted(key);
         wanted_.emplace_back(key, held);
         if (textures_.Find(key, frame) || Planned(key)) continue;

@@ -9,6 +9,7 @@
 
 #include "backends/sdl/AlphaBounds.h"
 #include "backends/sdl/LruCache.h"
+#include "backends/sdl/NineSlice.h"
 #include "backends/sdl/SdlHandles.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Assets.h"
@@ -18,14 +19,18 @@ namespace engine {
 // Sprite textures for one renderer. SVGs are rasterised at the whole-pixel size they are
 // drawn, so that they can be copied 1:1; a size seen for only one frame (a sprite whose
 // scale is animated) is drawn from the nearest raster made, unless none is within 12.5%.
-// Dissolved variants are made per quantised step. Least recently used textures go past a budget.
+// A nine-sliced sprite has rasters of its own: the SVG rasterised at its corner scale, laid
+// out to the size drawn. Dissolved variants are made per quantised step. Least recently used
+// textures go past a budget.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer);
-    // A sprite a frame will draw, in device pixels.
+    // A sprite a frame will draw, in device pixels; nine-sliced at `slice` device pixels per
+    // unit of the art (across, down) when above 0 and its file gives borders.
     struct Want {
         AssetId id;
         float pixelW, pixelH;
+        Vec2 slice{};
     };
     // A texture to draw, its size in pixels and where in it there is something to see.
     struct Found {
@@ -42,7 +47,7 @@ public:
 
     // Render thread: the texture to draw `id` at `pixelW` x `pixelH` device pixels with a
     // dissolve step (0 intact); the placeholder when the asset cannot be loaded (logged once).
-    Found Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame);
+    Found Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame, Vec2 slice = {});
     // A white texture for plain quads that are turned.
     SDL_Texture* White() const { return white_.get(); }
     SDL_Texture* Placeholder() const { return placeholder_.get(); }
@@ -60,20 +65,22 @@ private:
         AssetId id;
         int w, h;  // the raster's size; a raster image's own size is kept as -1 x -1
         int step;
+        int cornerW = 0, cornerH = 0;  // nine-sliced: the whole art at the corner scale; else 0
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
             return (std::size_t{k.id} * 1000003u) ^ (static_cast<std::size_t>(k.w) * 131u) ^
-                   (static_cast<std::size_t>(k.h) * 8191u) ^ static_cast<std::size_t>(k.step);
+                   (static_cast<std::size_t>(k.h) * 8191u) ^ static_cast<std::size_t>(k.step) ^
+                   (static_cast<std::size_t>(k.cornerW) << 24) ^ (static_cast<std::size_t>(k.cornerH) << 40);
         }
     };
-    // The sizes last made of one SVG, most recent first, to draw a size not made yet.
+    // The rasters last made of one SVG, most recent first, to draw a size not made yet.
     struct Made {
         static constexpr std::size_t kKept = 16;
-        std::array<std::pair<int, int>, kKept> sizes{};
+        std::array<Key, kKept> keys{};
         std::size_t count = 0;
-        void Add(int w, int h);
+        void Add(const Key& key);
     };
     // What is known of a file, shared with loader threads.
     struct Source {
@@ -81,6 +88,7 @@ private:
         bool failed = false;
         bool svg = false;
         Vec2 natural;
+        SliceBorder border;
         std::string bytes;   // SVG text, kept to rasterise other sizes
         SurfacePtr decoded;  // a preloaded raster image, until it becomes a texture
         std::string error;
@@ -90,6 +98,7 @@ private:
         bool failed = false;
         bool svg = false;
         Vec2 natural;
+        SliceBorder border;
     };
 
     struct Raster {
@@ -106,10 +115,11 @@ private:
     const Info& InfoFor(AssetId id);
     bool Planned(const Key& key) const;
     void Rasterise();
-    Key SizeFor(AssetId id, const Info& info, float pixelW, float pixelH) const;
-    // The made raster of `key.id` closest in size to `key`, if one is within `within` (a log
-    // of the size ratio); the exact one whatever `within`.
-    Found FindNear(const Key& key, std::uint64_t frame, float within);
+    Key SizeFor(AssetId id, const Info& info, float pixelW, float pixelH, Vec2 slice) const;
+    // The made raster of `key.id` closest in size to `key` (and, sliced, in corner scale), if one
+    // is within `within` (a log of the size ratio); the exact one whatever `within`. `made` is
+    // set to the key of what is found.
+    Found FindNear(const Key& key, std::uint64_t frame, float within, Key* made = nullptr);
     // How many frames in a row `key` has been wanted, counting this one.
     int FramesWanted(const Key& key) const;
     SurfacePtr DecodeBase(const Key& key, const Info& info);

@@ -25,9 +25,16 @@ struct DrawCommand {
     Color color = Color::White();
     bool flipX = false;
     float dissolve = 0;  // 0 intact .. 1 fully dissolved (material parameter)
+    // Sprite only: above 0, the texture is nine-sliced by the borders its file gives, its kept
+    // parts drawn at this many pixels per unit of the picture (across, down) and the rest
+    // stretched to fill the quad. A texture without borders is stretched whole, as at 0.
+    Vec2 slice{0, 0};
     // Text only: the label's string lives until the frame is presented.
     const std::string* text = nullptr;
     float fontSize = 0;   // pixels
+    // Above 0: text too large for its w x h box is drawn smaller, down to this many pixels, and
+    // what still does not fit is cut short with an ellipsis. At 0 text may overflow its box.
+    float minFontSize = 0;
     float unitScale = 1;  // pixels per unit of the label's own sizes (a rich <size=N> tag)
     TextAlign align = TextAlign::Center;
     bool bold = false;

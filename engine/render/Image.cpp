@@ -8,7 +8,7 @@
 namespace engine {
 
 Vec2 Image::DrawnSize(DrawContext& context) {
-    if (!preserveAspect || sprite == 0) return size;
+    if (!preserveAspect || sliced || sprite == 0) return size;
     if (measured_ != sprite) {
         natural_ = context.device().TextureSize(sprite);
         // An unknown size is asked again next frame (the texture may still be loading).
@@ -31,6 +31,11 @@ void Image::Draw(DrawContext& context, const Affine& self, const Affine&) {
     c.texture = sprite;
     c.color = color;
     c.dissolve = material.dissolve();
+    if (sliced && sprite != 0) {
+        const Vec2 scale = self.Scale();
+        c.slice = {borderScale * scale.x * context.pixelsPerUnit(),
+                   borderScale * scale.y * context.pixelsPerUnit()};
+    }
     // A see-through image still catches the pointer; it just has nothing to draw.
     if (color.a > 0) context.Add(c);
     if (raycastTarget) context.AddHit(objectId(), c);

@@ -17,6 +17,12 @@ public:
     Material material;
     // Fits the sprite's own aspect inside `size`, centred, instead of stretching it.
     bool preserveAspect = false;
+    // Nine-sliced by the borders the sprite's file gives: its corners and edges keep
+    // `borderScale` canvas units per unit of the picture whatever `size` is (shared out when
+    // `size` is too small for both sides), and its edges and centre stretch to fill the rest.
+    // A sprite without borders is stretched whole. `preserveAspect` does not apply.
+    bool sliced = false;
+    float borderScale = 1;
 
     void Draw(DrawContext& context, const Affine& self, const Affine& parent) override;
 

@@ -1,5 +1,6 @@
 #include "engine/render/TextLabel.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/render/DrawContext.h"
@@ -24,6 +25,7 @@ void TextLabel::Draw(DrawContext& context, const Affine& self, const Affine&) {
     c.color = color;
     c.text = &text;
     c.fontSize = context.Pixels(self, fontSize);
+    if (minFontSize > 0) c.minFontSize = context.Pixels(self, std::min(minFontSize, fontSize));
     c.unitScale = context.Pixels(self, 1.0f);
     c.align = align;
     c.bold = bold;

@@ -16,6 +16,9 @@ class TextLabel : public DrawableOf<TextLabel>, public Graphic {
 public:
     std::string text;
     float fontSize = 36;  // world or canvas units, like size
+    // Above 0: text that does not fit `size` at `fontSize` shrinks down to this size, and what
+    // still does not fit ends in an ellipsis. At 0 the text may overflow its box.
+    float minFontSize = 0;
     Vec2 size{400, 100};  // the layout box
     TextAlign align = TextAlign::Center;
     bool bold = false;

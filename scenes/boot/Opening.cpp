@@ -198,7 +198,7 @@ engine::Transform& MakeOpening(engine::World& world, engine::Transform& canvas) 
     kit::MakeImage(world, "Hand", root, "sprites/ui/hand_pointer.svg", {200, 260}, kRest - kFingertip);
 
     engine::Transform& card = kit::MakeObject(world, "Card", &root, {0, 930, 0}).transform();
-    kit::MakeImage(world, "Frame", card, "sprites/ui/caption.svg", {1040, 333});
+    kit::MakePanel(world, "Frame", card, "sprites/ui/caption.svg", {1040, 333});
     kit::LabelStyle caption;
     caption.fontSize = 64;
     caption.box = {940, 240};

@@ -10,8 +10,8 @@ namespace scenes::game {
 
 namespace {
 constexpr engine::Vec2 kPanelSize{820, 900};
-// The panel art's header band is its top 180 of 1300.
-constexpr float kHeaderY = kPanelSize.y / 2 - kPanelSize.y * 90 / 1300;
+// The panel art's header band is its top 180 units, kept whole at any panel size.
+constexpr float kHeaderY = kPanelSize.y / 2 - 90;
 constexpr float kButtonSize = 250;
 
 // A round button with its caption under it; both pop in when the window shows them.
@@ -30,7 +30,7 @@ kit::Button CaptionedButton(engine::World& world, const char* name, engine::Tran
 
 GameUI_Pause& MakePauseWindow(engine::World& world, engine::Transform& group, engine::Image& backdrop) {
     engine::GameObject& window = kit::MakeObject(world, "PauseWindow", &group, {0, 60, 0});
-    kit::MakeImage(world, "Panel", window.transform(), "sprites/ui/panel.svg", kPanelSize);
+    kit::MakePanel(world, "Panel", window.transform(), "sprites/ui/panel.svg", kPanelSize);
     kit::LabelStyle title;
     title.fontSize = 80;
     title.box = {760, 120};

@@ -68,7 +68,7 @@ kit::Button MakeAdsButton(engine::World& world, engine::Transform& window) {
 
 GameUI_End& MakeResultWindow(engine::World& world, engine::Transform& group, engine::Image& backdrop) {
     engine::GameObject& window = kit::MakeObject(world, "ResultWindow", &group, {0, 40, 0});
-    kit::MakeImage(world, "Panel", window.transform(), "sprites/ui/panel.svg", kPanelSize, {0, kPanelY, 0});
+    kit::MakePanel(world, "Panel", window.transform(), "sprites/ui/panel.svg", kPanelSize, {0, kPanelY, 0});
 
     kit::LabelStyle title;
     title.fontSize = 92;

@@ -16,22 +16,23 @@ using engine::AudioSource;
 struct Sound {
     const char* name;  // the source's object name, which the trace reports
     const char* clip;
-    float volume;
     bool loop;
 };
 
-// Balanced by ear against the music at its run volume.
+// The clips are all made to one loudness, so every effect plays at one volume, set by ear
+// against the music at its run volume.
+constexpr float kEffectVolume = 0.85f;
 constexpr std::array kSounds{
-    Sound{"sound_Drink", "sounds/drink.wav", 0.9f, false},
-    Sound{"sound_GarbageSucc", "sounds/toss.wav", 0.85f, false},
-    Sound{"sound_NoDrink", "sounds/fail.wav", 0.8f, false},
-    Sound{"sound_GarbageFail", "sounds/fail.wav", 0.8f, false},
-    Sound{"sound_Gameover", "sounds/gameover.wav", 0.85f, false},
-    Sound{"sound_CupOnTheTable", "sounds/cup_table.wav", 0.7f, false},
-    Sound{"sound_ChangeScene", "sounds/slide.wav", 0.6f, false},
+    Sound{"sound_Drink", "sounds/drink.wav", false},
+    Sound{"sound_GarbageSucc", "sounds/toss.wav", false},
+    Sound{"sound_NoDrink", "sounds/fail.wav", false},
+    Sound{"sound_GarbageFail", "sounds/fail.wav", false},
+    Sound{"sound_Gameover", "sounds/gameover.wav", false},
+    Sound{"sound_CupOnTheTable", "sounds/cup_table.wav", false},
+    Sound{"sound_ChangeScene", "sounds/slide.wav", false},
     // Lasts as long as the ATM is held: the release stops it.
-    Sound{"sound_RunScore", "sounds/coin_ticks.wav", 0.55f, true},
-    Sound{"sound_Button", "sounds/button.wav", 0.7f, false},
+    Sound{"sound_RunScore", "sounds/coin_ticks.wav", true},
+    Sound{"sound_Button", "sounds/button.wav", false},
 };
 constexpr const char* kMusic = "sounds/music_loop.wav";
 
@@ -62,7 +63,7 @@ void MakeAudio(engine::World& world) {
     };
     for (std::size_t i = 0; i < kSounds.size(); ++i)
         *slots[i] =
-            MakeSource(world, parent, kSounds[i].name, kSounds[i].clip, kSounds[i].volume, kSounds[i].loop);
+            MakeSource(world, parent, kSounds[i].name, kSounds[i].clip, kEffectVolume, kSounds[i].loop);
 }
 
 std::vector<engine::AssetId> AudioClips() {

@@ -17,6 +17,8 @@ using engine::Vec2;
 constexpr float kStripY = 520;
 constexpr Vec2 kViewport{1060, 200};
 constexpr Vec2 kCard{150, 184};
+// A card is a small window: the panel art's header and corners at a sixth of their size.
+constexpr float kCardBorders = 1.0f / 6;
 constexpr float kPitch = 172;
 
 struct Item {
@@ -42,7 +44,8 @@ constexpr std::array kItems{
 
 // A card: its first child is the "new" marker a tap clears, then the collectible's picture.
 void MakeItem(engine::World& world, engine::Transform& content, const Item& item, float x) {
-    engine::Image& card = kit::MakeImage(world, "Item", content, "sprites/ui/panel.svg", kCard, {x, 0, 0});
+    engine::Image& card =
+        kit::MakePanel(world, "Item", content, "sprites/ui/panel.svg", kCard, {x, 0, 0}, kCardBorders);
     card.raycastTarget = true;
     kit::MakeImage(world, "Marker", card.transform(), "sprites/ui/marker.svg", {40, 40},
                    {kCard.x / 2 - 14, kCard.y / 2 - 14, 0}, palette::kCoral);

@@ -16,14 +16,15 @@ using engine::Vec3;
 // The play button's rest place in its area; the ATM puts it back there after each shake.
 constexpr Vec3 kPlayButtonRest{0, 337.2f, 0};
 constexpr Vec2 kPlaySize{620, 212};
+constexpr Vec2 kTagSize{300, 103};
 constexpr Vec3 kAtmAt{0, 40, 0};
 
 // The play button carries its image and control itself: the unlock panel darkens the one
 // and switches the other off while the character is locked.
 engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area, engine::Ref<MenuUI> menu,
                                    engine::GameObject*& coinIcon, engine::TextLabel*& coinText) {
-    engine::Image& image =
-        kit::MakeImage(world, "PlayButton", area, "sprites/ui/button_wide.svg", kPlaySize, kPlayButtonRest);
+    engine::Image& image = kit::MakePanel(world, "PlayButton", area, "sprites/ui/button_wide.svg", kPlaySize,
+                                          kPlayButtonRest, kit::ButtonBorderScale(kPlaySize));
     image.raycastTarget = true;
     engine::GameObject& button = image.gameObject();
     auto& control = button.AddComponent<OnPointerBlock>();
@@ -40,12 +41,12 @@ engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area
 
     // While locked, a face of its own over the darkened button, whose tint alone leaves it
     // near black, and the price still to pay as a tag on its top edge; the label stays on top.
-    coinIcon =
-        &kit::MakeImage(world, "CoinIcon", button.transform(), "sprites/ui/button_wide_locked.svg", kPlaySize)
-             .gameObject();
+    coinIcon = &kit::MakePanel(world, "CoinIcon", button.transform(), "sprites/ui/button_wide_locked.svg",
+                               kPlaySize, {}, kit::ButtonBorderScale(kPlaySize))
+                    .gameObject();
     const Vec3 tagAt{0, kPlaySize.y / 2 + 24, 0};
-    kit::MakeImage(world, "Tag", coinIcon->transform(), "sprites/ui/button_wide_yellow.svg", {300, 103},
-                   tagAt);
+    kit::MakePanel(world, "Tag", coinIcon->transform(), "sprites/ui/button_wide_yellow.svg", kTagSize, tagAt,
+                   kit::ButtonBorderScale(kTagSize));
     kit::MakeImage(world, "Coin", coinIcon->transform(), "sprites/ui/coin.svg", {72, 72},
                    tagAt + Vec3{-82, 4, 0});
     kit::LabelStyle price;

@@ -14,7 +14,8 @@ using engine::Vec3;
 
 constexpr Vec2 kPanelSize{1000, 1160};
 constexpr Vec3 kPanelAt{0, 60, 0};
-constexpr float kHeaderY = kPanelSize.y / 2 - 80;
+// The panel art keeps its 180-unit header band whole at any panel size.
+constexpr float kHeaderY = kPanelSize.y / 2 - 90;
 constexpr float kSwitchesY = 250;
 constexpr float kLinksY = -290;
 
@@ -44,16 +45,17 @@ kit::LabelStyle Caption(float size, float width) {
     return style;
 }
 
-// A round button named after its command, with its caption under it; returns its face.
+// A round button named after its command, with its caption under it in a box `captionWidth`
+// wide; returns its face.
 engine::Image& MakeCommand(engine::World& world, engine::Transform& panel, engine::Ref<MenuUI_Setting> window,
-                           const Control& c, float diameter, Vec3 at, float captionSize) {
+                           const Control& c, float diameter, Vec3 at, float captionSize, float captionWidth) {
     kit::Button button = kit::MakeRoundButton(world, c.command, panel, c.icon, diameter, at, false);
     const char* command = c.command;
     kit::Bind(button.control, [window, command] {
         if (window) window->TouchButtonEvent(command);
     });
     kit::MakeText(world, "Caption", button.root.transform(), c.label,
-                  {0, -diameter / 2 - captionSize * 0.9f, 0}, Caption(captionSize, diameter + 60));
+                  {0, -diameter / 2 - captionSize * 0.9f, 0}, Caption(captionSize, captionWidth));
     return button.image;
 }
 }  // namespace
@@ -72,7 +74,7 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
     auto& settings = window.AddComponent<MenuUI_Setting>();
     const engine::Ref<MenuUI_Setting> self(settings);
     engine::Transform& panel = window.transform();
-    kit::MakeImage(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
+    kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
 
     kit::MakeText(world, "Title", panel, TextId::Settings, {0, kHeaderY, 0}, kit::WindowTitle(760));
     kit::Button close = kit::MakeRoundButton(world, "Close", panel, "sprites/ui/icon_close.svg", 150,
@@ -81,13 +83,14 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
     kit::AnswerKeys(close.root, {engine::InputCommand::Back});
 
     engine::Image* switches[3] = {};
+    // The outer captions end 30 units short of the panel's inner frame (x = 460).
     for (int i = 0; i < 3; ++i)
         switches[i] = &MakeCommand(world, panel, self, kSwitches[i], 230,
-                                   {-310.0f + 310.0f * static_cast<float>(i), kSwitchesY, 0}, 52);
+                                   {-300.0f + 300.0f * static_cast<float>(i), kSwitchesY, 0}, 52, 260);
     kit::MakeText(world, "FollowUs", panel, TextId::FollowUs, {0, kLinksY + 205, 0}, Caption(58, 800));
     for (int i = 0; i < 4; ++i)
         MakeCommand(world, panel, self, kLinks[i], 170,
-                    {-345.0f + 230.0f * static_cast<float>(i), kLinksY, 0}, 40);
+                    {-330.0f + 220.0f * static_cast<float>(i), kLinksY, 0}, 40, 200);
 
     settings.alpha = backdrop;
     settings.bgmImage = *switches[0];

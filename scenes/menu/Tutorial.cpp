@@ -40,10 +40,11 @@ void MakeStep(engine::World& world, engine::Transform& window, const Step& step,
     }
     kit::LabelStyle style;
     style.fontSize = 44;
-    style.box = {620, 150};
+    // From beside the picture to 20 units short of the panel's inner frame.
+    style.box = {600, 150};
     style.color = palette::kInk;
     style.align = engine::TextAlign::Left;
-    kit::MakeText(world, "Text", row, step.text, {150, 0, 0}, style);
+    kit::MakeText(world, "Text", row, step.text, {140, 0, 0}, style);
 }
 }  // namespace
 
@@ -55,7 +56,7 @@ engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, 
                    engine::Color::Black(0.75f))
         .raycastTarget = true;
     engine::Transform& panel = kit::MakeObject(world, "Panel", &window.transform(), {0, 60, 0}).transform();
-    kit::MakeImage(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
+    kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
     kit::MakeText(world, "Title", panel, TextId::HowToPlay, {0, kHeaderY, 0}, kit::WindowTitle(920));
 
     MakeStep(world, panel, {TextId::TutorialSwipeUp, "sprites/game/drink.svg", {122, 160}, Swipe::Up}, 260);

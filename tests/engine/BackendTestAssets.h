@@ -56,6 +56,12 @@ public:
         return engine::Assets::Id(name);
     }
 
+    // An SVG file with exactly `text`.
+    engine::AssetId Svg(const std::string& name, const std::string& text) {
+        std::ofstream(folder_ / name) << text;
+        return engine::Assets::Id(name);
+    }
+
 private:
     TempFolder folder_;
     std::filesystem::path previous_;

@@ -1,5 +1,6 @@
 // Checks the synthesiser's output the way the game will use it: files on disk that an audio loader
-// must accept, that never clip, never click at their edges and, for loops, never click at the seam.
+// must accept, that never clip, never click at their edges and, for loops, never click at the seam,
+// and effects that are all heard at one loudness.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ namespace {
 struct Expect {
     const char* file;
     double minSeconds, maxSeconds;
-    double minPeakDb, maxPeakDb;
+    bool music;  // levelled by its peak; the effects by their loudness
     bool loops;
 };
 
@@ -39,16 +40,29 @@ constexpr double kMusicSeconds = 32.0;
 
 // What the game relies on for each sound.
 const Expect kExpected[] = {
-    {"drink.wav", 0.40, 0.50, -4.0, -2.0, false},
-    {"toss.wav", 0.30, 0.40, -4.0, -2.0, false},
-    {"fail.wav", 0.45, 0.55, -4.0, -2.0, false},
-    {"gameover.wav", 1.20, 1.40, -4.0, -2.0, false},
-    {"cup_table.wav", 0.20, 0.30, -4.0, -2.0, false},
-    {"slide.wav", 0.30, 0.40, -8.0, -4.0, false},
-    {"coin_ticks.wav", 2.00, 2.00, -10.0, -6.0, true},
-    {"button.wav", 0.06, 0.10, -10.0, -6.0, false},
-    {"music_loop.wav", kMusicSeconds, kMusicSeconds, -4.0, -2.0, true},
+    {"drink.wav", 0.40, 0.50, false, false},
+    {"toss.wav", 0.30, 0.40, false, false},
+    {"fail.wav", 0.45, 0.55, false, false},
+    {"gameover.wav", 1.20, 1.40, false, false},
+    {"cup_table.wav", 0.20, 0.30, false, false},
+    {"slide.wav", 0.30, 0.40, false, false},
+    {"coin_ticks.wav", 2.00, 2.00, false, true},
+    {"button.wav", 0.06, 0.10, false, false},
+    {"music_loop.wav", kMusicSeconds, kMusicSeconds, true, true},
 };
+
+// How loud a sound is heard, in dB of full scale: the RMS of its loudest tenth of a second (all
+// of it when shorter), so that a long sound does not count as louder than a short one.
+double loudness(const std::vector<int>& samples) {
+    const std::size_t window = std::min<std::size_t>(samples.size(), 4410);
+    double loudest = 0.0;
+    for (std::size_t start = 0; start + window <= samples.size(); start += 147) {
+        double sum = 0.0;
+        for (std::size_t i = start; i < start + window; ++i) sum += std::pow(samples[i] / 32767.0, 2);
+        loudest = std::max(loudest, sum / static_cast<double>(window));
+    }
+    return 10.0 * std::log10(loudest);
+}
 
 std::vector<std::uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -118,8 +132,13 @@ TEST_P(SoundFile, IsAValidMonoPcmWavOfTheRightLengthAndLevel) {
     for (int s : samples) peak = std::max(peak, std::abs(s));
     EXPECT_LT(peak, 32767) << "touches full scale";
     const double peakDb = 20.0 * std::log10(peak / 32767.0);
-    EXPECT_GE(peakDb, e.minPeakDb);
-    EXPECT_LE(peakDb, e.maxPeakDb);
+    // The music peaks where it was levelled; an effect, levelled by loudness, keeps headroom.
+    if (e.music) {
+        EXPECT_GE(peakDb, -4.0);
+        EXPECT_LE(peakDb, -2.0);
+    } else {
+        EXPECT_LE(peakDb, -1.0);
+    }
 }
 
 TEST_P(SoundFile, StartsAndEndsWithoutAClick) {
@@ -152,6 +171,21 @@ TEST_P(SoundFile, StartsAndEndsWithoutAClick) {
         EXPECT_LE(std::abs(s.front()), 64) << "first sample";
         EXPECT_LE(std::abs(s.back()), 64) << "last sample";
     }
+}
+
+TEST(Synth, EffectsAreHeardAtOneLoudness) {
+    // Measured on the files, as a player hears them: before levelling, the game-over jingle was
+    // some 10 dB above the drink and 15 dB above the button.
+    double quietest = 0.0, loudest = -100.0;
+    for (const Expect& e : kExpected) {
+        if (e.music) continue;
+        const double heard = loudness(pcm(readBytes(soundsDir() / e.file)));
+        RecordProperty(e.file, std::to_string(heard));
+        quietest = std::min(quietest, heard);
+        loudest = std::max(loudest, heard);
+        EXPECT_NEAR(heard, synth::kEffectLoudnessDb, 0.5) << e.file;
+    }
+    EXPECT_LE(loudest - quietest, 1.0);
 }
 
 std::string caseName(const testing::TestParamInfo<Expect>& info) {

@@ -13,17 +13,15 @@ namespace {
 
 // Keep in step with the output list in CMakeLists.txt; the tests compare the two.
 constexpr std::array kSounds{
-    Sound{"drink.wav", drinkSound, -3.0, false},
-    Sound{"toss.wav", tossSound, -3.0, false},
-    Sound{"fail.wav", failSound, -3.0, false},
-    Sound{"gameover.wav", gameOverSound, -3.0, false},
-    Sound{"cup_table.wav", cupTableSound, -3.0, false},
-    // The scene-change swish sits under the action rather than on top of it.
-    Sound{"slide.wav", slideSound, -6.0, false},
-    // Ticks and clicks repeat a lot, so they stay quieter.
-    Sound{"coin_ticks.wav", coinTicksSound, -8.0, true},
-    Sound{"button.wav", buttonSound, -8.0, false},
-    Sound{"music_loop.wav", musicLoop, -3.0, true},
+    Sound{"drink.wav", drinkSound, false, false},
+    Sound{"toss.wav", tossSound, false, false},
+    Sound{"fail.wav", failSound, false, false},
+    Sound{"gameover.wav", gameOverSound, false, false},
+    Sound{"cup_table.wav", cupTableSound, false, false},
+    Sound{"slide.wav", slideSound, false, false},
+    Sound{"coin_ticks.wav", coinTicksSound, false, true},
+    Sound{"button.wav", buttonSound, false, false},
+    Sound{"music_loop.wav", musicLoop, true, true},
 };
 
 }  // namespace
@@ -38,7 +36,8 @@ Buffer render(const Sound& sound) {
         removeRumble(buf);
         fadeEdges(buf, 0.0015, 0.015);
     }
-    scaleToPeak(buf, sound.peakDb);
+    if (sound.music) scaleToPeak(buf, kMusicPeakDb);
+    else scaleToLoudness(buf, kEffectLoudnessDb);
     return buf;
 }
 

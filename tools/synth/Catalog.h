@@ -1,6 +1,7 @@
 #pragma once
 
-// Every sound the game loads: its file name, how it is made and how loud it sits.
+// Every sound the game loads: its file name, how it is made and how loud it sits. Every effect
+// is heard at one loudness, whatever its length or shape; the music is levelled by its peak.
 
 #include <filesystem>
 #include <span>
@@ -13,9 +14,13 @@ namespace synth {
 struct Sound {
     std::string_view file;
     Buffer (*recipe)();
-    double peakDb;  // where the loudest sample lands
-    bool loops;     // a loop is already seamless at its ends, so it gets no edge fades
+    bool music;  // levelled by its peak rather than by its loudness
+    bool loops;  // a loop is already seamless at its ends, so it gets no edge fades
 };
+
+// The loudness (loudnessOf) every effect is made to, and where the music's loudest sample lands.
+inline constexpr double kEffectLoudnessDb = -16.0;
+inline constexpr double kMusicPeakDb = -3.0;
 
 std::span<const Sound> sounds();
 

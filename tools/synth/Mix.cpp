@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace synth {
 
@@ -74,6 +75,27 @@ void scaleToPeak(Buffer& buf, double peakDb) {
     const double peak = peakOf(buf);
     if (peak <= 0.0) return;
     const double gain = dbToGain(peakDb) / peak;
+    for (auto& s : buf) s = static_cast<float>(s * gain);
+}
+
+double loudnessOf(const Buffer& buf) {
+    if (buf.empty()) return -std::numeric_limits<double>::infinity();
+    const std::size_t window = std::min(buf.size(), static_cast<std::size_t>(samplesFor(0.1)));
+    // A running sum of squares over the window, in double so it does not drift.
+    double sum = 0.0;
+    for (std::size_t i = 0; i < window; ++i) sum += static_cast<double>(buf[i]) * buf[i];
+    double loudest = sum;
+    for (std::size_t i = window; i < buf.size(); ++i) {
+        sum += static_cast<double>(buf[i]) * buf[i] - static_cast<double>(buf[i - window]) * buf[i - window];
+        loudest = std::max(loudest, sum);
+    }
+    return 10.0 * std::log10(std::max(loudest, 0.0) / static_cast<double>(window));
+}
+
+void scaleToLoudness(Buffer& buf, double db) {
+    const double now = loudnessOf(buf);
+    if (!std::isfinite(now)) return;
+    const double gain = dbToGain(db - now);
     for (auto& s : buf) s = static_cast<float>(s * gain);
 }
 

@@ -21,6 +21,10 @@ void loopEcho(Buffer& buf, long delaySamples, double feedback, double wet);
 
 double peakOf(const Buffer& buf);
 void scaleToPeak(Buffer& buf, double peakDb);
+// How loud a sound is heard: the RMS of its loudest tenth of a second (of all of it when it is
+// shorter), in dB of full scale. A long sound does not count as louder than a short one.
+double loudnessOf(const Buffer& buf);
+void scaleToLoudness(Buffer& buf, double db);
 // Sample-by-sample soft knee above `threshold` (0..1); memoryless, so it cannot break a loop.
 void softLimit(Buffer& buf, double threshold);
 
