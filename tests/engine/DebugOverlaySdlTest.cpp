@@ -37,14 +37,17 @@ struct Window {
         backend.Overlay()->SetGraph(&times);
     }
     // The display reports a warp as a move in its own time (later on a busy machine): frames run
-    // until SDL has seen it, so that it is not taken for a move of the next events.
-    void PointerAt(int x, int y) {
+    // until SDL has seen it, so that it is not taken for a move of the next events. False when
+    // the pointer is not there after all (the display does not move it, or another window test
+    // on the same display moved it since).
+    bool PointerAt(int x, int y) {
         SDL_WarpMouseInWindow(backend.Window(), x, y);
         for (int i = 0; i < 200 && !PointerIsAt(x, y); ++i) {
             Frame();
             SDL_Delay(5);
         }
         for (int i = 0; i < 3; ++i) Frame();
+        return PointerIsAt(x, y);
     }
     bool PointerIsAt(int x, int y) const {
         int px = -1, py = -1;
@@ -71,6 +74,7 @@ struct Window {
     engine::DrawList frame;
 };
 
+constexpr const char* kNoPointer = "the display does not put the pointer where it is warped";
 using Kinds = std::vector<PointerInput::Kind>;
 constexpr auto kDown = PointerInput::Kind::Down;
 constexpr auto kUp = PointerInput::Kind::Up;
@@ -82,12 +86,11 @@ TEST(DebugOverlaySdl, PressesOnAShownPanelAreItsOwnAndHiddenTheyAreTheGames) {
     Window w;
     ASSERT_TRUE(w.backend.IsOpen());
     // Over the console, which fills the bottom of the window.
-    w.PointerAt(200, 800);
-    if (!ImGui::GetIO().WantCaptureMouse) GTEST_SKIP() << "the display does not move the pointer";
+    if (!w.PointerAt(200, 800) || !ImGui::GetIO().WantCaptureMouse) GTEST_SKIP() << kNoPointer;
     EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800), Button(SDL_MOUSEBUTTONUP, 200, 800)}), Kinds{});
 
     w.backend.Overlay()->SetVisible(false);
-    w.PointerAt(200, 800);
+    if (!w.PointerAt(200, 800)) GTEST_SKIP() << kNoPointer;
     EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800), Button(SDL_MOUSEBUTTONUP, 200, 800)}),
               (Kinds{kDown, kUp}));
 }
@@ -96,12 +99,12 @@ TEST(DebugOverlaySdl, APressTheGameTookIsReleasedToTheGameOverAPanel) {
     if (!HaveVideo()) GTEST_SKIP() << "no display";
     Window w;
     ASSERT_TRUE(w.backend.IsOpen());
-    w.PointerAt(200, 300);  // the game, between the graph and the console
+    if (!w.PointerAt(200, 300)) GTEST_SKIP() << kNoPointer;  // the game, between the graph and the console
     ASSERT_FALSE(ImGui::GetIO().WantCaptureMouse);
     EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 300)}), Kinds{kDown});
-    w.PointerAt(200, 800);
+    if (!w.PointerAt(200, 800)) GTEST_SKIP() << kNoPointer;
     EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONUP, 200, 800)}), Kinds{kUp});
-    if (!ImGui::GetIO().WantCaptureMouse) GTEST_SKIP() << "the display does not move the pointer";
+    if (!ImGui::GetIO().WantCaptureMouse) GTEST_SKIP() << kNoPointer;
     EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800)}), Kinds{});
 }
 
