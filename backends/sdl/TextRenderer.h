@@ -9,6 +9,7 @@
 #include "backends/sdl/FontStack.h"
 #include "backends/sdl/LruCache.h"
 #include "backends/sdl/SdlHandles.h"
+#include "backends/sdl/SizeHash.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -68,12 +69,13 @@ private:
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(const KeyView& k) const {
-            return std::hash<std::string_view>{}(k.text) ^ (static_cast<std::size_t>(k.px) * 2654435761u) ^
-                   (static_cast<std::size_t>(k.outline) << 20) ^ (static_cast<std::size_t>(k.flags) << 28) ^
-                   (static_cast<std::size_t>(k.baked) * 40503u) ^
-                   (static_cast<std::size_t>(k.fit.boxW) << 36) ^
-                   (static_cast<std::size_t>(k.fit.boxH) << 48) ^
-                   (static_cast<std::size_t>(k.fit.leastPx) * 97u);
+            return SizeHash(std::uint64_t{std::hash<std::string_view>{}(k.text)} ^
+                            (static_cast<std::uint64_t>(k.px) * 2654435761u) ^
+                            (static_cast<std::uint64_t>(k.outline) << 20) ^ (static_cast<std::uint64_t>(k.flags) << 28) ^
+                            (static_cast<std::uint64_t>(k.baked) * 40503u) ^
+                            (static_cast<std::uint64_t>(k.fit.boxW) << 36) ^
+                            (static_cast<std::uint64_t>(k.fit.boxH) << 48) ^
+                            (static_cast<std::uint64_t>(k.fit.leastPx) * 97u));
         }
         std::size_t operator()(const Key& k) const { return (*this)(k.View()); }
     };

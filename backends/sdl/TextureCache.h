@@ -11,6 +11,7 @@
 #include "backends/sdl/LruCache.h"
 #include "backends/sdl/NineSlice.h"
 #include "backends/sdl/SdlHandles.h"
+#include "backends/sdl/SizeHash.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Assets.h"
 
@@ -70,9 +71,9 @@ private:
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return (std::size_t{k.id} * 1000003u) ^ (static_cast<std::size_t>(k.w) * 131u) ^
-                   (static_cast<std::size_t>(k.h) * 8191u) ^ static_cast<std::size_t>(k.step) ^
-                   (static_cast<std::size_t>(k.cornerW) << 24) ^ (static_cast<std::size_t>(k.cornerH) << 40);
+            return SizeHash((std::uint64_t{k.id} * 1000003u) ^ (static_cast<std::uint64_t>(k.w) * 131u) ^
+                            (static_cast<std::uint64_t>(k.h) * 8191u) ^ static_cast<std::uint64_t>(k.step) ^
+                            (static_cast<std::uint64_t>(k.cornerW) << 24) ^ (static_cast<std::uint64_t>(k.cornerH) << 40));
         }
     };
     // The rasters last made of one SVG, most recent first, to draw a size not made yet.
