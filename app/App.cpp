@@ -117,8 +117,8 @@ engine::EngineSettings SettingsOf(const AppOptions& options) {
 // has returned.
 class AppRun {
 public:
-    AppRun(const AppOptions& options, std::unique_ptr<engine::Backend> backend, std::optional<ScriptFeeder> script,
-           FrameStats stats);
+    AppRun(const AppOptions& options, std::unique_ptr<engine::Backend> backend,
+           std::optional<ScriptFeeder> script, FrameStats stats);
     AppRun(const AppRun&) = delete;
     AppRun& operator=(const AppRun&) = delete;
 
@@ -159,7 +159,8 @@ AppRun::AppRun(const AppOptions& options, std::unique_ptr<engine::Backend> backe
     const std::filesystem::path saveFolder = engine_.prefs().File().parent_path();
     engine::sdk::Analytics::SetOutputFolder(sdk, saveFolder);
     engine::sdk::RemoteConfig::DefaultInstance(sdk).SetSource(saveFolder / "remote_config.json");
-    if (const auto mode = engine::sdk::AdNetwork::ParseMode(options_.ads)) engine::sdk::AdNetwork::SetMode(sdk, *mode);
+    if (const auto mode = engine::sdk::AdNetwork::ParseMode(options_.ads))
+        engine::sdk::AdNetwork::SetMode(sdk, *mode);
     if (options_.headless) {
         // Headless runs replay byte for byte: the fetch time in the log follows the virtual clock,
         // read from the frame's stamp since the fetch runs on the SDK's worker.
@@ -196,11 +197,12 @@ AppRun::AppRun(const AppOptions& options, std::unique_ptr<engine::Backend> backe
         if (bot_) bot_->Feed(events);
         shots_.BeforeFrame(engine_, now);
     });
-    if (options_.debug) engine_.onEvents.push_back([this](engine::PlatformEvents& events) {
-        engine::DebugOverlay* overlay = engine_.backend.Overlay();
-        if (!overlay) return;
-        if (events.KeyPressed("F1")) overlay->SetVisible(!overlay->visible());
-    });
+    if (options_.debug)
+        engine_.onEvents.push_back([this](engine::PlatformEvents& events) {
+            engine::DebugOverlay* overlay = engine_.backend.Overlay();
+            if (!overlay) return;
+            if (events.KeyPressed("F1")) overlay->SetVisible(!overlay->visible());
+        });
     engine_.onFramePresented.push_back([this] {
         stats_.Presented(MenuUI::get != nullptr);
         runs_.AfterFrame();

@@ -30,7 +30,9 @@ bool Shown(const engine::Ref<engine::GameObject>& go) {
 Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options)
     : engine_(engine), options_(options), random_(static_cast<std::uint32_t>(engine.random.Generator()())) {}
 
-double Autoplay::Now() const { return engine_.time.unscaledTotal; }
+double Autoplay::Now() const {
+    return engine_.time.unscaledTotal;
+}
 
 void Autoplay::Feed(engine::PlatformEvents& events) {
     if (!steps_.empty()) {
@@ -39,11 +41,21 @@ void Autoplay::Feed(engine::PlatformEvents& events) {
         return;
     }
     switch (phase_) {
-        case Phase::Menu: InMenu(); break;
-        case Phase::Playing: InRun(); break;
-        case Phase::Result: InResult(); break;
-        case Phase::Advert: InAdvert(); break;
-        case Phase::Home: GoingHome(); break;
+        case Phase::Menu:
+            InMenu();
+            break;
+        case Phase::Playing:
+            InRun();
+            break;
+        case Phase::Result:
+            InResult();
+            break;
+        case Phase::Advert:
+            InAdvert();
+            break;
+        case Phase::Home:
+            GoingHome();
+            break;
     }
 }
 
@@ -147,9 +159,9 @@ void Autoplay::InRun() {
     if (obj->objectId() != object_) {
         object_ = obj->objectId();
         ++objectsThisRun_;
-        answer_ = objectsThisRun_ == options_.idle ? Answer::None
+        answer_ = objectsThisRun_ == options_.idle   ? Answer::None
                   : objectsThisRun_ == options_.miss ? Answer::Wrong
-                                                      : Answer::Right;
+                                                     : Answer::Right;
         spawnedAt_ = Now();
         answerAt_ = -1;
         answered_ = false;

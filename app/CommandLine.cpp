@@ -44,7 +44,8 @@ const std::vector<OptionGroup>& Groups() {
              {"--seed", nullptr, "N", "Seed every random draw of the game, so a run can be replayed"},
              {"--save-dir", nullptr, "DIR",
               "Folder of the saved player record (default: the system's per-user app folder)"},
-             {"--scene", nullptr, "NAME", "Open NAME in place of the usual start: Boot (the default), Showcase or Stress"},
+             {"--scene", nullptr, "NAME",
+              "Open NAME in place of the usual start: Boot (the default), Showcase or Stress"},
          }},
         {"Developer",
          {
@@ -91,7 +92,9 @@ const std::vector<OptionGroup>& Groups() {
              {"--screenshot", nullptr, "T:FILE.png",
               "Write the frame shown at T seconds of unscaled time as a PNG; may repeat; works headless too"},
              {"--info", &AppOptions::info, "",
-              "At exit print renderer=, first_present_ms= (since start), steady_fps= (second frame to last), and once the menu was shown menu_first_ms=, frames_after_menu=, cpu_ms_per_frame_after_menu= (every thread)"},
+              "At exit print renderer=, first_present_ms= (since start), steady_fps= (second frame to last), "
+              "and once the menu was shown menu_first_ms=, frames_after_menu=, cpu_ms_per_frame_after_menu= "
+              "(every thread)"},
          }},
     };
     return groups;

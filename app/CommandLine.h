@@ -30,7 +30,7 @@ struct AppOptions {
     std::optional<std::string> traceFile;
     std::vector<ScreenshotRequest> screenshots;  // in command line order
     std::optional<std::string> link;
-    std::string ads = "fill";  // fill, nofill or slow
+    std::string ads = "fill";          // fill, nofill or slow
     std::optional<std::string> scene;  // one of scenes::kOpeningScenes
     bool debug = false;
     bool threads = true;  // false: every worker's job runs on the main thread

@@ -13,7 +13,9 @@ double ProcessCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double Milliseconds(FrameStats::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(FrameStats::Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ void FrameStats::Print(const std::string& renderer) const {
     std::printf("renderer=%s\nfirst_present_ms=%.1f\nsteady_fps=%.1f\n", renderer.c_str(), firstMs, fps);
     if (!menuPresent_) return;
     const std::uint64_t after = presented_ - menuFrame_;
-    const double cpuMs = after > 0 ? (ProcessCpuSeconds() - menuCpuSeconds_) * 1000.0 / static_cast<double>(after) : 0.0;
+    const double cpuMs =
+        after > 0 ? (ProcessCpuSeconds() - menuCpuSeconds_) * 1000.0 / static_cast<double>(after) : 0.0;
     std::printf("menu_first_ms=%.1f\nframes_after_menu=%llu\ncpu_ms_per_frame_after_menu=%.4f\n",
                 Milliseconds(*menuPresent_ - start_), static_cast<unsigned long long>(after), cpuMs);
 }

@@ -6,7 +6,8 @@
 #include "engine/platform/Log.h"
 #include "engine/render/RenderSystem.h"
 
-ScreenshotSchedule::ScreenshotSchedule(std::vector<ScreenshotRequest> requests) : requests_(std::move(requests)) {
+ScreenshotSchedule::ScreenshotSchedule(std::vector<ScreenshotRequest> requests)
+    : requests_(std::move(requests)) {
     std::stable_sort(requests_.begin(), requests_.end(),
                      [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.time < b.time; });
 }
@@ -23,7 +24,8 @@ void ScreenshotSchedule::BeforeFrame(engine::Engine& engine, double unscaledTime
 
 bool ScreenshotSchedule::Finish(double endTime) const {
     for (std::size_t i = next_; i < requests_.size(); ++i)
-        engine::Log::Error("Screenshot {} was not written: its time {} s was never reached (the run ended at {:.3f} s)",
-                           requests_[i].file, requests_[i].time, endTime);
+        engine::Log::Error(
+            "Screenshot {} was not written: its time {} s was never reached (the run ended at {:.3f} s)",
+            requests_[i].file, requests_[i].time, endTime);
     return next_ == requests_.size() && failed_ == 0;
 }

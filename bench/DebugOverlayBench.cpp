@@ -42,11 +42,19 @@ void Frames(benchmark::State& state, Debug debug, int extraLines) {
     }
 }
 
-void BM_WindowFrameWithoutDebug(benchmark::State& state) { Frames(state, Debug::Off, 0); }
-void BM_WindowFrameDebugHidden(benchmark::State& state) { Frames(state, Debug::Hidden, 0); }
-void BM_WindowFrameDebugShown(benchmark::State& state) { Frames(state, Debug::Shown, 0); }
+void BM_WindowFrameWithoutDebug(benchmark::State& state) {
+    Frames(state, Debug::Off, 0);
+}
+void BM_WindowFrameDebugHidden(benchmark::State& state) {
+    Frames(state, Debug::Hidden, 0);
+}
+void BM_WindowFrameDebugShown(benchmark::State& state) {
+    Frames(state, Debug::Shown, 0);
+}
 // A console holding its full 5000 lines, filtered and clipped every frame.
-void BM_WindowFrameDebugShownFullConsole(benchmark::State& state) { Frames(state, Debug::Shown, 5000); }
+void BM_WindowFrameDebugShownFullConsole(benchmark::State& state) {
+    Frames(state, Debug::Shown, 5000);
+}
 
 BENCHMARK(BM_WindowFrameWithoutDebug)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_WindowFrameDebugHidden)->Unit(benchmark::kMicrosecond)->MinTime(3);

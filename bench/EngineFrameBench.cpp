@@ -15,11 +15,13 @@ void Populate(engine::World& world, int count) {
     world.CreateObject("Main Camera").AddComponent<engine::Camera>().orthographicSize = 6;
     for (int i = 0; i < count; ++i) {
         engine::GameObject& go = world.CreateObject("sprite");
-        go.transform().localPosition = {static_cast<float>(i % 20) * 0.25f - 2.5f, static_cast<float>(i / 20) - 5, 0};
+        go.transform().localPosition = {static_cast<float>(i % 20) * 0.25f - 2.5f,
+                                        static_cast<float>(i / 20) - 5, 0};
         auto& sprite = go.AddComponent<engine::SpriteRenderer>();
         sprite.sprite = engine::Assets::Id("sprites/game/drink.svg");
         sprite.size = {0.5f, 0.6f};
-        engine::Tweens::LocalMove(go.transform(), go.transform().localPosition + engine::Vec3{0, 1, 0}, 1.0f + 0.01f * i)
+        engine::Tweens::LocalMove(go.transform(), go.transform().localPosition + engine::Vec3{0, 1, 0},
+                                  1.0f + 0.01f * i)
             .SetLoops(-1, engine::LoopType::Yoyo)
             .SetEase(engine::Ease::InOutSine);
     }
@@ -32,7 +34,8 @@ void BM_HeadlessFrame200Tweens(benchmark::State& state) {
     Populate(w.world(), 200);
     w.Frames(10);
     for (auto _ : state) w.engine->Frame();
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessFrame200Tweens)->Unit(benchmark::kMicrosecond);
 

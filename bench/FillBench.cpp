@@ -2,16 +2,14 @@
 // tutorial open and closed, in a run and on the result window: what a software rasteriser
 // such as llvmpipe pays for most. Frames are drawn by the device over SDL's software
 // renderer, each frame of a stretch of the game, so animation is counted as it plays.
-#include <benchmark/benchmark.h>
-
 #include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-
-#include <unistd.h>
 
 #include "app/Autoplay.h"
 #include "backends/sdl/SdlRenderDevice.h"

@@ -2,17 +2,16 @@
 // and objects per second), heap allocations per frame while an object falls, and how many
 // frames pass between a release and its judgement (the target is none).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
 
-#include <unistd.h>
-
 #include "AllocationCounter.h"
 #include "app/Autoplay.h"
 #include "engine/Engine.h"
-#include "engine/platform/Log.h"
 #include "engine/object/SceneManager.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "game/core/SceneLaunchSystem.h"
 #include "game/play/GameManager.h"
@@ -38,12 +37,14 @@ struct Game {
         bot.emplace(*w.engine, options);
         w.engine->onEvents.push_back([this](engine::PlatformEvents& events) { bot->Feed(events); });
     }
-    ObjectComponent* Object() const { return GameManager::get ? GameManager::get->_objComponent.get() : nullptr; }
+    ObjectComponent* Object() const {
+        return GameManager::get ? GameManager::get->_objComponent.get() : nullptr;
+    }
     // Frames until the boot routine's transition has brought in the menu and the game.
     std::uint64_t UntilMenu() {
         std::uint64_t frames = 0;
         while (frames < 10'000 && !(w.engine->scenes().IsLoaded("Game") && SceneLaunchSystem::get &&
-                                     !SceneLaunchSystem::get->IsRoutineRunning("Transitions"))) {
+                                    !SceneLaunchSystem::get->IsRoutineRunning("Transitions"))) {
             w.engine->Frame();
             ++frames;
         }
@@ -66,7 +67,8 @@ void BM_FirstStart(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(start);
         state.counters["game_seconds"] = game.w.engine->time.scaledTotal;
     }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 // Real time: the frames wait for the scene files decoded on a worker.
 BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
@@ -88,8 +90,10 @@ void BM_AutoplayThousandObjects(benchmark::State& state) {
             }
         }
         state.counters["frames"] = static_cast<double>(frames);
-        state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-        state.counters["objects_per_s"] = benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kIsRate);
+        state.counters["frames_per_s"] =
+            benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+        state.counters["objects_per_s"] =
+            benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kIsRate);
     }
 }
 BENCHMARK(BM_AutoplayThousandObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -118,7 +122,8 @@ void BM_AllocationsWhileFalling(benchmark::State& state) {
             ++frames;
         }
     }
-    state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["allocations_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
     state.counters["falling_frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_AllocationsWhileFalling)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -171,7 +176,8 @@ void BM_MenuFrame(benchmark::State& state) {
     game.UntilMenu();
     game.w.Frames(30);
     for (auto _ : state) game.w.engine->Frame();
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 

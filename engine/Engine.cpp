@@ -62,7 +62,8 @@ Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)
 }
 
 void Engine::ReportStoreProblems() {
-    for (const PreferenceStore::Problem& problem : prefs_->TakeProblems()) Log::Write(problem.level, problem.text);
+    for (const PreferenceStore::Problem& problem : prefs_->TakeProblems())
+        Log::Write(problem.level, problem.text);
 }
 
 Engine::~Engine() {
@@ -97,7 +98,9 @@ Engine& Engine::Current() {
     assert(running && "no engine exists");
     return *running;
 }
-Engine* Engine::TryCurrent() { return current.load(std::memory_order_relaxed); }
+Engine* Engine::TryCurrent() {
+    return current.load(std::memory_order_relaxed);
+}
 
 TraceClock Engine::stamp() const {
     return TraceClock{stampFrame_.load(std::memory_order_relaxed), stampTime_.load(std::memory_order_relaxed),

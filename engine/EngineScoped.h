@@ -30,7 +30,8 @@ class EngineScoped {
 public:
     template <class T>
     explicit EngineScoped(T& variable) {
-        static_assert(std::is_trivially_copyable_v<T>, "an engine-scoped variable must be trivially copyable");
+        static_assert(std::is_trivially_copyable_v<T>,
+                      "an engine-scoped variable must be trivially copyable");
         EngineScopedRegistry::Slot slot{&variable, sizeof(T), std::vector<unsigned char>(sizeof(T))};
         std::memcpy(slot.initial.data(), &variable, sizeof(T));
         EngineScopedRegistry::Slots().push_back(std::move(slot));
@@ -50,13 +51,15 @@ public:
     void Load() {
         Grow();
         const auto& slots = EngineScopedRegistry::Slots();
-        for (std::size_t i = 0; i < slots.size(); ++i) std::memcpy(slots[i].address, values_[i].data(), slots[i].size);
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            std::memcpy(slots[i].address, values_[i].data(), slots[i].size);
     }
     // This engine's copies take the variables' values.
     void Save() {
         Grow();
         const auto& slots = EngineScopedRegistry::Slots();
-        for (std::size_t i = 0; i < slots.size(); ++i) std::memcpy(values_[i].data(), slots[i].address, slots[i].size);
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            std::memcpy(values_[i].data(), slots[i].address, slots[i].size);
     }
     // Every variable back to its first value.
     static void RestoreInitial() {

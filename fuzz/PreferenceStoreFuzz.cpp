@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const engine::PreferenceText read = engine::ParsePreferenceText(text);
     fuzz::Require(read.values.is_object(), "the values read are an object");
-    for (const auto& [key, value] : read.values.items()) fuzz::Require(value.is_string(), "every value read is a string");
+    for (const auto& [key, value] : read.values.items())
+        fuzz::Require(value.is_string(), "every value read is a string");
 
     // A strict reader's view, when the text is one object of distinct string members.
     std::set<std::string> names;

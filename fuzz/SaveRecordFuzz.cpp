@@ -33,10 +33,18 @@ struct Fields {
 };
 
 Fields Read(const SerializedData& d) {
-    return {d.money,       d.bestMoney, d.character_B_AlreadySpenty,
-            d.character_C_AlreadySpenty, d.version, d.tutorialEnd,
-            d.language,    d.bgmSW,     d.bgmValue,
-            d.soundSW,     d.soundValue, d.shockSW};
+    return {d.money,
+            d.bestMoney,
+            d.character_B_AlreadySpenty,
+            d.character_C_AlreadySpenty,
+            d.version,
+            d.tutorialEnd,
+            d.language,
+            d.bgmSW,
+            d.bgmValue,
+            d.soundSW,
+            d.soundValue,
+            d.shockSW};
 }
 
 // Values no text is likely to hold, so a field that keeps its value shows.
@@ -54,7 +62,8 @@ bool StrictObject(std::string_view text, Json& parsed) {
     std::set<std::string> names;
     bool repeated = false;
     auto noteNames = [&](int depth, Json::parse_event_t event, Json& value) {
-        if (depth == 1 && event == Json::parse_event_t::key) repeated |= !names.insert(value.get<std::string>()).second;
+        if (depth == 1 && event == Json::parse_event_t::key)
+            repeated |= !names.insert(value.get<std::string>()).second;
         return true;
     };
     parsed = Json::parse(text, noteNames, false);
@@ -65,7 +74,8 @@ bool StrictObject(std::string_view text, Json& parsed) {
 void CheckMember(const Json& v, int field, std::string_view name) {
     constexpr auto kMax = std::numeric_limits<int>::max();
     if (v.is_number_unsigned()) {
-        if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)) fuzz::Require(field == v.get<int>(), name);
+        if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax))
+            fuzz::Require(field == v.get<int>(), name);
     } else if (v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                v.get<std::int64_t>() <= kMax) {
         fuzz::Require(field == v.get<int>(), name);
@@ -85,7 +95,8 @@ void CheckMember(const Json& v, float field, std::string_view name) {
 
 void CheckAgainstStrict(const Json& parsed, const SerializedData& d) {
     auto check = [&](const char* name, const auto& field) {
-        if (parsed.contains(name)) CheckMember(parsed[name], field, std::string("a readable ") + name + " is read");
+        if (parsed.contains(name))
+            CheckMember(parsed[name], field, std::string("a readable ") + name + " is read");
     };
     check("money", d.money);
     check("bestMoney", d.bestMoney);

@@ -26,8 +26,9 @@ void CheckFrame(const ScriptedFrameInput& frame) {
             continue;
         }
         fuzz::Require(std::isfinite(p.x) && std::isfinite(p.y), "pointer positions are finite");
-        fuzz::Require(p.x >= -kSlack && p.x <= kWindow.x + kSlack && p.y >= -kSlack && p.y <= kWindow.y + kSlack,
-                      "pointer positions lie inside the script window");
+        fuzz::Require(
+            p.x >= -kSlack && p.x <= kWindow.x + kSlack && p.y >= -kSlack && p.y <= kWindow.y + kSlack,
+            "pointer positions lie inside the script window");
     }
 }
 

@@ -16,9 +16,13 @@ void HeadlessBackend::PollEvents(PlatformEvents& out) {
     ++frames_;
 }
 
-void HeadlessBackend::Vibrate() { Record(Haptic::Type::Vibrate); }
+void HeadlessBackend::Vibrate() {
+    Record(Haptic::Type::Vibrate);
+}
 
-void HeadlessBackend::WarningHaptic() { Record(Haptic::Type::Warning); }
+void HeadlessBackend::WarningHaptic() {
+    Record(Haptic::Type::Warning);
+}
 
 void HeadlessBackend::Record(Haptic::Type type) {
     haptics_.Add({type, frames_, Now()});

@@ -45,8 +45,10 @@ SdlRenderDevice* HeadlessRenderDevice::Rasteriser() {
     rasteriser_.reset();
     renderer_.reset();
     if (!ttfStarted_) {
-        if (TTF_Init() != 0) Log::Error("Cannot start SDL_ttf: {}", TTF_GetError());
-        else ttfStarted_ = true;
+        if (TTF_Init() != 0)
+            Log::Error("Cannot start SDL_ttf: {}", TTF_GetError());
+        else
+            ttfStarted_ = true;
         IMG_Init(IMG_INIT_PNG);
     }
     surface_ = MakeArgbSurface(w, h);

@@ -17,7 +17,8 @@ AlphaBounds AlphaBounds::Of(const SDL_Surface& surface) {
     stack.reserve(static_cast<std::size_t>(w) + 1);
     int bestArea = 0;
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(surface.pixels) + y * surface.pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(surface.pixels) +
+                                                                 y * surface.pitch);
         for (int x = 0; x < w; ++x) {
             const std::uint32_t alpha = row[x] >> 24;
             if (alpha != 0) {

@@ -20,7 +20,9 @@ ImVec4 LevelColour(LogLevel level) {
     return {1, 1, 1, 1};
 }
 
-std::size_t LevelIndex(LogLevel level) { return static_cast<std::size_t>(level); }
+std::size_t LevelIndex(LogLevel level) {
+    return static_cast<std::size_t>(level);
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ void ConsolePanel::Draw(LogHistory& history, ImVec2 place, ImVec2 size) {
         clipper.Begin(static_cast<int>(shown_.size()));
         while (clipper.Step()) {
             for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
-                const LogHistory::Line& line = lines[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])];
+                const LogHistory::Line& line =
+                    lines[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])];
                 const std::string_view level = LogLevelName(line.level);
                 ImGui::PushStyleColor(ImGuiCol_Text, LevelColour(line.level));
                 ImGui::TextUnformatted(level.data(), level.data() + level.size());

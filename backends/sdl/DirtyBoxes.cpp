@@ -7,7 +7,9 @@ namespace {
 
 constexpr int kCell = 32;
 
-std::uint64_t AreaOf(const SDL_Rect& r) { return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h); }
+std::uint64_t AreaOf(const SDL_Rect& r) {
+    return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
+}
 
 SDL_Rect Joined(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out;
@@ -20,7 +22,8 @@ SDL_Rect Joined(const SDL_Rect& a, const SDL_Rect& b) {
 void DirtyBoxes::Add(const SDL_Rect& r, const SDL_Rect& bounds) {
     if (r.w <= 0 || r.h <= 0) return;
     const int left = r.x / kCell * kCell, top = r.y / kCell * kCell;
-    const int right = (r.x + r.w + kCell - 1) / kCell * kCell, bottom = (r.y + r.h + kCell - 1) / kCell * kCell;
+    const int right = (r.x + r.w + kCell - 1) / kCell * kCell,
+              bottom = (r.y + r.h + kCell - 1) / kCell * kCell;
     const SDL_Rect rounded{left, top, right - left, bottom - top};
     SDL_Rect box;
     if (!SDL_IntersectRect(&rounded, &bounds, &box)) return;
@@ -38,7 +41,8 @@ void DirtyBoxes::Add(const SDL_Rect& r, const SDL_Rect& bounds) {
             std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
             for (std::size_t i = 0; i < count_; ++i)
                 for (std::size_t j = i + 1; j < count_; ++j) {
-                    const std::uint64_t grows = AreaOf(Joined(boxes_[i], boxes_[j])) - AreaOf(boxes_[i]) - AreaOf(boxes_[j]);
+                    const std::uint64_t grows =
+                        AreaOf(Joined(boxes_[i], boxes_[j])) - AreaOf(boxes_[i]) - AreaOf(boxes_[j]);
                     if (grows < least) least = grows, bi = i, bj = j;
                 }
             Merge(bi, bj);

@@ -20,7 +20,9 @@ float Lattice(int x, int y) {
     return static_cast<float>(h & 0xffffffu) / 16777216.0f;
 }
 
-float Smooth(float t) { return t * t * (3 - 2 * t); }
+float Smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 
 float ValueNoise(float x, float y) {
     const float fx = std::floor(x), fy = std::floor(y);
@@ -56,8 +58,8 @@ const std::array<float, kTableSize + 1>& Quantiles() {
 
 std::uint32_t Mix(std::uint32_t pixel, float toward) {
     constexpr float kOrange[3] = {255, 170, 40};
-    const float channel[3] = {static_cast<float>((pixel >> 16) & 0xff), static_cast<float>((pixel >> 8) & 0xff),
-                              static_cast<float>(pixel & 0xff)};
+    const float channel[3] = {static_cast<float>((pixel >> 16) & 0xff),
+                              static_cast<float>((pixel >> 8) & 0xff), static_cast<float>(pixel & 0xff)};
     std::uint32_t out = pixel & 0xff000000u;
     for (int c = 0; c < 3; ++c) {
         const auto value = static_cast<std::uint32_t>(channel[c] + (kOrange[c] - channel[c]) * toward);
@@ -88,7 +90,8 @@ SurfacePtr DissolveNoise::Apply(SDL_Surface& source, int step) {
     const float threshold = static_cast<float>(step) / kSteps;
     SDL_LockSurface(&source);
     for (int y = 0; y < source.h; ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(source.pixels) + y * source.pitch);
+        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(source.pixels) +
+                                                                y * source.pitch);
         auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<char*>(out->pixels) + y * out->pitch);
         const float v = (y + 0.5f) / static_cast<float>(source.h);
         for (int x = 0; x < source.w; ++x) {

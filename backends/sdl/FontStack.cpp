@@ -18,7 +18,9 @@ constexpr const char* kFiles[] = {
     "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
 };
 
-bool IsSpace(std::uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xa0; }
+bool IsSpace(std::uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xa0;
+}
 
 // Jamo, compatibility jamo and syllables. The CJK face has a few of them; a Korean text drawn
 // partly from it would mix two designs and weights in one word.
@@ -33,9 +35,12 @@ FontStack::FontStack() : fonts_(SIZE_MAX, 48) {
     for (int face = 0; face < FaceCount; ++face) {
         fileOf_[face] = face;
         if (std::filesystem::exists(kFiles[face])) continue;
-        if (face == Italic) fileOf_[face] = Regular;
-        else if (face == BoldItalic) fileOf_[face] = Bold;
-        else if (face == HangulBold) fileOf_[face] = Hangul;
+        if (face == Italic)
+            fileOf_[face] = Regular;
+        else if (face == BoldItalic)
+            fileOf_[face] = Bold;
+        else if (face == HangulBold)
+            fileOf_[face] = Hangul;
         else {
             Log::Error("Font file {} is missing; text in its scripts will not show", kFiles[face]);
             fileOf_[face] = -1;
@@ -95,7 +100,8 @@ TTF_Font* FontStack::Set::Font(int slot) {
 
 int FontStack::Choose(Set& set, int current, std::uint32_t codepoint) {
     // Spaces stay with the run they are in, so a sentence in one script stays one run.
-    if (current >= 0 && IsSpace(codepoint) && TTF_GlyphIsProvided32(set.Font(current), codepoint)) return current;
+    if (current >= 0 && IsSpace(codepoint) && TTF_GlyphIsProvided32(set.Font(current), codepoint))
+        return current;
     if (IsHangul(codepoint))
         if (TTF_Font* font = set.Font(kHangulSlot); font && TTF_GlyphIsProvided32(font, codepoint))
             return kHangulSlot;

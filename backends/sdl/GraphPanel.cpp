@@ -20,8 +20,8 @@ void GraphPanel::Draw(const FrameTimes& times, ImVec2 place, ImVec2 size) {
                 s.min * 1000, s.mean * 1000, s.max * 1000);
     // A 30 fps frame always fits, so a steady 60 fps sits at half height.
     const float top = std::max(s.max * 1000 * 1.1f, 1000.0f / 30.0f);
-    ImGui::PlotLines("##frame times", milliseconds_.data(), static_cast<int>(milliseconds_.size()), 0, nullptr, 0,
-                     top, ImGui::GetContentRegionAvail());
+    ImGui::PlotLines("##frame times", milliseconds_.data(), static_cast<int>(milliseconds_.size()), 0,
+                     nullptr, 0, top, ImGui::GetContentRegionAvail());
     ImGui::End();
 }
 

@@ -4,7 +4,6 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
-
 namespace engine {
 namespace {
 // SDL's id for mouse events it makes up from touches, which the finger already reported.
@@ -102,7 +101,8 @@ void ImGuiOverlay::Draw() {
     ImGui::NewFrame();
     const ImVec2 display = io.DisplaySize;
     if (graph_) graphPanel_.Draw(*graph_, {4, 4}, {display.x - 8, 104});
-    if (console_) consolePanel_.Draw(*console_, {4, display.y * 0.62f}, {display.x - 8, display.y * 0.38f - 4});
+    if (console_)
+        consolePanel_.Draw(*console_, {4, display.y * 0.62f}, {display.x - 8, display.y * 0.38f - 4});
     ImGui::Render();
     SDL_RenderSetScale(renderer_, 1, 1);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());

@@ -120,7 +120,11 @@ std::string StretchedTo(std::string_view bytes, int w, int h) {
     }
     if (SvgAttribute(tag, "viewBox").empty()) {
         const Vec2 natural = SvgSize(bytes);
-        out.append(" viewBox=\"0 0 ").append(std::to_string(natural.x)).append(" ").append(std::to_string(natural.y)).append("\"");
+        out.append(" viewBox=\"0 0 ")
+            .append(std::to_string(natural.x))
+            .append(" ")
+            .append(std::to_string(natural.y))
+            .append("\"");
     }
     out.append(" width=\"").append(std::to_string(w)).append("\" height=\"").append(std::to_string(h));
     out.append("\" preserveAspectRatio=\"none\"");

@@ -13,8 +13,12 @@ namespace engine {
 namespace {
 
 // OpenAL wants a pitch above zero; past 10 OpenAL Soft clamps anyway.
-float AlPitch(float pitch) { return std::clamp(pitch, 0.01f, 10.0f); }
-float AlGain(float volume) { return std::max(volume, 0.0f); }
+float AlPitch(float pitch) {
+    return std::clamp(pitch, 0.01f, 10.0f);
+}
+float AlGain(float volume) {
+    return std::max(volume, 0.0f);
+}
 
 }  // namespace
 
@@ -114,16 +118,18 @@ void OpenAlAudioDevice::Resume(Voice& voice) {
 
 ALCcontext* OpenAlAudioDevice::CreateContext(ALCdevice* device, const AudioConfiguration& config) {
     std::vector<ALCint> attributes = {
-        ALC_FREQUENCY, std::max(config.sampleRate, 8000),
-        ALC_MONO_SOURCES, std::max(config.numRealVoices, 1),
+        ALC_FREQUENCY,      std::max(config.sampleRate, 8000),
+        ALC_MONO_SOURCES,   std::max(config.numRealVoices, 1),
         ALC_STEREO_SOURCES, std::max(config.numRealVoices / 4, 4),
     };
 #ifndef __EMSCRIPTEN__
     // The browser's OpenAL mixes on its own clock and refuses a context that asks for a refresh rate.
-    attributes.insert(attributes.end(), {ALC_REFRESH, std::max(config.sampleRate / std::max(config.dspBufferSize, 1), 1)});
+    attributes.insert(attributes.end(),
+                      {ALC_REFRESH, std::max(config.sampleRate / std::max(config.dspBufferSize, 1), 1)});
 #endif
     // Plain stereo: this OpenAL has no output-mode control, so no other speaker layout is set.
-    if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
+    if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF"))
+        attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
     attributes.push_back(0);
     return alcCreateContext(device, attributes.data());
 }
@@ -190,7 +196,8 @@ ALuint OpenAlAudioDevice::Buffer(AssetId clip) {
         alGenBuffers(1, &buffer);
         const ALenum format = decoded->pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
         alBufferData(buffer, format, decoded->pcm.samples.data(),
-                     static_cast<ALsizei>(decoded->pcm.samples.size() * sizeof(std::int16_t)), decoded->pcm.rate);
+                     static_cast<ALsizei>(decoded->pcm.samples.size() * sizeof(std::int16_t)),
+                     decoded->pcm.rate);
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &buffer);
             buffer = 0;
@@ -299,8 +306,8 @@ bool OpenAlAudioDevice::Reset(const AudioConfiguration& config) {
         config_ = config;
         return true;
     }
-    Log::Error("Cannot reopen audio output at {} Hz with {} voices: {}", config.sampleRate, config.numRealVoices,
-               alcGetError(device_));
+    Log::Error("Cannot reopen audio output at {} Hz with {} voices: {}", config.sampleRate,
+               config.numRealVoices, alcGetError(device_));
     if (!OpenContext(config_)) Log::Warning("no audio device; sound is silent");
     return false;
 }

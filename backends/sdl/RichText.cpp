@@ -12,9 +12,19 @@ struct Named {
     unsigned rgb;
 };
 constexpr std::array<Named, 13> kNamedColors{{
-    {"white", 0xffffff}, {"black", 0x000000}, {"red", 0xff0000}, {"yellow", 0xffff00}, {"green", 0x008000},
-    {"blue", 0x0000ff}, {"orange", 0xffa500}, {"grey", 0x808080}, {"gray", 0x808080}, {"cyan", 0x00ffff},
-    {"magenta", 0xff00ff}, {"purple", 0x800080}, {"brown", 0xa52a2a},
+    {"white", 0xffffff},
+    {"black", 0x000000},
+    {"red", 0xff0000},
+    {"yellow", 0xffff00},
+    {"green", 0x008000},
+    {"blue", 0x0000ff},
+    {"orange", 0xffa500},
+    {"grey", 0x808080},
+    {"gray", 0x808080},
+    {"cyan", 0x00ffff},
+    {"magenta", 0xff00ff},
+    {"purple", 0x800080},
+    {"brown", 0xa52a2a},
 }};
 
 std::string_view Unquote(std::string_view value) {
@@ -79,7 +89,8 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
     return std::nullopt;
 }
 
-std::vector<TextSpan> RichText::Parse(std::string_view text, float baseSize, bool bold, bool rich, float unitScale) {
+std::vector<TextSpan> RichText::Parse(std::string_view text, float baseSize, bool bold, bool rich,
+                                      float unitScale) {
     std::vector<TextSpan> spans;
     if (!rich) {
         spans.push_back({std::string(text), bold, false, std::nullopt, baseSize});

@@ -18,7 +18,8 @@ struct TextSpan {
 };
 
 // The label markup: <b>, <i>, <color=#RRGGBB[AA] or a name>, <size=N or N%>, each closed by
-// its </tag>. N is in the label's own units; `unitScale` turns them into pixels. A tag that is not one of these, or a closing tag with nothing open, is text.
+// its </tag>. N is in the label's own units; `unitScale` turns them into pixels. A tag that is not one of
+// these, or a closing tag with nothing open, is text.
 class RichText {
 public:
     // Spans of `text`; with `rich` false the whole text is one span in the base style.

@@ -54,10 +54,12 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) {
     OpenWindow(options);
     if (!window_) return;
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
+    renderer_.reset(
+        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
     if (!renderer_) {
         Log::Warning("No accelerated renderer ({}); drawing in software", SDL_GetError());
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+        renderer_.reset(
+            SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     }
     if (!renderer_) {
         Log::Error("Cannot create a renderer: {}", SDL_GetError());
@@ -82,9 +84,10 @@ void SdlBackend::OpenWindow(const SdlBackendOptions& options) {
         const std::vector<SDL_Rect> displays = DisplayBounds();
         saved = placement_->Saved(displays);
     }
-    const SDL_Rect rect = saved ? saved->rect
-                                : SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
-                                           options.width, options.height};
+    const SDL_Rect rect =
+        saved ? saved->rect
+              : SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                         options.width, options.height};
     window_.reset(SDL_CreateWindow(options.title.c_str(), rect.x, rect.y, rect.w, rect.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
@@ -165,10 +168,15 @@ int SdlBackend::WatchWindow(void* self, SDL_Event* event) {
     auto* backend = static_cast<SdlBackend*>(self);
     switch (event->window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: backend->audio_->SetPaused(true); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            backend->audio_->SetPaused(true);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: backend->audio_->SetPaused(false); break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+            backend->audio_->SetPaused(false);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -188,7 +196,8 @@ void SdlBackend::Handle(const SDL_Event& event, PlatformEvents& out) {
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == kTouchMouse) break;
-            out.pointer.push_back({Kind::Move, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}});
+            out.pointer.push_back(
+                {Kind::Move, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -229,7 +238,9 @@ void SdlBackend::Handle(const SDL_Event& event, PlatformEvents& out) {
     }
 }
 
-double SdlBackend::Now() { return static_cast<double>(SDL_GetPerformanceCounter() - start_) / ticksPerSecond_; }
+double SdlBackend::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_) / ticksPerSecond_;
+}
 
 Vec2 SdlBackend::WindowSize() const {
     int w = 0, h = 0;
@@ -278,7 +289,8 @@ std::filesystem::path SdlBackend::PrefPath() {
 float SdlBackend::ScreenDpi() {
     float diagonal = 0;
     const int display = SDL_GetWindowDisplayIndex(window_.get());
-    if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 0) return diagonal;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 0)
+        return diagonal;
     return 160.0f;
 }
 

@@ -7,8 +7,8 @@
 
 #include "backends/sdl/GamepadInput.h"
 #include "backends/sdl/OpenAlAudioDevice.h"
-#include "backends/sdl/SdlHaptics.h"
 #include "backends/sdl/SdlHandles.h"
+#include "backends/sdl/SdlHaptics.h"
 #include "backends/sdl/SdlRenderDevice.h"
 #include "backends/sdl/WindowOverlay.h"
 #include "backends/sdl/WindowPlacement.h"

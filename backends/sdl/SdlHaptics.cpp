@@ -23,8 +23,10 @@ SdlHaptics::SdlHaptics() {
             haptic_ = nullptr;
         }
     }
-    if (!haptic_) Log::Debug("No haptic device; vibration does nothing");
-    else pulseEvent_ = SDL_RegisterEvents(1);
+    if (!haptic_)
+        Log::Debug("No haptic device; vibration does nothing");
+    else
+        pulseEvent_ = SDL_RegisterEvents(1);
 }
 
 SdlHaptics::~SdlHaptics() {
@@ -41,7 +43,8 @@ void SdlHaptics::Warning() {
     SDL_HapticRumblePlay(haptic_, kPulseStrength, kPulseMs);
     if (pulseEvent_ == static_cast<Uint32>(-1)) return;
     // The timer carries the event type rather than `this`, so it may outlive the haptics.
-    SDL_AddTimer(kPulseGapMs, &SdlHaptics::SecondPulse, reinterpret_cast<void*>(static_cast<std::uintptr_t>(pulseEvent_)));
+    SDL_AddTimer(kPulseGapMs, &SdlHaptics::SecondPulse,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(pulseEvent_)));
 }
 
 Uint32 SdlHaptics::SecondPulse(Uint32, void* eventType) {

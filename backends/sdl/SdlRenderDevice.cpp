@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     if (a.w <= 0) return b;
@@ -24,7 +26,9 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return out;
 }
 
-std::uint64_t Area(const SDL_Rect& r) { return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h); }
+std::uint64_t Area(const SDL_Rect& r) {
+    return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
+}
 
 // FNV-1a over the bytes of what a quad looks like: equal signatures, equal pixels.
 class Signature {
@@ -44,7 +48,9 @@ private:
     std::uint64_t hash_ = 14695981039346656037ull;
 };
 
-Color Shaded(const Color& c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
+Color Shaded(const Color& c, float shade) {
+    return {c.r * shade, c.g * shade, c.b * shade, c.a};
+}
 
 SDL_Rect DeviceRect(float x, float y, float w, float h, float scale) {
     const int left = static_cast<int>(std::lround(x * scale));
@@ -68,8 +74,10 @@ SdlRenderDevice::~SdlRenderDevice() = default;
 
 Vec2 SdlRenderDevice::LogicalSize() const {
     int w = 0, h = 0;
-    if (window_) SDL_GetWindowSize(window_, &w, &h);
-    else SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    else
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -122,13 +130,18 @@ bool SdlRenderDevice::Capture(const DrawList& frame, const std::filesystem::path
 }
 
 void SdlRenderDevice::RenderOffscreen(const DrawList& frame) {
-    if (!DrawToTarget(offscreenTarget_, frame)) Log::Error("Cannot draw a frame off screen: {}", SDL_GetError());
+    if (!DrawToTarget(offscreenTarget_, frame))
+        Log::Error("Cannot draw a frame off screen: {}", SDL_GetError());
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
-Vec2 SdlRenderDevice::TextureSize(AssetId texture) { return texture == 0 ? Vec2{} : textures_.NaturalSize(texture); }
+Vec2 SdlRenderDevice::TextureSize(AssetId texture) {
+    return texture == 0 ? Vec2{} : textures_.NaturalSize(texture);
+}
 
-void SdlRenderDevice::Preload(AssetId texture) { textures_.Preload(texture); }
+void SdlRenderDevice::Preload(AssetId texture) {
+    textures_.Preload(texture);
+}
 
 std::string SdlRenderDevice::Name() const {
     SDL_RendererInfo info{};
@@ -142,7 +155,8 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const Rect& v = frame.viewport;
-    const SDL_Rect viewport = v.w > 0 && v.h > 0 ? DeviceRect(v.x, v.y, v.w, v.h, scale) : SDL_Rect{0, 0, outW, outH};
+    const SDL_Rect viewport =
+        v.w > 0 && v.h > 0 ? DeviceRect(v.x, v.y, v.w, v.h, scale) : SDL_Rect{0, 0, outW, outH};
     clips_.clear();
     clips_.push_back({viewport, viewport.w <= 0 || viewport.h <= 0});
     PrepareTextures(frame, scale);
@@ -152,7 +166,8 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
 
     const Color c = Shaded(frame.clear, clearShade_);
     // Bars only where the viewport leaves some: each full-window fill costs a software rasteriser dearly.
-    const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < outW || viewport.y + viewport.h < outH;
+    const bool bars =
+        viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < outW || viewport.y + viewport.h < outH;
     std::uint64_t filled = 0;
     const std::uint64_t setting = Signature().Add(c).Add(viewport).Add(outW).Add(outH).Value();
     SDL_Texture* layer = SortStill(frame, outW, outH, setting) ? still_.Texture(outW, outH) : nullptr;
@@ -160,8 +175,10 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
         // The layer holds the frame before: what changed is drawn into it, then it is copied whole.
         SDL_Texture* target = SDL_GetRenderTarget(renderer_);
         SDL_SetRenderTarget(renderer_, layer);
-        if (remake_) filled += DrawFrame(frame, c, viewport, bars, nullptr);
-        else for (const SDL_Rect& box : dirty_.Boxes()) filled += DrawFrame(frame, c, viewport, bars, &box);
+        if (remake_)
+            filled += DrawFrame(frame, c, viewport, bars, nullptr);
+        else
+            for (const SDL_Rect& box : dirty_.Boxes()) filled += DrawFrame(frame, c, viewport, bars, &box);
         SDL_SetRenderTarget(renderer_, target);
         still_.Drawn(setting);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -187,8 +204,8 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
             PushClipRect(command, scale);
         } else if (command.kind == DrawCommand::Kind::ClipPop) {
             if (clips_.size() > 1) clips_.pop_back();
-        } else if (command.kind == DrawCommand::Kind::Sprite && !clips_.back().empty && command.texture != 0 &&
-                   command.color.a > 0 && command.w != 0 && command.h != 0) {
+        } else if (command.kind == DrawCommand::Kind::Sprite && !clips_.back().empty &&
+                   command.texture != 0 && command.color.a > 0 && command.w != 0 && command.h != 0) {
             wants_.push_back({command.texture, std::fabs(command.w) * scale, std::fabs(command.h) * scale,
                               command.slice * scale});
         }
@@ -214,7 +231,8 @@ SDL_Rect Offset(const SDL_Rect& inner, const SDL_Rect& outer, bool flipX, bool f
 
 SDL_Rect Bounding(const SDL_FRect& r) {
     const int left = static_cast<int>(std::floor(r.x)), top = static_cast<int>(std::floor(r.y));
-    return {left, top, static_cast<int>(std::ceil(r.x + r.w)) - left, static_cast<int>(std::ceil(r.y + r.h)) - top};
+    return {left, top, static_cast<int>(std::ceil(r.x + r.w)) - left,
+            static_cast<int>(std::ceil(r.y + r.h)) - top};
 }
 
 // The box a quad turned about its centre covers.
@@ -245,8 +263,9 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Text) {
             planned.label = text_.Place(command, scale, frame_);
             if (planned.label.fill) {
-                const SDL_Rect fills = planned.label.straight ? planned.label.pixels
-                                                              : Bounding(Turned(planned.label.dst, command.rotation));
+                const SDL_Rect fills = planned.label.straight
+                                           ? planned.label.pixels
+                                           : Bounding(Turned(planned.label.dst, command.rotation));
                 planned.quad = visible_.Add(Within(fills, clip.rect), {});
                 planned.whole = !planned.label.straight;
             }
@@ -265,14 +284,16 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
 }
 
 bool SdlRenderDevice::Dims(const DrawCommand& command, float scale, Planned& planned) const {
-    if (command.texture != 0 || command.rotation != 0 || command.dissolve > 0 || clips_.size() != 1) return false;
+    if (command.texture != 0 || command.rotation != 0 || command.dissolve > 0 || clips_.size() != 1)
+        return false;
     const Color& c = command.color;
     if (Channel(c.r) != 0 || Channel(c.g) != 0 || Channel(c.b) != 0 || Channel(c.a) == 255) return false;
     const float w = std::fabs(command.w) * scale, h = std::fabs(command.h) * scale;
     const SDL_Rect covers = DeviceRect(command.x * scale - w / 2, command.y * scale - h / 2, w, h, 1.0f);
     const SDL_Rect& viewport = clips_.front().rect;
     SDL_Rect overlap;
-    if (!SDL_IntersectRect(&covers, &viewport, &overlap) || !SDL_RectEquals(&overlap, &viewport)) return false;
+    if (!SDL_IntersectRect(&covers, &viewport, &overlap) || !SDL_RectEquals(&overlap, &viewport))
+        return false;
     planned.dims = static_cast<float>(Channel(c.a)) / 255.0f;
     return true;
 }
@@ -300,12 +321,16 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
     if (command.rotation == 0 && planned.found.w == TextureCache::Pixels(w) &&
         planned.found.h == TextureCache::Pixels(h)) {
         planned.exact = true;
-        planned.pixels = {static_cast<int>(std::lround(planned.dst.x + (w - static_cast<float>(planned.found.w)) / 2)),
-                          static_cast<int>(std::lround(planned.dst.y + (h - static_cast<float>(planned.found.h)) / 2)),
-                          planned.found.w, planned.found.h};
+        planned.pixels = {
+            static_cast<int>(std::lround(planned.dst.x + (w - static_cast<float>(planned.found.w)) / 2)),
+            static_cast<int>(std::lround(planned.dst.y + (h - static_cast<float>(planned.found.h)) / 2)),
+            planned.found.w, planned.found.h};
         const AlphaBounds& bounds = planned.found.bounds;
-        const SDL_Rect fills = Within(Offset(bounds.content, planned.pixels, planned.flipX, planned.flipY), clip.rect);
-        if (opaqueTint) planned.opaque = Within(Offset(bounds.opaque, planned.pixels, planned.flipX, planned.flipY), clip.rect);
+        const SDL_Rect fills =
+            Within(Offset(bounds.content, planned.pixels, planned.flipX, planned.flipY), clip.rect);
+        if (opaqueTint)
+            planned.opaque =
+                Within(Offset(bounds.opaque, planned.pixels, planned.flipX, planned.flipY), clip.rect);
         planned.quad = visible_.Add(fills, planned.opaque);
         return;
     }
@@ -313,8 +338,8 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         // A stretched raster goes on whole pixels too: a slow sway or breath then draws the
         // same picture for several frames in a row, which the kept layer does not redraw.
         const SDL_Rect snapped = DeviceRect(planned.dst.x, planned.dst.y, planned.dst.w, planned.dst.h, 1.0f);
-        planned.dst = {static_cast<float>(snapped.x), static_cast<float>(snapped.y), static_cast<float>(snapped.w),
-                       static_cast<float>(snapped.h)};
+        planned.dst = {static_cast<float>(snapped.x), static_cast<float>(snapped.y),
+                       static_cast<float>(snapped.w), static_cast<float>(snapped.h)};
     }
     SDL_FRect fills = planned.dst;
     const SDL_Rect& content = planned.found.bounds.content;
@@ -322,18 +347,22 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         // A stretched raster fills the stretch of the part it draws anything in.
         const float sx = planned.dst.w / static_cast<float>(planned.found.w);
         const float sy = planned.dst.h / static_cast<float>(planned.found.h);
-        const SDL_Rect seen = Offset(content, {0, 0, planned.found.w, planned.found.h}, planned.flipX, planned.flipY);
-        fills = {planned.dst.x + static_cast<float>(seen.x) * sx, planned.dst.y + static_cast<float>(seen.y) * sy,
-                 static_cast<float>(seen.w) * sx, static_cast<float>(seen.h) * sy};
+        const SDL_Rect seen =
+            Offset(content, {0, 0, planned.found.w, planned.found.h}, planned.flipX, planned.flipY);
+        fills = {planned.dst.x + static_cast<float>(seen.x) * sx,
+                 planned.dst.y + static_cast<float>(seen.y) * sy, static_cast<float>(seen.w) * sx,
+                 static_cast<float>(seen.h) * sy};
     }
     planned.quad = visible_.Add(Within(Bounding(Turned(fills, command.rotation)), clip.rect), {});
     planned.whole = true;
 }
 
-void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {
+void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& planned,
+                                 std::span<const SDL_Rect> pieces) {
     if (command.texture == 0 && planned.exact) {
         const Color c = Shaded(command.color, planned.shade);
-        SDL_SetRenderDrawBlendMode(renderer_, planned.opaque.w > 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   planned.opaque.w > 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
         SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));
         return;
@@ -360,12 +389,16 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             CopyPiece(texture, planned, inner, flip);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            if (inner.y > piece.y) CopyPiece(texture, planned, {piece.x, piece.y, piece.w, inner.y - piece.y}, flip);
+            if (inner.y > piece.y)
+                CopyPiece(texture, planned, {piece.x, piece.y, piece.w, inner.y - piece.y}, flip);
             if (inner.y + inner.h < piece.y + piece.h)
-                CopyPiece(texture, planned, {piece.x, inner.y + inner.h, piece.w, piece.y + piece.h - inner.y - inner.h}, flip);
-            if (inner.x > piece.x) CopyPiece(texture, planned, {piece.x, inner.y, inner.x - piece.x, inner.h}, flip);
+                CopyPiece(texture, planned,
+                          {piece.x, inner.y + inner.h, piece.w, piece.y + piece.h - inner.y - inner.h}, flip);
+            if (inner.x > piece.x)
+                CopyPiece(texture, planned, {piece.x, inner.y, inner.x - piece.x, inner.h}, flip);
             if (inner.x + inner.w < piece.x + piece.w)
-                CopyPiece(texture, planned, {inner.x + inner.w, inner.y, piece.x + piece.w - inner.x - inner.w, inner.h}, flip);
+                CopyPiece(texture, planned,
+                          {inner.x + inner.w, inner.y, piece.x + piece.w - inner.x - inner.w, inner.h}, flip);
         }
         return;
     }
@@ -390,13 +423,20 @@ bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH, std::
         const Planned& planned = planned_[i];
         if (planned.quad == kNoQuad) continue;
         Signature look;
-        look.Add(command.kind).Add(command.texture).Add(command.rotation).Add(command.color).Add(planned.shade);
+        look.Add(command.kind)
+            .Add(command.texture)
+            .Add(command.rotation)
+            .Add(command.color)
+            .Add(planned.shade);
         look.Add(planned.clip).Add(planned.exact).Add(planned.flipX).Add(planned.flipY).Add(planned.pixels);
         // Where a quad is copied 1:1 its whole pixels are all that it looks like.
         if (!planned.exact) look.Add(planned.dst);
         look.Add(planned.found.texture).Add(planned.found.w).Add(planned.found.h);
         if (command.kind == DrawCommand::Kind::Text) {
-            look.Add(planned.label.fill).Add(planned.label.outline).Add(planned.label.pixels).Add(planned.label.dst);
+            look.Add(planned.label.fill)
+                .Add(planned.label.outline)
+                .Add(planned.label.pixels)
+                .Add(planned.label.dst);
             look.Add(command.outline).Add(std::hash<std::string_view>{}(*command.text));
         }
         SDL_Rect box{0, 0, 0, 0};
@@ -475,14 +515,19 @@ std::uint64_t SdlRenderDevice::DrawFrame(const DrawList& frame, const Color& cle
     return filled;
 }
 
-void SdlRenderDevice::DrawOne(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces) {
-    if (command.kind == DrawCommand::Kind::Text) text_.Draw(command, planned.label, pieces, planned.shade);
-    else DrawSprite(command, planned, pieces);
+void SdlRenderDevice::DrawOne(const DrawCommand& command, const Planned& planned,
+                              std::span<const SDL_Rect> pieces) {
+    if (command.kind == DrawCommand::Kind::Text)
+        text_.Draw(command, planned.label, pieces, planned.shade);
+    else
+        DrawSprite(command, planned, pieces);
 }
 
-void SdlRenderDevice::CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece, int flip) {
+void SdlRenderDevice::CopyPiece(SDL_Texture* texture, const Planned& planned, const SDL_Rect& piece,
+                                int flip) {
     const SDL_Rect local{piece.x - planned.pixels.x, piece.y - planned.pixels.y, piece.w, piece.h};
-    const SDL_Rect src = Offset(local, {0, 0, planned.pixels.w, planned.pixels.h}, planned.flipX, planned.flipY);
+    const SDL_Rect src =
+        Offset(local, {0, 0, planned.pixels.w, planned.pixels.h}, planned.flipX, planned.flipY);
     SDL_RenderCopyEx(renderer_, texture, &src, &piece, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -492,8 +537,9 @@ void SdlRenderDevice::PushClip(const DrawCommand& command, float scale) {
 }
 
 void SdlRenderDevice::PushClipRect(const DrawCommand& command, float scale) {
-    const SDL_Rect box = DeviceRect(command.x - std::fabs(command.w) / 2, command.y - std::fabs(command.h) / 2,
-                                    std::fabs(command.w), std::fabs(command.h), scale);
+    const SDL_Rect box =
+        DeviceRect(command.x - std::fabs(command.w) / 2, command.y - std::fabs(command.h) / 2,
+                   std::fabs(command.w), std::fabs(command.h), scale);
     Clip clip{};
     clip.empty = clips_.back().empty || !SDL_IntersectRect(&clips_.back().rect, &box, &clip.rect);
     clips_.push_back(clip);

@@ -56,16 +56,16 @@ private:
     static constexpr std::size_t kNoQuad = static_cast<std::size_t>(-1);
     // Where one command of the frame lands, decided before any is drawn.
     struct Planned {
-        std::size_t quad = kNoQuad;   // in visible_; none: nothing to draw
-        bool exact = false;           // copied 1:1 onto `pixels`
-        bool whole = false;           // stretched or turned: drawn whole, not in pieces
+        std::size_t quad = kNoQuad;  // in visible_; none: nothing to draw
+        bool exact = false;          // copied 1:1 onto `pixels`
+        bool whole = false;          // stretched or turned: drawn whole, not in pieces
         bool flipX = false, flipY = false;
         SDL_FRect dst{};
         SDL_Rect pixels{};
-        SDL_Rect opaque{};            // device pixels that replace what is under them
-        float dims = 0;               // a full-screen black veil of this opacity, drawn as shade
-        float shade = 1;              // colour factor of the dims drawn after it
-        SDL_Rect clip{};              // what it is drawn within
+        SDL_Rect opaque{};  // device pixels that replace what is under them
+        float dims = 0;     // a full-screen black veil of this opacity, drawn as shade
+        float shade = 1;    // colour factor of the dims drawn after it
+        SDL_Rect clip{};    // what it is drawn within
         TextureCache::Found found;
         TextRenderer::Placement label;
     };

@@ -6,7 +6,8 @@ namespace engine {
 
 void StaticLayer::BeginFrame() {
     std::swap(seen_, seenBefore_);
-    std::sort(seenBefore_.begin(), seenBefore_.end(), [](const Seen& a, const Seen& b) { return a.first < b.first; });
+    std::sort(seenBefore_.begin(), seenBefore_.end(),
+              [](const Seen& a, const Seen& b) { return a.first < b.first; });
     matched_.assign(seenBefore_.size(), 0);
     seen_.clear();
 }
@@ -31,7 +32,8 @@ void StaticLayer::AddGone(DirtyBoxes& boxes, const SDL_Rect& bounds) const {
 
 SDL_Texture* StaticLayer::Texture(int w, int h) {
     if (!texture_ || w != w_ || h != h_) {
-        texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        texture_.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         if (texture_) {
             SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);

@@ -34,8 +34,8 @@ public:
     void Forget() { held_ = false; }
     // Weighs a frame's cost in pixels with the layer (copied, and what changed drawn into it)
     // and without it (every quad drawn): true while, over the last few frames, the layer
-    // costs less (its copy is the cheapest fill there is). A slide or a shake never pays; a lone frame of change does not
-    // throw the layer away; it is taken up again a few steady frames after a slide.
+    // costs less (its copy is the cheapest fill there is). A slide or a shake never pays; a lone frame of
+    // change does not throw the layer away; it is taken up again a few steady frames after a slide.
     bool Pays(std::uint64_t withLayer, std::uint64_t without);
 
 private:

@@ -28,7 +28,11 @@ struct Line {
 std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i);
-    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    const int extra = lead < 0x80         ? 0
+                      : (lead >> 5) == 6  ? 1
+                      : (lead >> 4) == 14 ? 2
+                      : (lead >> 3) == 30 ? 3
+                                          : -1;
     if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
         ++i;
         return 0xfffd;
@@ -54,10 +58,12 @@ SurfacePtr RenderWhite(TTF_Font* font, const std::string& text) {
 // Copies `src` into `dst` at (dx, dy), tinted; where glyphs overlap the more opaque one wins,
 // which keeps straight alpha exact (blending onto a transparent surface would darken edges).
 void BlitMax(SDL_Surface& src, SDL_Surface& dst, int dx, int dy, const std::optional<Color>& tint) {
-    const float tr = tint ? tint->r : 1, tg = tint ? tint->g : 1, tb = tint ? tint->b : 1, ta = tint ? tint->a : 1;
+    const float tr = tint ? tint->r : 1, tg = tint ? tint->g : 1, tb = tint ? tint->b : 1,
+                ta = tint ? tint->a : 1;
     SDL_LockSurface(&src);
     for (int y = std::max(0, -dy); y < src.h && y + dy < dst.h; ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(src.pixels) + y * src.pitch);
+        const auto* in =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(src.pixels) + y * src.pitch);
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<char*>(dst.pixels) + (y + dy) * dst.pitch);
         for (int x = std::max(0, -dx); x < src.w && x + dx < dst.w; ++x) {
             const std::uint32_t p = in[x];
@@ -133,7 +139,8 @@ public:
             for (Run& run : line.runs) {
                 const int top = y + line.ascent - run.ascent;
                 BlitMax(*run.fill, *out.fill, out.pad + x0 + run.x, out.pad + top, run.tint);
-                if (run.outline && out.outline) BlitMax(*run.outline, *out.outline, x0 + run.x, top, std::nullopt);
+                if (run.outline && out.outline)
+                    BlitMax(*run.outline, *out.outline, x0 + run.x, top, std::nullopt);
             }
             y += line.skip;
         }
@@ -191,8 +198,9 @@ private:
 
 }  // namespace
 
-ComposedText TextLayout::Compose(const std::vector<TextSpan>& spans, float scale, int outline, TextAlign align,
-                                 std::optional<Color> baked, FontStack& fonts, std::uint64_t frame) {
+ComposedText TextLayout::Compose(const std::vector<TextSpan>& spans, float scale, int outline,
+                                 TextAlign align, std::optional<Color> baked, FontStack& fonts,
+                                 std::uint64_t frame) {
     Builder builder(fonts, scale, outline, frame);
     for (const TextSpan& span : spans) builder.Add(span, baked);
     return builder.Finish(align);

@@ -14,7 +14,9 @@ namespace {
 constexpr std::size_t kLabelBudget = 48u << 20;
 constexpr std::size_t kMaxLabels = 600;
 
-Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 std::uint32_t PackRgb(const Color& c) {
     return (std::uint32_t{Channel(c.r)} << 16) | (std::uint32_t{Channel(c.g)} << 8) | Channel(c.b);
@@ -30,7 +32,9 @@ TexturePtr Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     return texture;
 }
 
-Color Shaded(const Color& c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
+Color Shaded(const Color& c, float shade) {
+    return {c.r * shade, c.g * shade, c.b * shade, c.a};
+}
 
 void Tint(SDL_Texture* texture, const Color& rgb, float alpha) {
     SDL_SetTextureColorMod(texture, Channel(rgb.r), Channel(rgb.g), Channel(rgb.b));
@@ -78,7 +82,8 @@ int TextRenderer::OutlinePixels(const DrawCommand& command, float scale) {
 
 TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float scale, std::uint64_t frame) {
     Placement placed;
-    if (!command.text || command.text->empty() || command.fontSize <= 0 || command.color.a <= 0) return placed;
+    if (!command.text || command.text->empty() || command.fontSize <= 0 || command.color.a <= 0)
+        return placed;
     const int px = std::clamp(static_cast<int>(std::lround(command.fontSize * scale)), 1, 1024);
     std::optional<Color> baked;
     std::uint32_t bakedKey = 0;
@@ -95,7 +100,8 @@ TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float sc
     if (!label) {
         Label built = Build(command, scale, key.fit, baked, frame);
         const std::size_t bytes = static_cast<std::size_t>(built.blockW + 2 * built.pad) *
-                                  static_cast<std::size_t>(built.blockH + 2 * built.pad) * (built.outline ? 8 : 4);
+                                  static_cast<std::size_t>(built.blockH + 2 * built.pad) *
+                                  (built.outline ? 8 : 4);
         label =
             &labels_.Insert(Key{std::string(key.text), key.px, key.outline, key.flags, key.baked, key.fit},
                             std::move(built), bytes, frame);
@@ -104,9 +110,10 @@ TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float sc
 
     const float cx = command.x * scale, cy = command.y * scale;
     const float boxW = std::fabs(command.w) * scale;
-    const float left = command.align == TextAlign::Left     ? cx - boxW / 2
-                       : command.align == TextAlign::Center ? cx - static_cast<float>(label->blockW) / 2
-                                                            : cx + boxW / 2 - static_cast<float>(label->blockW);
+    const float left = command.align == TextAlign::Left ? cx - boxW / 2
+                       : command.align == TextAlign::Center
+                           ? cx - static_cast<float>(label->blockW) / 2
+                           : cx + boxW / 2 - static_cast<float>(label->blockW);
     const float top = cy - static_cast<float>(label->blockH) / 2;
     const auto pad = static_cast<float>(label->pad);
     placed.fill = label->fill.get();
@@ -117,8 +124,9 @@ TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float sc
     // Unturned text is laid out at its pixel size, so it is copied onto whole pixels unfiltered.
     placed.straight = command.rotation == 0;
     if (placed.straight) {
-        placed.pixels = {static_cast<int>(std::lround(placed.dst.x)), static_cast<int>(std::lround(placed.dst.y)),
-                         label->blockW + 2 * label->pad, label->blockH + 2 * label->pad};
+        placed.pixels = {static_cast<int>(std::lround(placed.dst.x)),
+                         static_cast<int>(std::lround(placed.dst.y)), label->blockW + 2 * label->pad,
+                         label->blockH + 2 * label->pad};
         placed.dst.x = static_cast<float>(placed.pixels.x);
         placed.dst.y = static_cast<float>(placed.pixels.y);
     }
@@ -133,7 +141,8 @@ void TextRenderer::Draw(const DrawCommand& command, const Placement& placed, std
     const auto copy = [&](SDL_Texture* texture) {
         SetTextureFilter(renderer_, texture, filter);
         if (!placed.straight) {
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &placed.dst, command.rotation, &placed.centre, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &placed.dst, command.rotation, &placed.centre,
+                              SDL_FLIP_NONE);
             return;
         }
         for (const SDL_Rect& piece : pieces) {

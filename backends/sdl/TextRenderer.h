@@ -25,16 +25,17 @@ public:
     struct Placement {
         SDL_Texture* fill = nullptr;
         SDL_Texture* outline = nullptr;
-        bool baked = false;      // colour tags baked into the fill
-        bool straight = false;   // unturned: copied 1:1 onto `pixels`
+        bool baked = false;     // colour tags baked into the fill
+        bool straight = false;  // unturned: copied 1:1 onto `pixels`
         SDL_FRect dst{};
         SDL_Rect pixels{};
-        SDL_FPoint centre{};     // of the turn, from dst's corner
+        SDL_FPoint centre{};  // of the turn, from dst's corner
     };
     Placement Place(const DrawCommand& command, float scale, std::uint64_t frame);
     // Draws a placed label: the given pieces of `pixels` when straight, else the whole turned
     // quad; its colours times `shade`.
-    void Draw(const DrawCommand& command, const Placement& placed, std::span<const SDL_Rect> pieces, float shade);
+    void Draw(const DrawCommand& command, const Placement& placed, std::span<const SDL_Rect> pieces,
+              float shade);
     // Frees labels and fonts past the budget that were not drawn in `frame`.
     void Trim(std::uint64_t frame);
     std::size_t CachedLabels() const { return labels_.Size(); }
@@ -71,7 +72,8 @@ private:
         std::size_t operator()(const KeyView& k) const {
             return SizeHash(std::uint64_t{std::hash<std::string_view>{}(k.text)} ^
                             (static_cast<std::uint64_t>(k.px) * 2654435761u) ^
-                            (static_cast<std::uint64_t>(k.outline) << 20) ^ (static_cast<std::uint64_t>(k.flags) << 28) ^
+                            (static_cast<std::uint64_t>(k.outline) << 20) ^
+                            (static_cast<std::uint64_t>(k.flags) << 28) ^
                             (static_cast<std::uint64_t>(k.baked) * 40503u) ^
                             (static_cast<std::uint64_t>(k.fit.boxW) << 36) ^
                             (static_cast<std::uint64_t>(k.fit.boxH) << 48) ^

@@ -39,7 +39,8 @@ TexturePtr CheckerTexture(SDL_Renderer* renderer) {
     SurfacePtr surface = MakeArgbSurface(kSide, kSide);
     if (!surface) return nullptr;
     for (int y = 0; y < kSide; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(surface->pixels) + y * surface->pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<char*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < kSide; ++x) row[x] = ((x / kCell + y / kCell) % 2) ? 0xff000000u : 0xffff00ffu;
     }
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
@@ -47,9 +48,13 @@ TexturePtr CheckerTexture(SDL_Renderer* renderer) {
     return texture;
 }
 
-AlphaBounds Solid(int side) { return {{0, 0, side, side}, {0, 0, side, side}}; }
+AlphaBounds Solid(int side) {
+    return {{0, 0, side, side}, {0, 0, side, side}};
+}
 
-std::size_t Bytes(const SDL_Surface& surface) { return static_cast<std::size_t>(surface.w) * surface.h * 4; }
+std::size_t Bytes(const SDL_Surface& surface) {
+    return static_cast<std::size_t>(surface.w) * surface.h * 4;
+}
 
 }  // namespace
 
@@ -122,7 +127,9 @@ const TextureCache::Info& TextureCache::InfoFor(AssetId id) {
     return stored;
 }
 
-int TextureCache::Pixels(float size) { return std::max(1, static_cast<int>(std::lround(std::fabs(size)))); }
+int TextureCache::Pixels(float size) {
+    return std::max(1, static_cast<int>(std::lround(std::fabs(size))));
+}
 
 void TextureCache::Made::Add(const Key& key) {
     auto last = std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count), key);
@@ -191,7 +198,8 @@ TextureCache::Found TextureCache::FindNear(const Key& key, std::uint64_t frame, 
 }
 
 int TextureCache::FramesWanted(const Key& key) const {
-    auto it = std::find_if(wantedBefore_.begin(), wantedBefore_.end(), [&](const auto& w) { return w.first == key; });
+    auto it = std::find_if(wantedBefore_.begin(), wantedBefore_.end(),
+                           [&](const auto& w) { return w.first == key; });
     return it == wantedBefore_.end() ? 1 : it->second + 1;
 }
 
@@ -303,10 +311,11 @@ void TextureCache::Rasterise() {
             job.surface = DecodeBase(job.key, job.info);
         }
     };
-    const unsigned helpers =
-        ThreadsAllowed() ? std::min({std::max(std::thread::hardware_concurrency(), 1u), kMaxRasterThreads,
-                                     static_cast<unsigned>(jobs_.size())}) - 1
-                         : 0;
+    const unsigned helpers = ThreadsAllowed()
+                                 ? std::min({std::max(std::thread::hardware_concurrency(), 1u),
+                                             kMaxRasterThreads, static_cast<unsigned>(jobs_.size())}) -
+                                       1
+                                 : 0;
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (unsigned t = 0; t < helpers; ++t) {
@@ -321,7 +330,8 @@ void TextureCache::Rasterise() {
 }
 
 void TextureCache::Trim(std::uint64_t frame, int screenW, int screenH) {
-    const std::size_t screen = static_cast<std::size_t>(std::max(screenW, 0)) * static_cast<std::size_t>(std::max(screenH, 0)) * 4;
+    const std::size_t screen =
+        static_cast<std::size_t>(std::max(screenW, 0)) * static_cast<std::size_t>(std::max(screenH, 0)) * 4;
     textures_.SetMaxBytes(std::max(kTextureBudget, kScreensKept * screen));
     textures_.Trim(frame);
     dissolveSources_.Trim(frame);

@@ -73,7 +73,8 @@ private:
         std::size_t operator()(const Key& k) const {
             return SizeHash((std::uint64_t{k.id} * 1000003u) ^ (static_cast<std::uint64_t>(k.w) * 131u) ^
                             (static_cast<std::uint64_t>(k.h) * 8191u) ^ static_cast<std::uint64_t>(k.step) ^
-                            (static_cast<std::uint64_t>(k.cornerW) << 24) ^ (static_cast<std::uint64_t>(k.cornerH) << 40));
+                            (static_cast<std::uint64_t>(k.cornerW) << 24) ^
+                            (static_cast<std::uint64_t>(k.cornerH) << 40));
         }
     };
     // The rasters last made of one SVG, most recent first, to draw a size not made yet.

@@ -10,9 +10,13 @@ constexpr std::size_t kMaxPieces = 12;
 // The largest covers are the ones worth testing against.
 constexpr std::size_t kMaxCovers = 24;
 
-bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+bool Empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
 
-std::uint64_t Area(const SDL_Rect& r) { return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h); }
+std::uint64_t Area(const SDL_Rect& r) {
+    return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
+}
 
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
@@ -47,7 +51,8 @@ bool VisiblePieces::Subtract(std::span<const SDL_Rect> from, const SDL_Rect& cov
             scratch_.push_back({r.x, overlap.y + overlap.h, r.w, r.y + r.h - overlap.y - overlap.h});
         if (overlap.x > r.x) scratch_.push_back({r.x, overlap.y, overlap.x - r.x, overlap.h});
         if (overlap.x + overlap.w < r.x + r.w)
-            scratch_.push_back({overlap.x + overlap.w, overlap.y, r.x + r.w - overlap.x - overlap.w, overlap.h});
+            scratch_.push_back(
+                {overlap.x + overlap.w, overlap.y, r.x + r.w - overlap.x - overlap.w, overlap.h});
     }
     return scratch_.size() <= kMaxPieces;
 }
@@ -70,15 +75,17 @@ void VisiblePieces::Solve() {
         if (covers_.size() < kMaxCovers) {
             covers_.push_back(q.opaque);
         } else {
-            auto smallest = std::min_element(covers_.begin(), covers_.end(),
-                                             [](const SDL_Rect& a, const SDL_Rect& b) { return Area(a) < Area(b); });
+            auto smallest =
+                std::min_element(covers_.begin(), covers_.end(),
+                                 [](const SDL_Rect& a, const SDL_Rect& b) { return Area(a) < Area(b); });
             if (Area(*smallest) < Area(q.opaque)) *smallest = q.opaque;
         }
     }
 }
 
 bool VisiblePieces::Covered(const SDL_Rect& area) const {
-    return std::any_of(covers_.begin(), covers_.end(), [&](const SDL_Rect& cover) { return Contains(cover, area); });
+    return std::any_of(covers_.begin(), covers_.end(),
+                       [&](const SDL_Rect& cover) { return Contains(cover, area); });
 }
 
 std::span<const SDL_Rect> VisiblePieces::Pieces(std::size_t index) const {

@@ -27,7 +27,9 @@ inline bool StartsWithWord(const char* at, const char* last, const char* word) {
     return true;
 }
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The end of the longest general-format number at FIRST (an optional minus, digits with an
 // optional point, an optional exponent; or inf, infinity, nan, nan(...)); null when none.
@@ -63,8 +65,10 @@ inline const char* NumberEnd(const char* first, const char* last) {
 
 template <class T>
 T Parse(const char* text, char** stop) {
-    if constexpr (std::is_same_v<T, float>) return std::strtof(text, stop);
-    else return std::strtod(text, stop);
+    if constexpr (std::is_same_v<T, float>)
+        return std::strtof(text, stop);
+    else
+        return std::strtod(text, stop);
 }
 
 }  // namespace detail

@@ -13,7 +13,9 @@ void WebBackend::FilesSaved() {
     EM_ASM(Module.saveToBrowser(););
 }
 
-void WebBackend::Vibrate() { emscripten_vibrate(kVibrateMs); }
+void WebBackend::Vibrate() {
+    emscripten_vibrate(kVibrateMs);
+}
 
 void WebBackend::WarningHaptic() {
     int pattern[] = {120, 100, 120};

@@ -239,7 +239,9 @@ bool Animator::Sample(const AnimationClip& clip, std::uint32_t entry) {
                 t.localPosition = {v[0], v[1], v[2]};
                 break;
             }
-            case Property::Rotation: t.localRotation = LinearValue(track.keys, time_)[0]; break;
+            case Property::Rotation:
+                t.localRotation = LinearValue(track.keys, time_)[0];
+                break;
             case Property::Scale: {
                 const auto v = LinearValue(track.keys, time_);
                 t.localScale = {v[0], v[1], v[2]};

@@ -4,8 +4,12 @@
 
 namespace engine {
 
-AudioConfiguration AudioSettings::GetConfiguration() { return Engine::Current().backend.Audio().GetConfiguration(); }
+AudioConfiguration AudioSettings::GetConfiguration() {
+    return Engine::Current().backend.Audio().GetConfiguration();
+}
 
-bool AudioSettings::Reset(const AudioConfiguration& config) { return Engine::Current().backend.Audio().Reset(config); }
+bool AudioSettings::Reset(const AudioConfiguration& config) {
+    return Engine::Current().backend.Audio().Reset(config);
+}
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 // Six decimals are all a float carries; the trace stays readable.
-double Rounded(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; }
+double Rounded(float v) {
+    return std::round(static_cast<double>(v) * 1e6) / 1e6;
+}
 }  // namespace
 
 AudioSource::AudioSource(const AudioSource& other)
@@ -22,7 +24,9 @@ AudioSource::AudioSource(const AudioSource& other)
       pitch_(other.pitch_),
       loop_(other.loop_) {}
 
-AudioSource::~AudioSource() { ReleaseVoice(); }
+AudioSource::~AudioSource() {
+    ReleaseVoice();
+}
 
 VoiceId AudioSource::Voice() {
     if (voice_ == 0) {
@@ -74,12 +78,16 @@ void AudioSource::Stop() {
         trace.Emit("sound_stop", {{"name", gameObject().name()}});
 }
 
-bool AudioSource::isPlaying() const { return voice_ != 0 && device_->IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ != 0 && device_->IsPlaying(voice_);
+}
 
 void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDestroy() { ReleaseVoice(); }
+void AudioSource::OnDestroy() {
+    ReleaseVoice();
+}
 
 }  // namespace engine

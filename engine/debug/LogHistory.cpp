@@ -2,7 +2,9 @@
 
 namespace engine {
 
-LogHistory::~LogHistory() { StopListening(); }
+LogHistory::~LogHistory() {
+    StopListening();
+}
 
 void LogHistory::Listen() {
     if (sink_ != 0) return;

@@ -5,9 +5,15 @@
 
 namespace engine {
 
-Engine& Component::engine() const { return owner_->world().engine(); }
-Transform& Component::transform() const { return owner_->transform(); }
-ObjectId Component::objectId() const { return owner_->id(); }
+Engine& Component::engine() const {
+    return owner_->world().engine();
+}
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+ObjectId Component::objectId() const {
+    return owner_->id();
+}
 
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
@@ -31,9 +37,13 @@ void Component::StartRoutine(Routine routine, std::string_view name) {
     engine().routines.Start(*this, std::move(routine), name);
 }
 
-void Component::StopRoutine(std::string_view name) { engine().routines.Stop(*this, name); }
+void Component::StopRoutine(std::string_view name) {
+    engine().routines.Stop(*this, name);
+}
 
-void Component::StopAllRoutines() { engine().routines.StopOwner(*this); }
+void Component::StopAllRoutines() {
+    engine().routines.StopOwner(*this);
+}
 
 bool Component::IsRoutineRunning(std::string_view name) const {
     return engine().routines.IsRunning(*this, name);

@@ -80,8 +80,9 @@ GameObject& World::Instantiate(const GameObject& original, Vec3 position, float 
 }
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
-    return Instantiate(original, parent ? parent->TransformPoint(original.transform_.localPosition)
-                                        : original.transform_.localPosition,
+    return Instantiate(original,
+                       parent ? parent->TransformPoint(original.transform_.localPosition)
+                              : original.transform_.localPosition,
                        original.transform_.localRotation, parent);
 }
 
@@ -127,7 +128,9 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+    ++batchDepth_;
+}
 
 void World::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;

@@ -30,7 +30,8 @@ public:
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Copies a template's whole hierarchy and components; the template is untouched.
     // The copy is active; creation callbacks run once the whole copy exists.
-    GameObject& Instantiate(const GameObject& original, Vec3 position, float rotation, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, float rotation,
+                            Transform* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
     // Removes an object and its children now; frees them at the end of the frame.
     void Destroy(GameObject& object);

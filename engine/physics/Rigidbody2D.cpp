@@ -19,9 +19,12 @@ constexpr float kMinMass = 1e-4f;
 
 b2BodyType ToBox2d(Rigidbody2D::BodyType type) {
     switch (type) {
-        case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
-        case Rigidbody2D::BodyType::Static: return b2_staticBody;
-        case Rigidbody2D::BodyType::Dynamic: break;
+        case Rigidbody2D::BodyType::Kinematic:
+            return b2_kinematicBody;
+        case Rigidbody2D::BodyType::Static:
+            return b2_staticBody;
+        case Rigidbody2D::BodyType::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }

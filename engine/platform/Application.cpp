@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-Engine& E() { return Engine::Current(); }
+Engine& E() {
+    return Engine::Current();
+}
 
 // The region part of a locale code: the first two-letter upper-case subtag after the language.
 std::string RegionOf(std::string_view locale) {
@@ -43,9 +45,13 @@ bool IsOpenable(std::string_view url) {
 
 }  // namespace
 
-PlatformKind Application::platform() { return E().settings.platform; }
+PlatformKind Application::platform() {
+    return E().settings.platform;
+}
 
-std::string Application::version() { return kAppVersion; }
+std::string Application::version() {
+    return kAppVersion;
+}
 
 std::string Application::systemLanguage() {
     Engine& e = E();
@@ -68,18 +74,25 @@ std::string Application::region() {
 void Application::OpenURL(std::string_view url) {
     Engine& e = E();
     if (!IsOpenable(url)) {
-        Log::Warning("Not opening \"{}\": only https:// addresses without spaces or control characters"
-                     " are opened",
-                     url);
+        Log::Warning(
+            "Not opening \"{}\": only https:// addresses without spaces or control characters"
+            " are opened",
+            url);
         return;
     }
     if (e.trace.IsActive()) e.trace.Emit("url", {{"url", url}});
     e.backend.OpenURL(url);
 }
 
-int Screen::width() { return static_cast<int>(E().backend.WindowSize().x); }
-int Screen::height() { return static_cast<int>(E().backend.WindowSize().y); }
-float Screen::dpi() { return E().backend.ScreenDpi(); }
+int Screen::width() {
+    return static_cast<int>(E().backend.WindowSize().x);
+}
+int Screen::height() {
+    return static_cast<int>(E().backend.WindowSize().y);
+}
+float Screen::dpi() {
+    return E().backend.ScreenDpi();
+}
 
 void Haptics::Vibrate() {
     Engine& e = E();

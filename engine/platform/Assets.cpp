@@ -34,7 +34,9 @@ std::string Assets::Path(AssetId id) {
     return id < r.paths.size() ? r.paths[id] : std::string{};
 }
 
-std::filesystem::path Assets::FullPath(AssetId id) { return Root() / Path(id); }
+std::filesystem::path Assets::FullPath(AssetId id) {
+    return Root() / Path(id);
+}
 
 void Assets::SetRoot(std::filesystem::path root) {
     Registry& r = R();

@@ -59,10 +59,14 @@ std::size_t Utf8Length(std::string_view text) {
     const unsigned char lead = byte(0);
     std::size_t length = 0;
     unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else return 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
     if (lead == 0xE0) low = 0xA0;
     if (lead == 0xED) high = 0x9F;
     if (lead == 0xF0) low = 0x90;
@@ -126,7 +130,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     try {
-        if (state.console->should_log(ToSpdlog(level))) state.console->log(ToSpdlog(level), "{}", ConsoleSafe(text));
+        if (state.console->should_log(ToSpdlog(level)))
+            state.console->log(ToSpdlog(level), "{}", ConsoleSafe(text));
     } catch (...) {
         // stderr is best effort.
     }

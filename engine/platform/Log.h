@@ -34,18 +34,15 @@ public:
 
     // fmt formatting, checked at compile time; chosen only when there are arguments.
     template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Debug(fmt::format_string<A...> f, A&&... a) {
+    requires(sizeof...(A) > 0) static void Debug(fmt::format_string<A...> f, A&&... a) {
         Format(LogLevel::Debug, f, std::forward<A>(a)...);
     }
     template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Warning(fmt::format_string<A...> f, A&&... a) {
+    requires(sizeof...(A) > 0) static void Warning(fmt::format_string<A...> f, A&&... a) {
         Format(LogLevel::Warning, f, std::forward<A>(a)...);
     }
     template <class... A>
-        requires(sizeof...(A) > 0)
-    static void Error(fmt::format_string<A...> f, A&&... a) {
+    requires(sizeof...(A) > 0) static void Error(fmt::format_string<A...> f, A&&... a) {
         Format(LogLevel::Error, f, std::forward<A>(a)...);
     }
 

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/platform/TextExcerpt.h"
 #include "engine/platform/JsonMembers.h"
 #include "engine/platform/OutsideFile.h"
+#include "engine/platform/TextExcerpt.h"
 
 namespace engine {
 namespace fs = std::filesystem;

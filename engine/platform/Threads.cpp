@@ -7,8 +7,12 @@ namespace {
 std::atomic<bool> allowed{true};
 }  // namespace
 
-bool ThreadsAllowed() { return allowed.load(std::memory_order_relaxed); }
+bool ThreadsAllowed() {
+    return allowed.load(std::memory_order_relaxed);
+}
 
-void AllowThreads(bool on) { allowed.store(on, std::memory_order_relaxed); }
+void AllowThreads(bool on) {
+    allowed.store(on, std::memory_order_relaxed);
+}
 
 }  // namespace engine

@@ -6,8 +6,12 @@
 
 namespace engine {
 
-void ClipArea::Enroll(const Component& self) { self.engine().render().Register(*this, self.objectId()); }
+void ClipArea::Enroll(const Component& self) {
+    self.engine().render().Register(*this, self.objectId());
+}
 
-void ClipArea::Withdraw(const Component& self) { self.engine().render().Unregister(*this); }
+void ClipArea::Withdraw(const Component& self) {
+    self.engine().render().Unregister(*this);
+}
 
 }  // namespace engine

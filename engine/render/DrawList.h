@@ -31,7 +31,7 @@ struct DrawCommand {
     Vec2 slice{0, 0};
     // Text only: the label's string lives until the frame is presented.
     const std::string* text = nullptr;
-    float fontSize = 0;   // pixels
+    float fontSize = 0;  // pixels
     // Above 0: text too large for its w x h box is drawn smaller, down to this many pixels, and
     // what still does not fit is cut short with an ellipsis. At 0 text may overflow its box.
     float minFontSize = 0;

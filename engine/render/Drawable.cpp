@@ -6,8 +6,12 @@
 
 namespace engine {
 
-void Drawable::Enroll(const Component& self) { self.engine().render().Register(*this, self.objectId()); }
+void Drawable::Enroll(const Component& self) {
+    self.engine().render().Register(*this, self.objectId());
+}
 
-void Drawable::Withdraw(const Component& self) { self.engine().render().Unregister(*this); }
+void Drawable::Withdraw(const Component& self) {
+    self.engine().render().Unregister(*this);
+}
 
 }  // namespace engine

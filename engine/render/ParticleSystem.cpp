@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/object/Transform.h"
 #include "engine/render/DrawContext.h"
-#include "engine/Engine.h"
 #include "engine/time/Time.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "engine/time/Time.h"
 #include "engine/platform/Log.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -24,7 +24,9 @@ struct FramePool {
 };
 thread_local FramePool framePool;
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kClassBytes - 1) / kClassBytes - 1;
+}
 
 void Mark(Routine::promise_type& p, Routine::Wait wait) {
     p.wait = wait;

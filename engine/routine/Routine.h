@@ -63,8 +63,9 @@ public:
         Suspend await_transform(std::shared_ptr<AsyncOperation> op);
         template <class T>
         Suspend await_transform(T&&) {
-            static_assert(sizeof(T) == 0,
-                          "a Routine can await only WaitSeconds, NextFrame, Routine, TweenHandle or an AsyncOperation");
+            static_assert(
+                sizeof(T) == 0,
+                "a Routine can await only WaitSeconds, NextFrame, Routine, TweenHandle or an AsyncOperation");
             return {};
         }
     };

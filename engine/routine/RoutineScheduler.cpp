@@ -21,7 +21,9 @@ Routine::Handle Leaf(Routine::Handle h, Routine::Handle* parent) {
 }
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Start(Component& owner, Routine routine, std::string_view name) {
     if (!routine) return;
@@ -52,13 +54,19 @@ void RoutineScheduler::Start(Component& owner, Routine routine, std::string_view
 bool RoutineScheduler::Ready(const Routine::promise_type& p) const {
     const Time& t = clock_;
     switch (p.wait) {
-        case Routine::Wait::None: return true;
+        case Routine::Wait::None:
+            return true;
         // A tiny tolerance so that waits of whole frames do not slip a frame on rounding.
-        case Routine::Wait::Seconds: return t.frame > p.setInFrame && t.scaledTotal >= p.until - 1e-6;
-        case Routine::Wait::Frame: return t.frame > p.setInFrame;
-        case Routine::Wait::Tween: return !p.tween.IsActive() || p.tween.IsComplete();
-        case Routine::Wait::Async: return !p.async || p.async->isDone();
-        case Routine::Wait::Child: return false;
+        case Routine::Wait::Seconds:
+            return t.frame > p.setInFrame && t.scaledTotal >= p.until - 1e-6;
+        case Routine::Wait::Frame:
+            return t.frame > p.setInFrame;
+        case Routine::Wait::Tween:
+            return !p.tween.IsActive() || p.tween.IsComplete();
+        case Routine::Wait::Async:
+            return !p.async || p.async->isDone();
+        case Routine::Wait::Child:
+            return false;
     }
     return false;
 }
@@ -119,9 +127,8 @@ void RoutineScheduler::StopObject(ObjectId object) {
 }
 
 bool RoutineScheduler::IsRunning(const Component& owner, std::string_view name) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return e->owner == &owner && !e->stopped && e->name == name;
-    });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const auto& e) { return e->owner == &owner && !e->stopped && e->name == name; });
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -166,8 +173,8 @@ void RoutineScheduler::Clear() {
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [](const auto& e) { return !e->stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 }  // namespace engine

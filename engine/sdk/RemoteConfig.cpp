@@ -1,7 +1,6 @@
 #include "engine/sdk/RemoteConfig.h"
 
 #include "engine/platform/OutsideFile.h"
-
 #include "engine/sdk/Services.h"
 
 namespace engine::sdk {

@@ -7,26 +7,43 @@
 namespace engine {
 
 namespace {
-Time& Now() { return Engine::Current().time; }
+Time& Now() {
+    return Engine::Current().time;
+}
 // A debugger stop or a stalled window must not turn into one enormous step.
 constexpr double kMaxFrameDelta = 0.1;
 constexpr double kNominalFrame = 1.0 / 60.0;
 }  // namespace
 
-float Time::timeScale() { return Now().scale; }
+float Time::timeScale() {
+    return Now().scale;
+}
 void Time::SetTimeScale(float scale) {
     Time& t = Now();
     if (scale < 0) scale = 0;
     if (t.scale == scale) return;
     t.scale = scale;
-    if (Trace& trace = Engine::Current().trace; trace.IsActive()) trace.Emit("time_scale", {{"value", scale}});
+    if (Trace& trace = Engine::Current().trace; trace.IsActive())
+        trace.Emit("time_scale", {{"value", scale}});
 }
-float Time::deltaTime() { return Now().delta; }
-float Time::unscaledDeltaTime() { return Now().unscaledDelta; }
-double Time::time() { return Now().scaledTotal; }
-double Time::unscaledTime() { return Now().unscaledTotal; }
-double Time::realtimeSinceStartup() { return Now().realNow; }
-std::uint64_t Time::frameCount() { return Now().frame; }
+float Time::deltaTime() {
+    return Now().delta;
+}
+float Time::unscaledDeltaTime() {
+    return Now().unscaledDelta;
+}
+double Time::time() {
+    return Now().scaledTotal;
+}
+double Time::unscaledTime() {
+    return Now().unscaledTotal;
+}
+double Time::realtimeSinceStartup() {
+    return Now().realNow;
+}
+std::uint64_t Time::frameCount() {
+    return Now().frame;
+}
 
 void Time::BeginFrame(double now) {
     // The first frame counts as one nominal frame, so N frames always cover N/60 s headless.

@@ -10,8 +10,12 @@ void TweenAnimation::Create() {
     if (tween_.IsActive()) return;
     Transform& t = transform();
     switch (type) {
-        case Type::LocalMove: tween_ = Tweens::LocalMove(t, endValue, duration); break;
-        case Type::Scale: tween_ = Tweens::Scale(t, endValue, duration); break;
+        case Type::LocalMove:
+            tween_ = Tweens::LocalMove(t, endValue, duration);
+            break;
+        case Type::Scale:
+            tween_ = Tweens::Scale(t, endValue, duration);
+            break;
         case Type::ShakePosition: {
             ShakeOptions options = shake;
             options.duration = duration;
@@ -33,7 +37,9 @@ void TweenAnimation::Create() {
     if (!autoPlay) tween_.Pause();
 }
 
-void TweenAnimation::Start() { Create(); }
+void TweenAnimation::Start() {
+    Create();
+}
 
 void TweenAnimation::Restart() {
     Create();
@@ -45,6 +51,8 @@ void TweenAnimation::TogglePause() {
     tween_.TogglePause();
 }
 
-void TweenAnimation::OnDestroy() { tween_.Kill(); }
+void TweenAnimation::OnDestroy() {
+    tween_.Kill();
+}
 
 }  // namespace engine

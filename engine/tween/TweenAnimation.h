@@ -12,9 +12,9 @@ public:
     enum class Type { LocalMove, Scale, Colour, ShakePosition };
 
     Type type = Type::LocalMove;
-    Vec3 endValue;          // LocalMove, Scale
-    Color endColor;         // Colour (the Graphic on this object)
-    ShakeOptions shake;     // ShakePosition (shake.duration is the duration)
+    Vec3 endValue;       // LocalMove, Scale
+    Color endColor;      // Colour (the Graphic on this object)
+    ShakeOptions shake;  // ShakePosition (shake.duration is the duration)
     float duration = 1;
     float delay = 0;
     Ease ease = kDefaultEase;

@@ -15,9 +15,15 @@
 namespace engine {
 
 namespace {
-std::array<float, 4> Pack(Vec3 v) { return {v.x, v.y, v.z, 0}; }
-std::array<float, 4> Pack(Color c) { return {c.r, c.g, c.b, c.a}; }
-Vec3 AsVec3(const std::array<float, 4>& a) { return {a[0], a[1], a[2]}; }
+std::array<float, 4> Pack(Vec3 v) {
+    return {v.x, v.y, v.z, 0};
+}
+std::array<float, 4> Pack(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Vec3 AsVec3(const std::array<float, 4>& a) {
+    return {a[0], a[1], a[2]};
+}
 ObjectId ObjectOf(const Graphic& g) {
     const auto* c = dynamic_cast<const Component*>(&g);
     return c ? c->objectId() : ObjectId{};
@@ -95,8 +101,8 @@ TweenHandle TweenManager::ShakePosition(Transform& t, const ShakeOptions& o) {
     r.shakePoints = points;
     float angle = random_.Range(0.0f, 360.0f);
     for (int k = 0; k < points - 1; ++k) {
-        const float strength = o.fadeOut ? o.strength * (1.0f - static_cast<float>(k) / static_cast<float>(points))
-                                         : o.strength;
+        const float strength =
+            o.fadeOut ? o.strength * (1.0f - static_cast<float>(k) / static_cast<float>(points)) : o.strength;
         // Each shake turns roughly back on itself, give or take the randomness.
         angle += 180.0f + random_.Range(-o.randomness, o.randomness);
         const float rad = angle * 3.14159265f / 180.0f;
@@ -108,7 +114,9 @@ TweenHandle TweenManager::ShakePosition(Transform& t, const ShakeOptions& o) {
     return h;
 }
 
-TweenHandle TweenManager::NewSequence() { return Create(Kind::Sequence, {}, nullptr, nullptr, {}, 0); }
+TweenHandle TweenManager::NewSequence() {
+    return Create(Kind::Sequence, {}, nullptr, nullptr, {}, 0);
+}
 
 void TweenManager::Append(TweenHandle sequence, TweenHandle tween) {
     Record* s = Get(sequence);
@@ -148,16 +156,33 @@ double TweenManager::TotalLength(const Record& r) const {
 void TweenManager::Capture(Record& r) {
     auto* t = static_cast<Transform*>(r.subject);
     switch (r.kind) {
-        case Kind::LocalPosition: r.from = Pack(t->localPosition); break;
-        case Kind::LocalPositionY: r.from = {t->localPosition.y, 0, 0, 0}; break;
-        case Kind::Position: r.from = Pack(t->position()); break;
-        case Kind::Scale: r.from = Pack(t->localScale); break;
-        case Kind::Shake: r.from = Pack(t->localPosition); break;
-        case Kind::Colour: r.from = Pack(static_cast<Graphic*>(r.subject)->color); break;
-        case Kind::Volume: r.from = {static_cast<AudioSource*>(r.subject)->volume(), 0, 0, 0}; break;
-        case Kind::Pitch: r.from = {static_cast<AudioSource*>(r.subject)->pitch(), 0, 0, 0}; break;
+        case Kind::LocalPosition:
+            r.from = Pack(t->localPosition);
+            break;
+        case Kind::LocalPositionY:
+            r.from = {t->localPosition.y, 0, 0, 0};
+            break;
+        case Kind::Position:
+            r.from = Pack(t->position());
+            break;
+        case Kind::Scale:
+            r.from = Pack(t->localScale);
+            break;
+        case Kind::Shake:
+            r.from = Pack(t->localPosition);
+            break;
+        case Kind::Colour:
+            r.from = Pack(static_cast<Graphic*>(r.subject)->color);
+            break;
+        case Kind::Volume:
+            r.from = {static_cast<AudioSource*>(r.subject)->volume(), 0, 0, 0};
+            break;
+        case Kind::Pitch:
+            r.from = {static_cast<AudioSource*>(r.subject)->pitch(), 0, 0, 0};
+            break;
         case Kind::Float:
-        case Kind::Sequence: break;
+        case Kind::Sequence:
+            break;
     }
 }
 
@@ -165,13 +190,27 @@ void TweenManager::Apply(Record& r, float e) {
     std::array<float, 4> v;
     for (std::size_t i = 0; i < 4; ++i) v[i] = r.from[i] + (r.to[i] - r.from[i]) * e;
     switch (r.kind) {
-        case Kind::LocalPosition: static_cast<Transform*>(r.subject)->localPosition = AsVec3(v); break;
-        case Kind::LocalPositionY: static_cast<Transform*>(r.subject)->localPosition.y = v[0]; break;
-        case Kind::Position: static_cast<Transform*>(r.subject)->SetPosition(AsVec3(v)); break;
-        case Kind::Scale: static_cast<Transform*>(r.subject)->localScale = AsVec3(v); break;
-        case Kind::Colour: static_cast<Graphic*>(r.subject)->color = {v[0], v[1], v[2], v[3]}; break;
-        case Kind::Volume: static_cast<AudioSource*>(r.subject)->SetVolume(v[0]); break;
-        case Kind::Pitch: static_cast<AudioSource*>(r.subject)->SetPitch(v[0]); break;
+        case Kind::LocalPosition:
+            static_cast<Transform*>(r.subject)->localPosition = AsVec3(v);
+            break;
+        case Kind::LocalPositionY:
+            static_cast<Transform*>(r.subject)->localPosition.y = v[0];
+            break;
+        case Kind::Position:
+            static_cast<Transform*>(r.subject)->SetPosition(AsVec3(v));
+            break;
+        case Kind::Scale:
+            static_cast<Transform*>(r.subject)->localScale = AsVec3(v);
+            break;
+        case Kind::Colour:
+            static_cast<Graphic*>(r.subject)->color = {v[0], v[1], v[2], v[3]};
+            break;
+        case Kind::Volume:
+            static_cast<AudioSource*>(r.subject)->SetVolume(v[0]);
+            break;
+        case Kind::Pitch:
+            static_cast<AudioSource*>(r.subject)->SetPitch(v[0]);
+            break;
         case Kind::Float:
             if (r.setter) r.setter(v[0]);
             break;
@@ -185,7 +224,8 @@ void TweenManager::Apply(Record& r, float e) {
             static_cast<Transform*>(r.subject)->localPosition = AsVec3(r.from) + offset;
             break;
         }
-        case Kind::Sequence: break;
+        case Kind::Sequence:
+            break;
     }
 }
 
@@ -229,7 +269,8 @@ bool TweenManager::Goto(std::uint32_t index, double time, bool fire) {
             offset += childLength;
         }
     } else {
-        const float eased = r.kind == Kind::Shake ? static_cast<float>(p) : Evaluate(r.ease, static_cast<float>(p));
+        const float eased =
+            r.kind == Kind::Shake ? static_cast<float>(p) : Evaluate(r.ease, static_cast<float>(p));
         Apply(r, eased);
     }
     if (fire && records_[index].onUpdate) {
@@ -347,7 +388,9 @@ void TweenManager::KillAll() {
 
 // ---- TweenHandle ------------------------------------------------------------------------
 
-bool TweenHandle::IsActive() const { return manager_ && manager_->Get(*this); }
+bool TweenHandle::IsActive() const {
+    return manager_ && manager_->Get(*this);
+}
 bool TweenHandle::IsComplete() const {
     const auto* r = manager_ ? manager_->Get(*this) : nullptr;
     return r && r->complete;
@@ -357,25 +400,39 @@ bool TweenHandle::IsPlaying() const {
     return r && !r->paused && !r->complete;
 }
 
-#define WITH_RECORD(body)                                       \
+#define WITH_RECORD(body)                                      \
     if (auto* r = manager_ ? manager_->Get(*this) : nullptr) { \
-        body;                                                   \
-    }                                                           \
+        body;                                                  \
+    }                                                          \
     return *this
 
-TweenHandle& TweenHandle::SetEase(Ease ease) { WITH_RECORD(r->ease = ease); }
-TweenHandle& TweenHandle::SetDelay(float seconds) { WITH_RECORD(r->delay = std::max(0.0f, seconds)); }
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+    WITH_RECORD(r->ease = ease);
+}
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+    WITH_RECORD(r->delay = std::max(0.0f, seconds));
+}
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
     WITH_RECORD(r->loops = loops == 0 ? 1 : loops; r->loopType = type);
 }
-TweenHandle& TweenHandle::SetUpdate(UpdateMode mode) { WITH_RECORD(r->mode = mode); }
-TweenHandle& TweenHandle::SetAutoKill(bool autoKill) { WITH_RECORD(r->autoKill = autoKill); }
-TweenHandle& TweenHandle::SetTarget(const void* target) { WITH_RECORD(r->target = target); }
-TweenHandle& TweenHandle::SetLink(const GameObject& object) { WITH_RECORD(r->object = object.id()); }
+TweenHandle& TweenHandle::SetUpdate(UpdateMode mode) {
+    WITH_RECORD(r->mode = mode);
+}
+TweenHandle& TweenHandle::SetAutoKill(bool autoKill) {
+    WITH_RECORD(r->autoKill = autoKill);
+}
+TweenHandle& TweenHandle::SetTarget(const void* target) {
+    WITH_RECORD(r->target = target);
+}
+TweenHandle& TweenHandle::SetLink(const GameObject& object) {
+    WITH_RECORD(r->object = object.id());
+}
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
     WITH_RECORD(r->onComplete = std::move(callback));
 }
-TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) { WITH_RECORD(r->onUpdate = std::move(callback)); }
+TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
+    WITH_RECORD(r->onUpdate = std::move(callback));
+}
 #undef WITH_RECORD
 
 void TweenHandle::Kill(bool complete) {
@@ -428,30 +485,60 @@ void TweenHandle::MarkAwaited() const {
 
 namespace Tweens {
 namespace {
-TweenManager& Of(const Transform& t) { return t.gameObject().world().engine().tweens; }
-TweenManager& Of(const Component& c) { return c.engine().tweens; }
+TweenManager& Of(const Transform& t) {
+    return t.gameObject().world().engine().tweens;
+}
+TweenManager& Of(const Component& c) {
+    return c.engine().tweens;
+}
 // Every drawn graphic is a component; a bare one (tests) tweens in the current engine.
 TweenManager& Of(const Graphic& g) {
     const auto* c = dynamic_cast<const Component*>(&g);
     return c ? c->engine().tweens : Engine::Current().tweens;
 }
 }  // namespace
-TweenHandle LocalMove(Transform& t, Vec3 to, float d) { return Of(t).LocalMove(t, to, d); }
-TweenHandle LocalMoveY(Transform& t, float to, float d) { return Of(t).LocalMoveY(t, to, d); }
-TweenHandle Move(Transform& t, Vec3 to, float d) { return Of(t).Move(t, to, d); }
-TweenHandle Scale(Transform& t, Vec3 to, float d) { return Of(t).Scale(t, to, d); }
-TweenHandle Colour(Graphic& g, Color to, float d) { return Of(g).Colour(g, to, d); }
-TweenHandle Volume(AudioSource& s, float to, float d) { return Of(s).Volume(s, to, d); }
-TweenHandle Pitch(AudioSource& s, float to, float d) { return Of(s).Pitch(s, to, d); }
+TweenHandle LocalMove(Transform& t, Vec3 to, float d) {
+    return Of(t).LocalMove(t, to, d);
+}
+TweenHandle LocalMoveY(Transform& t, float to, float d) {
+    return Of(t).LocalMoveY(t, to, d);
+}
+TweenHandle Move(Transform& t, Vec3 to, float d) {
+    return Of(t).Move(t, to, d);
+}
+TweenHandle Scale(Transform& t, Vec3 to, float d) {
+    return Of(t).Scale(t, to, d);
+}
+TweenHandle Colour(Graphic& g, Color to, float d) {
+    return Of(g).Colour(g, to, d);
+}
+TweenHandle Volume(AudioSource& s, float to, float d) {
+    return Of(s).Volume(s, to, d);
+}
+TweenHandle Pitch(AudioSource& s, float to, float d) {
+    return Of(s).Pitch(s, to, d);
+}
 TweenHandle Float(const Component& owner, float from, float to, float d, std::function<void(float)> setter) {
     return Of(owner).Float(from, to, d, std::move(setter));
 }
-TweenHandle ShakePosition(Transform& t, const ShakeOptions& o) { return Of(t).ShakePosition(t, o); }
-TweenHandle NewSequence(const Component& owner) { return Of(owner).NewSequence(); }
-void Append(TweenHandle s, TweenHandle t) { s.AppendTo(t); }
-int Kill(Transform& target, bool complete) { return Of(target).Kill(&target, complete); }
-int Kill(Graphic& target, bool complete) { return Of(target).Kill(&target, complete); }
-int Kill(AudioSource& target, bool complete) { return Of(target).Kill(&target, complete); }
+TweenHandle ShakePosition(Transform& t, const ShakeOptions& o) {
+    return Of(t).ShakePosition(t, o);
+}
+TweenHandle NewSequence(const Component& owner) {
+    return Of(owner).NewSequence();
+}
+void Append(TweenHandle s, TweenHandle t) {
+    s.AppendTo(t);
+}
+int Kill(Transform& target, bool complete) {
+    return Of(target).Kill(&target, complete);
+}
+int Kill(Graphic& target, bool complete) {
+    return Of(target).Kill(&target, complete);
+}
+int Kill(AudioSource& target, bool complete) {
+    return Of(target).Kill(&target, complete);
+}
 }  // namespace Tweens
 
 }  // namespace engine

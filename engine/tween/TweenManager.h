@@ -64,7 +64,18 @@ public:
 
 private:
     friend class TweenHandle;
-    enum class Kind { LocalPosition, LocalPositionY, Position, Scale, Colour, Volume, Pitch, Float, Shake, Sequence };
+    enum class Kind {
+        LocalPosition,
+        LocalPositionY,
+        Position,
+        Scale,
+        Colour,
+        Volume,
+        Pitch,
+        Float,
+        Shake,
+        Sequence
+    };
     struct Record {
         std::uint32_t generation = 1;
         bool alive = false;
@@ -127,7 +138,8 @@ TweenHandle Scale(Transform& t, Vec3 to, float duration);
 TweenHandle Colour(Graphic& g, Color to, float duration);
 TweenHandle Volume(AudioSource& s, float to, float duration);
 TweenHandle Pitch(AudioSource& s, float to, float duration);
-TweenHandle Float(const Component& owner, float from, float to, float duration, std::function<void(float)> setter);
+TweenHandle Float(const Component& owner, float from, float to, float duration,
+                  std::function<void(float)> setter);
 TweenHandle ShakePosition(Transform& t, const ShakeOptions& options);
 TweenHandle NewSequence(const Component& owner);
 // Moves `tween` into `sequence` (both of one engine), after what it already holds.

@@ -95,9 +95,13 @@ void AudioAssets::PlayBGM() {
         audioBGM->Stop();
 }
 
-void AudioAssets::EnterGameScene() { MoveMood(kRunPitch, bgmVolMax); }
+void AudioAssets::EnterGameScene() {
+    MoveMood(kRunPitch, bgmVolMax);
+}
 
-void AudioAssets::ExitGameScene() { MoveMood(kMenuPitch, bgmVolMin); }
+void AudioAssets::ExitGameScene() {
+    MoveMood(kMenuPitch, bgmVolMin);
+}
 
 // The moods run on unscaled time so that pausing (time scale 0) still quietens the music.
 void AudioAssets::MoveMood(float pitch, float volume) {

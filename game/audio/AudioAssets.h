@@ -28,7 +28,8 @@ public:
 
     // The music source (traced as music) and one source per effect; all authored in the scene.
     engine::Ref<engine::AudioSource> audioBGM, sound_Drink, sound_GarbageSucc, sound_NoDrink,
-        sound_GarbageFail, sound_Gameover, sound_CupOnTheTable, sound_ChangeScene, sound_RunScore, sound_Button;
+        sound_GarbageFail, sound_Gameover, sound_CupOnTheTable, sound_ChangeScene, sound_RunScore,
+        sound_Button;
     // Music volume during a run, and in the menu.
     float bgmVolMax = 0, bgmVolMin = 0;
 

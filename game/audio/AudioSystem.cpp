@@ -1,7 +1,7 @@
 #include "game/audio/AudioSystem.h"
 
-#include "engine/EngineScoped.h"
 #include "engine/Engine.h"
+#include "engine/EngineScoped.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "game/audio/SoundBlock.h"
@@ -9,7 +9,9 @@
 AudioSystem* AudioSystem::get = nullptr;
 static const engine::EngineScoped scopedGet{AudioSystem::get};
 
-void AudioSystem::Awake() { get = this; }
+void AudioSystem::Awake() {
+    get = this;
+}
 
 void AudioSystem::OnDestroy() {
     if (get == this) get = nullptr;

@@ -9,7 +9,9 @@ void SoundBlock::Awake() {
     if (audioSource) defaultVolume = audioSource->volume();
 }
 
-void SoundBlock::Start() { UpdateVolume(); }
+void SoundBlock::Start() {
+    UpdateVolume();
+}
 
 void SoundBlock::UpdateVolume() {
     if (!AudioSystem::get || !audioSource) {

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/EngineScoped.h"
 #include "engine/Engine.h"
+#include "engine/EngineScoped.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
@@ -12,10 +12,14 @@ DebugSystem* DebugSystem::get = nullptr;
 static const engine::EngineScoped scopedGet{DebugSystem::get};
 
 namespace {
-std::string VectorText(engine::Vec3 v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+std::string VectorText(engine::Vec3 v) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+}
 }  // namespace
 
-void DebugSystem::Awake() { get = this; }
+void DebugSystem::Awake() {
+    get = this;
+}
 
 void DebugSystem::OnDestroy() {
     if (get == this) get = nullptr;
@@ -26,12 +30,22 @@ void DebugSystem::OnCopied(const engine::CopyMap& map) {
     fpsGraph = map.Map(fpsGraph);
 }
 
-void DebugSystem::DebugLog(std::string_view str) { engine::Log::Debug(str); }
+void DebugSystem::DebugLog(std::string_view str) {
+    engine::Log::Debug(str);
+}
 
-void DebugSystem::DebugThisLocalPosition() { engine::Log::Debug(VectorText(transform().localPosition)); }
+void DebugSystem::DebugThisLocalPosition() {
+    engine::Log::Debug(VectorText(transform().localPosition));
+}
 
-void DebugSystem::DebugThisPosition() { engine::Log::Debug(VectorText(transform().position())); }
+void DebugSystem::DebugThisPosition() {
+    engine::Log::Debug(VectorText(transform().position()));
+}
 
-void DebugSystem::DebugTimeScale() { engine::Log::Debug(fmt::format("{}", engine().time.scale)); }
+void DebugSystem::DebugTimeScale() {
+    engine::Log::Debug(fmt::format("{}", engine().time.scale));
+}
 
-void DebugSystem::SetTimeScale(float s) { engine::Time::SetTimeScale(s); }
+void DebugSystem::SetTimeScale(float s) {
+    engine::Time::SetTimeScale(s);
+}

@@ -14,9 +14,10 @@ void DissolveIn::OnEnable() {
     reveal_.Kill();
     dissolve->disslovaAmount = 1;
     const engine::Ref<SetDissloveValue> field(dissolve);
-    reveal_ = engine::Tweens::Float(*this, 1, 0, duration, [field](float v) {
-                  if (field) field->disslovaAmount = v;
-              })
+    reveal_ = engine::Tweens::Float(*this, 1, 0, duration,
+                                    [field](float v) {
+                                        if (field) field->disslovaAmount = v;
+                                    })
                   .SetDelay(delay)
                   .SetEase(engine::Ease::OutSine)
                   .SetLink(gameObject());

@@ -26,4 +26,6 @@ void Force2DBlock::OnAnimationEvent(std::string_view function, std::string_view)
     if (function == "TorqueEvent") TorqueEvent();
 }
 
-void Force2DBlock::OnCopied(const engine::CopyMap& map) { target = map.Map(target); }
+void Force2DBlock::OnCopied(const engine::CopyMap& map) {
+    target = map.Map(target);
+}

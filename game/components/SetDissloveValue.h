@@ -11,7 +11,8 @@ class SetDissloveValue : public engine::ComponentOf<SetDissloveValue> {
 public:
     SetDissloveValue() = default;
     // A copy finds its own object's material before its first frame.
-    SetDissloveValue(const SetDissloveValue& other) : ComponentOf(other), disslovaAmount(other.disslovaAmount) {}
+    SetDissloveValue(const SetDissloveValue& other)
+        : ComponentOf(other), disslovaAmount(other.disslovaAmount) {}
 
     // 0 shows the picture whole, 1 dissolves it away.
     float disslovaAmount = 0;

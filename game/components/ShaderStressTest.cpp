@@ -1,8 +1,8 @@
 #include "game/components/ShaderStressTest.h"
 
-#include <cassert>
-
 #include <fmt/format.h>
+
+#include <cassert>
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
@@ -27,4 +27,6 @@ void ShaderStressTest::Update() {
     engine::Log::Debug(fmt::format("{}", fps));
 }
 
-void ShaderStressTest::OnCopied(const engine::CopyMap& map) { cam = map.Map(cam); }
+void ShaderStressTest::OnCopied(const engine::CopyMap& map) {
+    cam = map.Map(cam);
+}

@@ -25,7 +25,9 @@ void Core::Awake() {
     }
 }
 
-void Core::Start() { StartRoutine(Init(), "Init"); }
+void Core::Start() {
+    StartRoutine(Init(), "Init");
+}
 
 engine::Routine Core::Init() {
     if (logoAnim) logoAnim->gameObject().SetActive(true);

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "engine/platform/TextExcerpt.h"
 #include "engine/platform/JsonMembers.h"
+#include "engine/platform/TextExcerpt.h"
 #include "game/core/SerializedData.h"
 
 namespace {

@@ -15,7 +15,9 @@
 SaveLoadSystem* SaveLoadSystem::get = nullptr;
 static const engine::EngineScoped scopedGet{SaveLoadSystem::get};
 
-void SaveLoadSystem::Awake() { get = this; }
+void SaveLoadSystem::Awake() {
+    get = this;
+}
 
 void SaveLoadSystem::OnDestroy() {
     if (get == this) get = nullptr;
@@ -69,8 +71,8 @@ std::string SaveLoadSystem::KeepUnreadable(const std::string& text) {
     engine::PreferenceStore& prefs = engine().prefs();
     if (prefs.GetString(kUnreadableKey) != kept) prefs.SetString(kUnreadableKey, kept);
     if (kept.size() < text.size())
-        return fmt::format(" The first {} bytes of the stored text ({} in all) are kept under \"{}\".", kept.size(),
-                           text.size(), kUnreadableKey);
+        return fmt::format(" The first {} bytes of the stored text ({} in all) are kept under \"{}\".",
+                           kept.size(), text.size(), kUnreadableKey);
     return fmt::format(" The stored text is kept under \"{}\".", kUnreadableKey);
 }
 

@@ -114,7 +114,9 @@ void DrinkCom::OnCompleteDoTween(DirectionEnum direction) {
     transform().localScale = engine::Vec3::One();
 }
 
-unsigned DrinkCom::PointerEvents() const { return engine::kPointerDown | engine::kPointerDrag | engine::kPointerUp; }
+unsigned DrinkCom::PointerEvents() const {
+    return engine::kPointerDown | engine::kPointerDrag | engine::kPointerUp;
+}
 
 bool DrinkCom::PointerWorld(engine::Vec3& world) const {
     const engine::Camera* camera = engine().render().mainCamera();
@@ -206,7 +208,8 @@ void DrinkCom::PlayDrinkPlusEvent(DrinkCom& dcTmp, DirectionEnum) {
 
 DrinkCom& DrinkCom::RulingDrink() {
     if (objType != ObjEnum::UnknownPackage) return *this;
-    const bool drawn = unRandom >= 0 && unRandom < static_cast<int>(ddTest.size()) && ddTest[static_cast<std::size_t>(unRandom)];
+    const bool drawn = unRandom >= 0 && unRandom < static_cast<int>(ddTest.size()) &&
+                       ddTest[static_cast<std::size_t>(unRandom)];
     assert(drawn && "a package's content is one of its scene drinks");
     return drawn ? *ddTest[static_cast<std::size_t>(unRandom)] : *this;
 }
@@ -251,7 +254,8 @@ void DrinkCom::OnAnimationEvent(std::string_view function, std::string_view argu
     if (!play && function != "OnCompleteDoTween") return;
     const std::optional<DirectionEnum> direction = DirectionNamed(argument);
     if (!direction) {
-        engine::Log::Warning("DrinkCom '{}': '{}' is not a direction for {}", gameObject().name(), argument, function);
+        engine::Log::Warning("DrinkCom '{}': '{}' is not a direction for {}", gameObject().name(), argument,
+                             function);
         return;
     }
     if (play)

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/EngineScoped.h"
 #include "engine/Engine.h"
+#include "engine/EngineScoped.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/Analytics.h"

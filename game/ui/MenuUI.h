@@ -6,8 +6,8 @@
 #include "engine/object/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
-#include "game/ui/MissingLinks.h"
 #include "game/ui/MenuUI_Unlock.h"
+#include "game/ui/MissingLinks.h"
 
 // The menu controller: shows the bank, steps through the three characters, shows which one
 // is selected and starts a run with it.

@@ -37,14 +37,18 @@ struct Spot {
     const char* name;
     const char* sprite;
     Vec2 size;
-    Vec2 waiting;      // where it stands, centre
-    float firstDelay;  // before its first serve
+    Vec2 waiting;       // where it stands, centre
+    float firstDelay;   // before its first serve
     float playSeconds;  // how long it waits to be flicked before it is served again
 };
-constexpr Spot kHard{"HardDrink", "sprites/boot/drink_hard.svg", {180, 198}, {-440, kShelfTop + 99}, 0.8f, 3.6f};
-constexpr Spot kSoft{"SoftDrink", "sprites/boot/drink_soft.svg", {136, 204}, {505, kTableTop + 102}, 1.4f, 4.1f};
-constexpr Spot kTower{"TowerDrink", "sprites/boot/drink_tower_0.svg", {132, 240}, {-505, kTableTop + 120}, 2.0f, 5.6f};
-constexpr Spot kPackage{"Package", "sprites/boot/package.svg", {180, 207}, {440, kShelfTop + 103}, 2.6f, 4.6f};
+constexpr Spot kHard{"HardDrink", "sprites/boot/drink_hard.svg", {180, 198}, {-440, kShelfTop + 99}, 0.8f,
+                     3.6f};
+constexpr Spot kSoft{"SoftDrink", "sprites/boot/drink_soft.svg", {136, 204}, {505, kTableTop + 102}, 1.4f,
+                     4.1f};
+constexpr Spot kTower{
+    "TowerDrink", "sprites/boot/drink_tower_0.svg", {132, 240}, {-505, kTableTop + 120}, 2.0f, 5.6f};
+constexpr Spot kPackage{"Package", "sprites/boot/package.svg", {180, 207}, {440, kShelfTop + 103}, 2.6f,
+                        4.6f};
 
 // A first wait, then: home, down to the waiting point, the collider back when it lands, and
 // a while to be flicked. The tower also starts its stages over.
@@ -68,8 +72,10 @@ std::shared_ptr<const engine::AnimatorController> ServeController(const Spot& sp
         .Build();
 }
 
-DrinkCom& MakeDrink(engine::World& world, engine::Transform& parent, const Spot& spot, Obj type, bool stages) {
-    engine::Image& image = kit::MakeImage(world, spot.name, parent, spot.sprite, spot.size, {spot.waiting.x, kHomeY, 0});
+DrinkCom& MakeDrink(engine::World& world, engine::Transform& parent, const Spot& spot, Obj type,
+                    bool stages) {
+    engine::Image& image =
+        kit::MakeImage(world, spot.name, parent, spot.sprite, spot.size, {spot.waiting.x, kHomeY, 0});
     engine::GameObject& go = image.gameObject();
     // Out of play until its first serve lands.
     auto& collider = go.AddComponent<engine::BoxCollider2D>();
@@ -117,7 +123,9 @@ std::shared_ptr<const engine::AnimatorController> PackageController() {
 constexpr Vec2 kPhysicsOrigin{1000, 0};
 constexpr float kUnits = 224;
 
-Vec3 ToWorld(Vec2 canvas) { return {kPhysicsOrigin.x + canvas.x / kUnits, kPhysicsOrigin.y + canvas.y / kUnits, 0}; }
+Vec3 ToWorld(Vec2 canvas) {
+    return {kPhysicsOrigin.x + canvas.x / kUnits, kPhysicsOrigin.y + canvas.y / kUnits, 0};
+}
 
 void MakeStatic(engine::World& world, const char* name, Vec2 canvasCentre, Vec2 canvasSize) {
     engine::GameObject& go = kit::MakeObject(world, name, nullptr, ToWorld(canvasCentre));
@@ -137,12 +145,15 @@ constexpr std::array kBottles{
     Bottle{"BottleAmber", "sprites/boot/bottle_amber.svg", {300, kShelfTop + 91}, {-0.9f, 2.2f}, 0.9f},
 };
 
-void MakeBottle(engine::World& world, engine::Transform& parent, engine::GameObject& opening, const Bottle& b) {
-    engine::GameObject& body = kit::MakeObject(world, std::string(b.name) + "Body", nullptr, ToWorld(b.standing));
+void MakeBottle(engine::World& world, engine::Transform& parent, engine::GameObject& opening,
+                const Bottle& b) {
+    engine::GameObject& body =
+        kit::MakeObject(world, std::string(b.name) + "Body", nullptr, ToWorld(b.standing));
     body.AddComponent<engine::BoxCollider2D>().size = {kBottleSize.x / kUnits, kBottleSize.y / kUnits};
     auto& rigid = body.AddComponent<engine::Rigidbody2D>();
     rigid.mass = 0.4f;
-    engine::Image& picture = kit::MakeImage(world, b.name, parent, b.sprite, kBottleSize, {b.standing.x, b.standing.y, 0});
+    engine::Image& picture =
+        kit::MakeImage(world, b.name, parent, b.sprite, kBottleSize, {b.standing.x, b.standing.y, 0});
     auto& follower = picture.gameObject().AddComponent<BodyFollower>();
     follower.body = rigid;
     follower.origin = kPhysicsOrigin;
@@ -157,10 +168,12 @@ void MakeBottle(engine::World& world, engine::Transform& parent, engine::GameObj
 
 void MakePlayground(engine::World& world, engine::GameObject& opening) {
     engine::Transform& root = opening.transform();
-    auto& camera = kit::MakeObject(world, "PlaygroundCamera", &root, {0, 0, -10}).AddComponent<engine::Camera>();
+    auto& camera =
+        kit::MakeObject(world, "PlaygroundCamera", &root, {0, 0, -10}).AddComponent<engine::Camera>();
     camera.orthographicSize = kCameraSize;
 
-    for (float x : {-440.0f, 440.0f}) kit::MakeImage(world, "Shelf", root, "sprites/boot/shelf.svg", {340, 90}, {x, kShelfTop - 30, 0});
+    for (float x : {-440.0f, 440.0f})
+        kit::MakeImage(world, "Shelf", root, "sprites/boot/shelf.svg", {340, 90}, {x, kShelfTop - 30, 0});
     MakeStatic(world, "ShelfLeftTop", {-440, kShelfTop - 13}, {328, 26});
     MakeStatic(world, "ShelfRightTop", {440, kShelfTop - 13}, {328, 26});
     MakeStatic(world, "TableTop", {0, kTableTop - 20}, {1322, 40});

@@ -221,9 +221,10 @@ PlayerCell& MakeCharacter(engine::World& world, std::string name, const Characte
         kit::MakeObject(world, std::move(name), parent, {0, layout::kCharacterRootY, 0});
     engine::GameObject& figure = kit::MakeObject(world, kFigure, &root.transform());
     figure.AddComponent<engine::Mask>().size = layout::kCharacterClip;
-    engine::GameObject& body = kit::MakeSprite(world, "Body", &figure.transform(), look.idle,
-                                               layout::kCharacterSize, layout::kBodyRest, layout::kOrderCharacter)
-                                   .gameObject();
+    engine::GameObject& body =
+        kit::MakeSprite(world, "Body", &figure.transform(), look.idle, layout::kCharacterSize,
+                        layout::kBodyRest, layout::kOrderCharacter)
+            .gameObject();
     // Picked in the menu, the character dissolves into view.
     body.AddComponent<SetDissloveValue>();
     body.AddComponent<DissolveIn>();

@@ -66,9 +66,10 @@ void Build(engine::Engine& e) {
     // Dissolves away and back, to show the material parameter at work.
     auto& dissolve = can.AddComponent<SetDissloveValue>();
     const engine::Ref<SetDissloveValue> field(dissolve);
-    engine::Tweens::Float(dissolve, 0, 1, 1.5f, [field](float v) {
-        if (field) field->disslovaAmount = v;
-    })
+    engine::Tweens::Float(dissolve, 0, 1, 1.5f,
+                          [field](float v) {
+                              if (field) field->disslovaAmount = v;
+                          })
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo)
         .SetLink(can);

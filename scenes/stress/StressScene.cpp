@@ -33,9 +33,10 @@ void MakeDissolvingGrid(engine::World& world) {
                                            {kCell * 0.9f, kCell * 0.9f}, at, 0);
             auto& dissolve = sprite.gameObject().AddComponent<SetDissloveValue>();
             const engine::Ref<SetDissloveValue> field(dissolve);
-            engine::Tweens::Float(dissolve, 0, 1, 0.8f + 0.013f * static_cast<float>(i), [field](float v) {
-                if (field) field->disslovaAmount = v;
-            })
+            engine::Tweens::Float(dissolve, 0, 1, 0.8f + 0.013f * static_cast<float>(i),
+                                  [field](float v) {
+                                      if (field) field->disslovaAmount = v;
+                                  })
                 .SetLoops(-1, engine::LoopType::Yoyo)
                 .SetEase(engine::Ease::InOutSine)
                 .SetLink(sprite.gameObject());
@@ -64,8 +65,9 @@ void Build(engine::Engine& engine) {
     style.fontSize = 44;
     style.box = {1150, 200};
     style.outline = 0.08f;
-    kit::MakeLabel(world, "Hint", ui.transform(), "Stress: the camera is rendered twice a frame;\nthe rate is in the log",
-                   {0, -1180, 0}, style);
+    kit::MakeLabel(world, "Hint", ui.transform(),
+                   "Stress: the camera is rendered twice a frame;\nthe rate is in the log", {0, -1180, 0},
+                   style);
 
     auto& meter = kit::MakeObject(world, "StressMeter", nullptr).AddComponent<ShaderStressTest>();
     meter.cam = engine::Ref<engine::Camera>(stressCamera);

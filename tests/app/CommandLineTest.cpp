@@ -185,10 +185,11 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheBuild) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
     for (const char* option :
-         {"--headless",      "--frames",        "--seconds",      "--vsync",    "--info",  "--seed",
-          "--save-dir",      "--lang",          "--region",       "--platform", "--input", "--autoplay",
-          "--autoplay-miss", "--autoplay-idle", "--autoplay-ads", "--runs",     "--trace", "--screenshot",
-          "--link",          "--ads",           "--scene",        "--debug",    "--threads", "--help", "--version"}) {
+         {"--headless", "--frames",   "--seconds",       "--vsync",         "--info",
+          "--seed",     "--save-dir", "--lang",          "--region",        "--platform",
+          "--input",    "--autoplay", "--autoplay-miss", "--autoplay-idle", "--autoplay-ads",
+          "--runs",     "--trace",    "--screenshot",    "--link",          "--ads",
+          "--scene",    "--debug",    "--threads",       "--help",          "--version"}) {
         std::istringstream lines(help.out);
         bool described = false;
         for (std::string line; std::getline(lines, line);) {

@@ -140,7 +140,8 @@ TEST(ScriptedInput, EventsArriveInTimeOrderSkippingCommentsAndBlankLines) {
 
 TEST(ScriptedInput, KeysNamedInAnyCaseArriveAsTheWindowNamesThem) {
     const std::pair<const char*, const char*> cases[] = {
-        {"return", "Return"}, {"ESCAPE", "Escape"}, {"a", "A"}, {"left shift", "Left Shift"}, {"AC Back", "AC Back"},
+        {"return", "Return"},         {"ESCAPE", "Escape"},   {"a", "A"},
+        {"left shift", "Left Shift"}, {"AC Back", "AC Back"},
     };
     for (const auto& [written, delivered] : cases) {
         auto parsed = MustParse(std::string("0 key ") + written);

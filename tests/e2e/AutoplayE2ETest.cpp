@@ -60,15 +60,17 @@ TEST(Autoplay, TheSameSeedAndInputReplayTheSameTrace) {
 TEST(Autoplay, WatchingTheAdvertDoublesEachRunOnce) {
     const auto dir = e2e::TempDir("autoplayads");
     const auto trace = dir / "t.jsonl";
-    const e2e::Result r = e2e::Run("--headless --autoplay --autoplay-miss 5 --autoplay-ads --runs 5 --seed 3 --trace " +
-                                   trace.string() + " --save-dir " + (dir / "d").string());
+    const e2e::Result r =
+        e2e::Run("--headless --autoplay --autoplay-miss 5 --autoplay-ads --runs 5 --seed 3 --trace " +
+                 trace.string() + " --save-dir " + (dir / "d").string());
     ASSERT_EQ(r.status, 0) << r.output;
 
     EXPECT_EQ(Analytics(trace, "play_quantity").size(), 5u);
     EXPECT_EQ(Analytics(trace, "earn_virtual_currency").size(), 5u);
     std::map<std::string, int> rewarded;
     for (const auto& e : e2e::ReadTrace(trace, "ad"))
-        if (e["format"] == "rewarded") ++rewarded[e["op"].get<std::string>() + ":" + e["event"].get<std::string>()];
+        if (e["format"] == "rewarded")
+            ++rewarded[e["op"].get<std::string>() + ":" + e["event"].get<std::string>()];
     EXPECT_EQ(rewarded["request:"], 5);
     EXPECT_EQ(rewarded["show:"], 5);
     const auto record = SavedRecord(dir / "d");

@@ -60,7 +60,8 @@ TEST(CommandLine, HeadlessRunWritesScreenshotAndTrace) {
     int count = 0;
     while (std::getline(lines, line)) {
         const auto j = nlohmann::json::parse(line);
-        EXPECT_TRUE(j.contains("frame") && j.contains("t") && j.contains("real") && j.contains("kind")) << line;
+        EXPECT_TRUE(j.contains("frame") && j.contains("t") && j.contains("real") && j.contains("kind"))
+            << line;
         ++count;
     }
     EXPECT_GT(count, 0);
@@ -73,8 +74,9 @@ TEST(CommandLine, RunsQuitsOnceThePlayersRunIsOverAndTheMenuIsBack) {
     std::ofstream(dir / "in.txt") << "25.0 tap TutorialWindow/Panel/CloseButton\n25.5 tap PlayButton\n"
                                      "27.5 tap PauseButton\n28.5 tap PauseWindow/HomeButton\n";
     const auto late = dir / "late.png";
-    const e2e::Result r = e2e::Run("--headless --runs 1 --seconds 60 --input " + (dir / "in.txt").string() +
-                                   " --screenshot 40:" + late.string() + " --save-dir " + (dir / "d").string());
+    const e2e::Result r =
+        e2e::Run("--headless --runs 1 --seconds 60 --input " + (dir / "in.txt").string() +
+                 " --screenshot 40:" + late.string() + " --save-dir " + (dir / "d").string());
     // It quit soon after going home, not at 60 s: the screenshot's time never came.
     EXPECT_EQ(r.status, 4) << r.output;
     EXPECT_NE(r.output.find("its time 40 s was never reached"), std::string::npos) << r.output;
@@ -90,7 +92,8 @@ TEST(CommandLine, ATapOnANameNoActiveObjectHasStopsTheRunWithStatusThreeAndOneLi
     const e2e::Result r = e2e::Run("--headless --seconds 30 --input " + script.string() + " --trace " +
                                    trace.string() + " --save-dir " + (dir / "d").string());
     EXPECT_EQ(r.status, 3) << r.output;
-    EXPECT_NE(r.output.find("siptoss: " + script.string() + ":2: no active object named 'Settings' to tap at 1.017 s\n"),
+    EXPECT_NE(r.output.find("siptoss: " + script.string() +
+                            ":2: no active object named 'Settings' to tap at 1.017 s\n"),
               std::string::npos)
         << r.output;
     EXPECT_LE(e2e::ReadTrace(trace).back()["real"].get<double>(), 1.02) << "it stopped in that frame";

@@ -21,8 +21,10 @@ TEST(DebugSwitches, TheStressSceneLogsItsRateEveryFrameIntoTheTrace) {
     for (const auto& e : e2e::ReadTrace(trace, "log")) {
         if (e["level"] != "debug") continue;
         const std::string text = e["text"];
-        if (text == "0") ++zeros;
-        else rate = std::stod(text);
+        if (text == "0")
+            ++zeros;
+        else
+            rate = std::stod(text);
     }
     EXPECT_EQ(zeros, 31);
     EXPECT_NEAR(rate, 62, 1);

@@ -1,12 +1,11 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,9 +37,10 @@ int KillCount() {
 
 // The game playing short runs for ever, each ending in a save; killed by the caller.
 pid_t StartPlaying(const fs::path& saveDir, int seed) {
-    const std::string binary = e2e::Binary().string(), dir = saveDir.string(), seedText = std::to_string(seed);
-    std::vector<const char*> argv{binary.c_str(), "--headless",    "--autoplay", "--autoplay-miss", "3",
-                                  "--runs",       "1000000",       "--seed",     seedText.c_str(),  "--save-dir",
+    const std::string binary = e2e::Binary().string(), dir = saveDir.string(),
+                      seedText = std::to_string(seed);
+    std::vector<const char*> argv{binary.c_str(), "--headless", "--autoplay", "--autoplay-miss", "3",
+                                  "--runs",       "1000000",    "--seed",     seedText.c_str(),  "--save-dir",
                                   dir.c_str(),    nullptr};
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -93,9 +93,18 @@ private:
 };
 
 // The record's members, in the order they are stored.
-const std::vector<std::string> kMembers{"money",      "bestMoney", "character_B_AlreadySpenty", "character_C_AlreadySpenty",
-                                        "version",    "tutorialEnd", "language",                "bgmSW",
-                                        "bgmValue",   "soundSW",     "soundValue",              "shockSW"};
+const std::vector<std::string> kMembers{"money",
+                                        "bestMoney",
+                                        "character_B_AlreadySpenty",
+                                        "character_C_AlreadySpenty",
+                                        "version",
+                                        "tutorialEnd",
+                                        "language",
+                                        "bgmSW",
+                                        "bgmValue",
+                                        "soundSW",
+                                        "soundValue",
+                                        "shockSW"};
 
 // The banked money of the record in the preference file, or a failure saying what is wrong.
 testing::AssertionResult ReadMoney(const fs::path& prefsFile, int& money) {
@@ -103,7 +112,8 @@ testing::AssertionResult ReadMoney(const fs::path& prefsFile, int& money) {
     const auto prefs = nlohmann::ordered_json::parse(text, nullptr, false);
     if (!prefs.is_object()) return testing::AssertionFailure() << "the preference file is torn:\n" << text;
     for (const auto& [key, value] : prefs.items())
-        if (!value.is_string()) return testing::AssertionFailure() << "key " << key << " is not a string:\n" << text;
+        if (!value.is_string())
+            return testing::AssertionFailure() << "key " << key << " is not a string:\n" << text;
     if (!prefs.contains("saveFile")) return testing::AssertionFailure() << "no saved record:\n" << text;
     const auto record = nlohmann::ordered_json::parse(prefs["saveFile"].get<std::string>(), nullptr, false);
     if (!record.is_object() || record.size() != kMembers.size())
@@ -128,8 +138,8 @@ TEST(FieldFaultKill, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
     std::mt19937 random(20260101);
     const int kills = KillCount();
     // One whole run first, so that the tutorial is closed and every later write is a run banked.
-    const e2e::Result first = e2e::Run("--headless --autoplay --autoplay-miss 3 --runs 1 --seed 99 --save-dir " +
-                                       dir.string());
+    const e2e::Result first =
+        e2e::Run("--headless --autoplay --autoplay-miss 3 --runs 1 --seed 99 --save-dir " + dir.string());
     ASSERT_EQ(first.status, 0) << first.output;
     int money = 0, midWrite = 0;
     ASSERT_TRUE(ReadMoney(prefsFile, money));
@@ -166,6 +176,7 @@ TEST(FieldFaultKill, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
         money = now;
     }
     std::printf("%d kills, %d during a write, money banked %d\n", kills, midWrite, money);
-    EXPECT_GT(money, firstMoney) << "no run was banked between the kills: they came too early to test anything";
+    EXPECT_GT(money, firstMoney)
+        << "no run was banked between the kills: they came too early to test anything";
     EXPECT_GT(midWrite, 0) << "no kill landed inside a write";
 }

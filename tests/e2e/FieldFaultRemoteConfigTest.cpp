@@ -1,8 +1,7 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -25,7 +24,9 @@ struct NotAFile {
     std::function<void(const fs::path& config)> make;
 };
 
-void PrintTo(const NotAFile& kind, std::ostream* out) { *out << kind.name; }
+void PrintTo(const NotAFile& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 const std::vector<NotAFile> kNotFiles{
     {"Fifo", [](const fs::path& config) { ASSERT_EQ(::mkfifo(config.c_str(), 0644), 0); }},
@@ -51,8 +52,9 @@ TEST_P(FieldFaultRemoteConfig, ARemoteConfigurationThatIsNoFileFailsTheFetchAndP
     GetParam().make(saveDir / "remote_config.json");
 
     // A hang shows as status 124 instead of stalling the suite.
-    const std::string command = "timeout 60 " + e2e::Binary().string() + " --headless --seconds 8 --save-dir " +
-                                saveDir.string() + " --trace " + trace.string() + " 2>&1";
+    const std::string command = "timeout 60 " + e2e::Binary().string() +
+                                " --headless --seconds 8 --save-dir " + saveDir.string() + " --trace " +
+                                trace.string() + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -68,4 +70,6 @@ TEST_P(FieldFaultRemoteConfig, ARemoteConfigurationThatIsNoFileFailsTheFetchAndP
 }
 
 INSTANTIATE_TEST_SUITE_P(NotFiles, FieldFaultRemoteConfig, testing::ValuesIn(kNotFiles),
-                         [](const testing::TestParamInfo<NotAFile>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<NotAFile>& param) {
+                             return std::string(param.param.name);
+                         });

@@ -26,9 +26,13 @@ struct Damage {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
 
-void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+void Write(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
 
 std::string StoreWith(const std::string& record) {
     return nlohmann::json{{"saveFile", record}}.dump(2) + "\n";
@@ -113,4 +117,6 @@ TEST_P(FieldFaultSaveFile, BootsToAPlayableGameAndKeepsWhatItCouldNotRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, FieldFaultSaveFile, testing::ValuesIn(kDamages),
-                         [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<Damage>& param) {
+                             return std::string(param.param.name);
+                         });

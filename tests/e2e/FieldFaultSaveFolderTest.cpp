@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "e2e/RunBinary.h"
 #include "e2e/TraceFile.h"
@@ -55,7 +55,8 @@ TEST(FieldFaultSaveFolder, AnUnwritableFolderIsLoggedPlayGoesOnAndTheNextSaveRet
 
     // Two right answers a run, ten each, all of them stored in the end.
     const auto prefs = nlohmann::json::parse(e2e::ReadFile(saveDir / "preferences.json"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object() && prefs.contains("saveFile")) << e2e::ReadFile(saveDir / "preferences.json");
+    ASSERT_TRUE(prefs.is_object() && prefs.contains("saveFile"))
+        << e2e::ReadFile(saveDir / "preferences.json");
     const auto record = nlohmann::json::parse(prefs["saveFile"].get<std::string>());
     EXPECT_EQ(record["money"], 20 * kRuns);
 }

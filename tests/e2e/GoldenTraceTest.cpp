@@ -66,8 +66,8 @@ struct GoldenRun {
 GoldenRun RunWith(const std::string& name, const std::string& options) {
     GoldenRun r;
     r.dir = e2e::TempDir(name);
-    r.result = e2e::Run(std::string(kRun) + options + " --save-dir " + (r.dir / "save").string() + " --trace " +
-                        (r.dir / "trace.jsonl").string());
+    r.result = e2e::Run(std::string(kRun) + options + " --save-dir " + (r.dir / "save").string() +
+                        " --trace " + (r.dir / "trace.jsonl").string());
     return r;
 }
 

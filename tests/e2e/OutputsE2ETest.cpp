@@ -66,8 +66,8 @@ TEST(Outputs, ConsoleLinesShowControlCharactersEscapedAndTheTraceKeepsThemExact)
     const auto dir = e2e::TempDir("escape");
     const std::string link = "https://siptoss.example/x\nFAKE [00:00:00.000 error] \x1b[31mred";
     const auto trace = dir / "t.jsonl";
-    const e2e::Result r = e2e::Run("--headless --seconds 1 --save-dir " + (dir / "save").string() + " --trace " +
-                                   trace.string() + " --link '" + link + "'");
+    const e2e::Result r = e2e::Run("--headless --seconds 1 --save-dir " + (dir / "save").string() +
+                                   " --trace " + trace.string() + " --link '" + link + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("https://siptoss.example/x\\nFAKE [00:00:00.000 error] \\x1b[31mred"),
               std::string::npos)

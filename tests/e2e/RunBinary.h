@@ -1,9 +1,10 @@
 #pragma once
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace e2e {
 
@@ -12,7 +13,9 @@ struct Result {
     std::string output;  // stdout and stderr together
 };
 
-inline std::filesystem::path Binary() { return std::filesystem::path(SIPTOSS_TEST_BINARY_DIR) / "siptoss"; }
+inline std::filesystem::path Binary() {
+    return std::filesystem::path(SIPTOSS_TEST_BINARY_DIR) / "siptoss";
+}
 
 // Runs the game binary with ARGS (already shell-quoted by the caller) and collects what it printed.
 // Given KILLAFTERSECONDS, a run still going then is killed (status 124): a hang fails the test
@@ -25,14 +28,16 @@ inline Result Run(const std::string& args, int killAfterSeconds = 0) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) r.output.append(buffer.data(), n);
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        r.output.append(buffer.data(), n);
     const int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
 }
 
 inline std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("siptoss-e2e-" + name + "-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("siptoss-e2e-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

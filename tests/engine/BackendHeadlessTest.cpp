@@ -136,8 +136,9 @@ TEST(BackendHeadless, CaptureWritesRealPixelsForQuadsAndEveryScript) {
     // Each word, and below it as many characters that no font has: were a script's font
     // missing, its word would draw exactly like the placeholder boxes below it.
     const std::vector<std::string> words = {"Hello", "Привет", "你好", "こんにちは", "안녕"};
-    const std::vector<std::string> unknown = {"\uE000\uE000\uE000\uE000\uE000", "\uE000\uE000\uE000\uE000\uE000\uE000",
-                                              "\uE000\uE000", "\uE000\uE000\uE000\uE000\uE000", "\uE000\uE000"};
+    const std::vector<std::string> unknown = {"\uE000\uE000\uE000\uE000\uE000",
+                                              "\uE000\uE000\uE000\uE000\uE000\uE000", "\uE000\uE000",
+                                              "\uE000\uE000\uE000\uE000\uE000", "\uE000\uE000"};
     for (std::size_t i = 0; i < words.size(); ++i) {
         const float y = 200 + 120 * static_cast<float>(i);
         frame.commands.push_back(Label(words[i], 207, y, 380, 50, 36));
@@ -206,7 +207,8 @@ TEST(BackendHeadless, DissolveRemovesThatShareOfASprite) {
         ASSERT_TRUE(image);
         int gone = 0, total = 0;
         for (int y = 448 - 95; y < 448 + 95; ++y)
-            for (int x = 207 - 95; x < 207 + 95; ++x, ++total) gone += Near(PixelAt(*image, x, y), {0, 0, 255, 255});
+            for (int x = 207 - 95; x < 207 + 95; ++x, ++total)
+                gone += Near(PixelAt(*image, x, y), {0, 0, 255, 255});
         const double share = static_cast<double>(gone) / total;
         EXPECT_GE(share, c.low) << "dissolve " << c.dissolve;
         EXPECT_LE(share, c.high) << "dissolve " << c.dissolve;
@@ -223,8 +225,13 @@ TEST(BackendHeadless, ClipsNestByIntersectionAndPopBack) {
     inner.x = 300, inner.y = 300;  // 200..400: with the outer one, 200..300
     DrawCommand pop;
     pop.kind = DrawCommand::Kind::ClipPop;
-    frame.commands = {outer, inner, Quad(0, 207, 448, 414, 896, Color::Rgb(0xff0000)), pop,
-                      Quad(0, 150, 150, 20, 20, Color::Rgb(0x00ff00)), pop, Quad(0, 380, 800, 20, 20, Color::Rgb(0x0000ff))};
+    frame.commands = {outer,
+                      inner,
+                      Quad(0, 207, 448, 414, 896, Color::Rgb(0xff0000)),
+                      pop,
+                      Quad(0, 150, 150, 20, 20, Color::Rgb(0x00ff00)),
+                      pop,
+                      Quad(0, 380, 800, 20, 20, Color::Rgb(0x0000ff))};
     engine::SurfacePtr image = backend.Renderer().Render(frame);
     ASSERT_TRUE(image);
     const Rgba red{255, 0, 0, 255}, black{0, 0, 0, 255};

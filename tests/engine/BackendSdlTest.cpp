@@ -10,10 +10,10 @@
 #include "backends/sdl/OpenAlAudioDevice.h"
 #include "backends/sdl/RichText.h"
 #include "backends/sdl/SdlBackend.h"
-#include "tests/engine/SdlTestWindow.h"
 #include "backends/sdl/SdlRenderDevice.h"
 #include "tests/engine/BackendTestAssets.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/engine/SdlTestWindow.h"
 
 using engine::Color;
 using engine::DrawCommand;
@@ -137,12 +137,13 @@ TEST(BackendSdl, MouseAndFirstTouchBecomeOnePointerInWindowPixels) {
     EXPECT_EQ(mouse[2].position, (Vec2{130, 220}));
 
     // SDL repeats a touch as mouse events from its touch id; a second finger is ignored.
-    auto touch = Deliver(backend, {Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f),
-                                   MouseButton(SDL_MOUSEBUTTONDOWN, 103, 448, SDL_TOUCH_MOUSEID),
-                                   Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f),
-                                   Finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f), MouseMotion(207, 224, SDL_TOUCH_MOUSEID),
-                                   Finger(SDL_FINGERUP, 8, 0.8f, 0.8f), Finger(SDL_FINGERUP, 7, 0.5f, 0.25f),
-                                   MouseButton(SDL_MOUSEBUTTONUP, 207, 224, SDL_TOUCH_MOUSEID)});
+    auto touch =
+        Deliver(backend, {Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f),
+                          MouseButton(SDL_MOUSEBUTTONDOWN, 103, 448, SDL_TOUCH_MOUSEID),
+                          Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f),
+                          Finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f), MouseMotion(207, 224, SDL_TOUCH_MOUSEID),
+                          Finger(SDL_FINGERUP, 8, 0.8f, 0.8f), Finger(SDL_FINGERUP, 7, 0.5f, 0.25f),
+                          MouseButton(SDL_MOUSEBUTTONUP, 207, 224, SDL_TOUCH_MOUSEID)});
     ASSERT_EQ(touch.size(), 3u);
     EXPECT_EQ(touch[0].kind, Kind::Down);
     EXPECT_FLOAT_EQ(touch[0].position.x, 103.5f);
@@ -221,7 +222,8 @@ TEST(BackendSdl, SoundsPlayedBeforeTheOutputOpensGoOnOrAreDroppedWhenStale) {
     engine::OpenAlAudioDevice audio;
     const auto music = assets.Wav("music.wav", 2.0, 44100, 2);
     const auto blip = assets.Wav("blip.wav", 1.0);
-    const auto musicVoice = audio.CreateVoice(), lateVoice = audio.CreateVoice(), freshVoice = audio.CreateVoice();
+    const auto musicVoice = audio.CreateVoice(), lateVoice = audio.CreateVoice(),
+               freshVoice = audio.CreateVoice();
     audio.Update(0);  // the first frame, before it is shown: nothing opens yet
     EXPECT_TRUE(audio.IsSilent());
     audio.Play(musicVoice, music, 1, 1, true);
@@ -236,7 +238,8 @@ TEST(BackendSdl, SoundsPlayedBeforeTheOutputOpensGoOnOrAreDroppedWhenStale) {
     EXPECT_FALSE(audio.IsPlaying(lateVoice));
     int dropped = 0;
     for (const LogCapture::Line& line : log.Lines())
-        dropped += line.text.find("blip.wav") != std::string::npos && line.text.find("dropped") != std::string::npos;
+        dropped +=
+            line.text.find("blip.wav") != std::string::npos && line.text.find("dropped") != std::string::npos;
     EXPECT_EQ(dropped, 1);
 }
 
@@ -256,7 +259,8 @@ TEST(BackendSdl, OpenAlVoicePlaysItsClipOnceOrLooping) {
     while (ended < 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         audio.Update(0.005);
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!audio.IsPlaying(once)) ended = elapsed;
         if (elapsed > 3) break;
     }
@@ -303,11 +307,13 @@ TEST(BackendSdl, RichTextMarkupSplitsStylesAndKeepsWhatItDoesNotKnow) {
             if (!got.empty()) got += " / ";
             char color[16] = "-";
             if (span.color)
-                std::snprintf(color, sizeof color, "#%02x%02x%02x%02x", static_cast<int>(span.color->r * 255 + 0.5f),
-                              static_cast<int>(span.color->g * 255 + 0.5f), static_cast<int>(span.color->b * 255 + 0.5f),
+                std::snprintf(color, sizeof color, "#%02x%02x%02x%02x",
+                              static_cast<int>(span.color->r * 255 + 0.5f),
+                              static_cast<int>(span.color->g * 255 + 0.5f),
+                              static_cast<int>(span.color->b * 255 + 0.5f),
                               static_cast<int>(span.color->a * 255 + 0.5f));
-            got += span.text + "|" + (span.bold ? "b" : "") + "|" + (span.italic ? "i" : "") + "|" + color + "|" +
-                   std::to_string(static_cast<int>(span.size));
+            got += span.text + "|" + (span.bold ? "b" : "") + "|" + (span.italic ? "i" : "") + "|" + color +
+                   "|" + std::to_string(static_cast<int>(span.size));
         }
         EXPECT_EQ(got, c.expected) << c.markup;
     }

@@ -49,10 +49,11 @@ public:
 
     // An opaque rectangle filling its whole canvas.
     engine::AssetId SvgRect(const std::string& name, int w, int h, const std::string& fill) {
-        std::ofstream(folder_ / name) << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w
-                                      << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << " " << h
-                                      << "\"><rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h
-                                      << "\" fill=\"" << fill << "\"/></svg>\n";
+        std::ofstream(folder_ / name)
+            << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w
+            << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << " " << h
+            << "\"><rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"" << fill
+            << "\"/></svg>\n";
         return engine::Assets::Id(name);
     }
 
@@ -79,14 +80,16 @@ inline Rgba PixelAt(const SDL_Surface& s, int x, int y) {
 }
 
 inline bool Near(Rgba p, Rgba q, int tolerance = 8) {
-    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
+    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+           std::abs(p.b - q.b) <= tolerance;
 }
 
 // The pixels of a box that differ from `background`, row by row (1 = ink).
 inline std::vector<char> InkMask(const SDL_Surface& s, SDL_Rect box, Rgba background) {
     std::vector<char> mask;
     for (int y = box.y; y < box.y + box.h; ++y)
-        for (int x = box.x; x < box.x + box.w; ++x) mask.push_back(Near(PixelAt(s, x, y), background, 24) ? 0 : 1);
+        for (int x = box.x; x < box.x + box.w; ++x)
+            mask.push_back(Near(PixelAt(s, x, y), background, 24) ? 0 : 1);
     return mask;
 }
 

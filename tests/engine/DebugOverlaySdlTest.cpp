@@ -1,17 +1,17 @@
 // The window's debug overlay and the game's pointer: while shown, presses on its panels are
 // its own; while hidden, or without panels, every event is the game's.
 #include <SDL.h>
-#include <imgui.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "backends/sdl/SdlBackend.h"
-#include "tests/engine/SdlTestWindow.h"
 #include "engine/debug/FrameTimes.h"
 #include "engine/debug/LogHistory.h"
 #include "engine/render/DrawList.h"
+#include "tests/engine/SdlTestWindow.h"
 
 using engine::PlatformEvents;
 using engine::PointerInput;
@@ -87,7 +87,8 @@ TEST(DebugOverlaySdl, PressesOnAShownPanelAreItsOwnAndHiddenTheyAreTheGames) {
     ASSERT_TRUE(w.backend.IsOpen());
     // Over the console, which fills the bottom of the window.
     if (!w.PointerAt(200, 800) || !ImGui::GetIO().WantCaptureMouse) GTEST_SKIP() << kNoPointer;
-    EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800), Button(SDL_MOUSEBUTTONUP, 200, 800)}), Kinds{});
+    EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800), Button(SDL_MOUSEBUTTONUP, 200, 800)}),
+              Kinds{});
 
     w.backend.Overlay()->SetVisible(false);
     if (!w.PointerAt(200, 800)) GTEST_SKIP() << kNoPointer;

@@ -92,8 +92,9 @@ TEST(EngineContext, InterleavedWorldsTraceWhatTheyTraceAlone) {
     }
     EXPECT_EQ(a.Lines(), aloneA);
     EXPECT_EQ(b.Lines(), aloneB);
-    const auto spawns = std::count_if(aloneA.begin(), aloneA.end(),
-                                      [](const std::string& l) { return l.find("\"spawn\"") != std::string::npos; });
+    const auto spawns = std::count_if(aloneA.begin(), aloneA.end(), [](const std::string& l) {
+        return l.find("\"spawn\"") != std::string::npos;
+    });
     EXPECT_EQ(a.dropper->dropped, spawns) << "each counted its own drops";
 }
 

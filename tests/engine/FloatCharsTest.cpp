@@ -1,8 +1,6 @@
 // The web build's floating-point from_chars and to_chars, checked here against the desktop
 // library's own: the same texts read as the same values and end at the same place, and every
 // value is written as the same shortest text.
-#include "backends/web/FloatChars.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "backends/web/FloatChars.h"
 
 namespace {
 
@@ -44,10 +44,12 @@ void ExpectSameWriting(T value) {
 
 TEST(FloatChars, ReadsWhatTheStandardReadsAndStopsWhereItStops) {
     const std::vector<std::string_view> texts = {
-        "0",      "-0",      "1.5",    "0.25s",   ".5",      "5.",     "-.5e1",    "12.5px", "3in",
-        "1e10",   "1e",      "1e+",    "1e-3x",   "2E+2",    "+1",     " 1",       "",       "-",
-        ".",      "e5",      "0x1p3",  "inf",     "-Infinity", "infinit", "nan",   "nan(1a_b)", "nan(",
-        "1e400",  "1e-400",  "123456789012345678901234567890", "0.1", "100%", "4,5", "1.5.2",
+        "0",     "-0",        "1.5",   "0.25s", ".5",        "5.",
+        "-.5e1", "12.5px",    "3in",   "1e10",  "1e",        "1e+",
+        "1e-3x", "2E+2",      "+1",    " 1",    "",          "-",
+        ".",     "e5",        "0x1p3", "inf",   "-Infinity", "infinit",
+        "nan",   "nan(1a_b)", "nan(",  "1e400", "1e-400",    "123456789012345678901234567890",
+        "0.1",   "100%",      "4,5",   "1.5.2",
     };
     for (std::string_view text : texts) {
         ExpectSameReading<double>(text);
@@ -56,8 +58,27 @@ TEST(FloatChars, ReadsWhatTheStandardReadsAndStopsWhereItStops) {
 }
 
 TEST(FloatChars, WritesTheShortestTextAsTheStandardDoes) {
-    for (double v : {0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 1.5, 100.0, 1e21, 1e22, 123456.0, 1e-5, 1e-7, 0.3,
-                     2.5e-310, 1.7976931348623157e308, 5e-324, 9.5, 0.000123, 1234567.0, 12345678901234567.0})
+    for (double v : {0.0,
+                     -0.0,
+                     1.0,
+                     -1.0,
+                     0.1,
+                     0.5,
+                     1.5,
+                     100.0,
+                     1e21,
+                     1e22,
+                     123456.0,
+                     1e-5,
+                     1e-7,
+                     0.3,
+                     2.5e-310,
+                     1.7976931348623157e308,
+                     5e-324,
+                     9.5,
+                     0.000123,
+                     1234567.0,
+                     12345678901234567.0})
         ExpectSameWriting(v);
     for (float v : {0.0f, 1.0f, 0.1f, 0.7f, 1e-5f, 3.4028235e38f, 1e-45f, 16777216.0f, 0.3f, 2.75f})
         ExpectSameWriting(v);

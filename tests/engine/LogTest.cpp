@@ -75,9 +75,13 @@ TEST(Log, ConsoleTextSpellsOutControlCharactersAndKeepsPrintableText) {
         {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
         {"nul\0bell\a del\x7f"s, "nul\\x00bell\\x07 del\\x7f"},
         {"飲み物 é ✓ 🍺", "飲み物 é ✓ 🍺"},
-        {"\xc2\x9b" "2J and \xc2\x85", "\\u009b2J and \\u0085"},  // C1 controls written as UTF-8
-        {"\x9b" "2J \xff \xe3\x81", "\\x9b2J \\xff \\xe3\\x81"},   // bytes that are not UTF-8
-        {"\xed\xa0\x80 \xc0\xaf", "\\xed\\xa0\\x80 \\xc0\\xaf"},   // a surrogate, an overlong '/'
+        {"\xc2\x9b"
+         "2J and \xc2\x85",
+         "\\u009b2J and \\u0085"},  // C1 controls written as UTF-8
+        {"\x9b"
+         "2J \xff \xe3\x81",
+         "\\x9b2J \\xff \\xe3\\x81"},                             // bytes that are not UTF-8
+        {"\xed\xa0\x80 \xc0\xaf", "\\xed\\xa0\\x80 \\xc0\\xaf"},  // a surrogate, an overlong '/'
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(engine::ConsoleSafe(text), shown) << text;
 }

@@ -82,9 +82,9 @@ TEST(Routine, ScaledWaitsFreezeAtTimeScaleZeroWhileUnscaledTweensFinish) {
     Time::SetTimeScale(0);
     float value = 0;
     bool done = false;
-    Tweens::Float(r, 0, 1, 0.3f, [&](float v) { value = v; })
-        .SetUpdate(UpdateMode::Unscaled)
-        .OnComplete([&] { done = true; });
+    Tweens::Float(r, 0, 1, 0.3f, [&](float v) { value = v; }).SetUpdate(UpdateMode::Unscaled).OnComplete([&] {
+        done = true;
+    });
     w.Seconds(2);
     EXPECT_TRUE(done);
     EXPECT_FLOAT_EQ(value, 1);

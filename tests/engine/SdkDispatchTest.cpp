@@ -79,9 +79,8 @@ TEST_P(SdkDispatch, WorkHandedBackRunsAtTheStartOfTheNextFrameInTheOrderHanded) 
                                              "from the worker, second"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, SdkDispatch, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& p) {
-                             return p.param ? "OnTheWorker" : "OnTheMainThread";
-                         });
+INSTANTIATE_TEST_SUITE_P(Threads, SdkDispatch, testing::Bool(), [](const testing::TestParamInfo<bool>& p) {
+    return p.param ? "OnTheWorker" : "OnTheMainThread";
+});
 
 }  // namespace

@@ -23,7 +23,8 @@ void PushWindowEvent(Uint8 what) {
 double SecondsUntilDone(engine::OpenAlAudioDevice& audio, engine::VoiceId voice, double limit) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!audio.IsPlaying(voice)) return elapsed;
         if (elapsed > limit) return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -47,7 +48,8 @@ TEST(SdlSoundHold, AHiddenOrMinimisedWindowHoldsItsSoundUntilItIsBack) {
 
     const struct {
         Uint8 away, back;
-    } cases[] = {{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}};
+    } cases[] = {{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                 {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int{c.away});
         audio.Play(voice, clip, 1, 1, false);
@@ -56,6 +58,7 @@ TEST(SdlSoundHold, AHiddenOrMinimisedWindowHoldsItsSoundUntilItIsBack) {
         EXPECT_LT(SecondsUntilDone(audio, voice, 0.5), 0) << "a 0.15 s sound ran out while held";
         PushWindowEvent(c.back);
         EXPECT_FALSE(audio.IsPaused());
-        EXPECT_GT(SecondsUntilDone(audio, voice, 2.0), 0) << "the sound did not go on once the window was back";
+        EXPECT_GT(SecondsUntilDone(audio, voice, 2.0), 0)
+            << "the sound did not go on once the window was back";
     }
 }

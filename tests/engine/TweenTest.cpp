@@ -39,7 +39,8 @@ TEST(Tween, EndlessYoyoGoesBackAndForth) {
         float x;
     };
     // Frame counts are cumulative: 15 frames = 0.25 s (halfway out), 30 = at the end, 45 = halfway back...
-    for (Sample s : {Sample{15, 0.5f}, Sample{15, 1.0f}, Sample{15, 0.5f}, Sample{15, 0.0f}, Sample{300, 0.0f}}) {
+    for (Sample s :
+         {Sample{15, 0.5f}, Sample{15, 1.0f}, Sample{15, 0.5f}, Sample{15, 0.0f}, Sample{300, 0.0f}}) {
         w.Frames(s.frames);
         EXPECT_NEAR(t.localPosition.x, s.x, 1e-4);
     }
@@ -51,10 +52,11 @@ TEST(Tween, DelayThenEasedValuesAtKnownTimes) {
         int frames;  // after the tween was made; the delay is 0.5 s = 30 frames
         float expected;
     };
-    for (Case c : {Case{Ease::OutBack, 30, 0.0f}, Case{Ease::OutBack, 45, Evaluate(Ease::OutBack, 0.5f)},
-                   Case{Ease::OutBack, 54, Evaluate(Ease::OutBack, 0.8f)}, Case{Ease::OutBack, 60, 1.0f},
-                   Case{Ease::InExpo, 45, 0.03125f}, Case{Ease::InExpo, 59, Evaluate(Ease::InExpo, 29 * kFrame * 2)},
-                   Case{Ease::InExpo, 60, 1.0f}}) {
+    for (Case c :
+         {Case{Ease::OutBack, 30, 0.0f}, Case{Ease::OutBack, 45, Evaluate(Ease::OutBack, 0.5f)},
+          Case{Ease::OutBack, 54, Evaluate(Ease::OutBack, 0.8f)}, Case{Ease::OutBack, 60, 1.0f},
+          Case{Ease::InExpo, 45, 0.03125f}, Case{Ease::InExpo, 59, Evaluate(Ease::InExpo, 29 * kFrame * 2)},
+          Case{Ease::InExpo, 60, 1.0f}}) {
         HeadlessWorld w;
         Transform& t = w.world().CreateObject("t").transform();
         Tweens::Scale(t, {2, 2, 2}, 0.5f).SetDelay(0.5f).SetEase(c.ease);

@@ -93,11 +93,20 @@ TEST(AudioAssets, EachEventPlaysItsOwnSourceAndNothingElse) {
         const char* played;  // nullptr: nothing
     };
     const std::vector<Case> cases = {
-        {0, "sound_Drink"},        {1, "sound_GarbageSucc"},   {2, "sound_NoDrink"},
-        {3, "sound_GarbageFail"},  {4, "sound_Gameover"},      {5, "sound_CupOnTheTable"},
-        {6, "sound_ChangeScene"},  {7, "sound_RunScore"},      {8, nullptr},
-        {9, "sound_Button"},       {10, nullptr},              {-1, nullptr},
-        {11, nullptr},             {1000, nullptr},
+        {0, "sound_Drink"},
+        {1, "sound_GarbageSucc"},
+        {2, "sound_NoDrink"},
+        {3, "sound_GarbageFail"},
+        {4, "sound_Gameover"},
+        {5, "sound_CupOnTheTable"},
+        {6, "sound_ChangeScene"},
+        {7, "sound_RunScore"},
+        {8, nullptr},
+        {9, "sound_Button"},
+        {10, nullptr},
+        {-1, nullptr},
+        {11, nullptr},
+        {1000, nullptr},
     };
     AudioFixture f(true, true);
     for (AudioSource* s : f.sources) {

@@ -122,8 +122,8 @@ TEST(Boot, TheLogoAndTheOpeningRaiseTheirClipEventsToAnimEvent) {
     EXPECT_EQ(logoEvents.functions, std::vector<std::string>{"OnComplete_Logo"});
     // The knock of the shelf bottles comes with the last round.
     EXPECT_EQ(openingEvents.functions,
-              (std::vector<std::string>{"ReturnEvent", "ReturnEvent", "VelocityEvent", "TorqueEvent", "Tutorial_Exit",
-                                        "OnComplete_Opening"}));
+              (std::vector<std::string>{"ReturnEvent", "ReturnEvent", "VelocityEvent", "TorqueEvent",
+                                        "Tutorial_Exit", "OnComplete_Opening"}));
     EXPECT_EQ(logo->GetComponent<AnimEvent>()->core.get(), Core::get) << "found on the object named Core";
 }
 

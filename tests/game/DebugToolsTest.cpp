@@ -53,8 +53,8 @@ TEST(DebugSystem, LogsPositionsAndTheTimeScaleInThePlatformsTexts) {
     debug.DebugTimeScale();
     debug.SetTimeScale(0.25f);
     debug.DebugTimeScale();
-    EXPECT_EQ(DebugLines(w), (std::vector<std::string>{"hello {0}", "(0.13, -2.00, 3.00)", "(1.13, -1.50, 3.00)",
-                                                        "0", "0.25"}));
+    EXPECT_EQ(DebugLines(w), (std::vector<std::string>{"hello {0}", "(0.13, -2.00, 3.00)",
+                                                       "(1.13, -1.50, 3.00)", "0", "0.25"}));
     EXPECT_EQ(engine::Time::timeScale(), 0.25f);
 
     w.world().Destroy(go);

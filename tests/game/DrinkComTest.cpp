@@ -103,8 +103,8 @@ TEST(DrinkCom, AReleaseCountsOnlyBeyondTheThresholdAndTiesAreVertical) {
         Dir expected;
     };
     const std::vector<Case> cases{
-        {20, 0, Dir::Noise}, {21, 0, Dir::Right}, {-21, 0, Dir::Left}, {0, 20, Dir::Noise},
-        {0, 21, Dir::Up},    {0, -21, Dir::Down}, {21, 21, Dir::Up},   {-21, -21, Dir::Down},
+        {20, 0, Dir::Noise},   {21, 0, Dir::Right},  {-21, 0, Dir::Left}, {0, 20, Dir::Noise},
+        {0, 21, Dir::Up},      {0, -21, Dir::Down},  {21, 21, Dir::Up},   {-21, -21, Dir::Down},
         {22, -21, Dir::Right}, {20, 20, Dir::Noise},
     };
     for (const Case& c : cases) {
@@ -193,7 +193,7 @@ TEST(DrinkCom, AHardDrinkWithoutStagesSwipedUpJumpsHomeAtOnce) {
     bar.Send(Kind::Down, from);
     bar.Send(Kind::Move, {from.x, from.y - 60});
     bar.Send(Kind::Up, {from.x, from.y - 60});
-    EXPECT_EQ(Bar::At(drink), kHome);  // in the frame of the release
+    EXPECT_EQ(Bar::At(drink), kHome);                             // in the frame of the release
     EXPECT_EQ(bar.w.engine->tweens.Kill(&drink.transform()), 0);  // with no move running
 }
 
@@ -272,7 +272,8 @@ TEST(DrinkCom, APackageOpensOnItsAnimatorAndRevealsWhatItDrew) {
     package.ddTest = {engine::Ref<DrinkCom>(soft), engine::Ref<DrinkCom>(hard)};
     package.unDelaySec = 0.25f;
     const auto wait = engine::ClipBuilder("Wait", 1).Sprite("", 0, kBox).Build();
-    const auto open = engine::ClipBuilder("Open", 0.5f).Rotation("", 0, 0).Event(0.5f, "ChangeSprite").Build();
+    const auto open =
+        engine::ClipBuilder("Open", 0.5f).Rotation("", 0, 0).Event(0.5f, "ChangeSprite").Build();
     auto& animator = package.gameObject().AddComponent<engine::Animator>();
     animator.controller = engine::ControllerBuilder()
                               .State("Closed", nullptr)

@@ -59,8 +59,10 @@ TEST(Force2DBlock, TwoTorquesSpinTwiceAsFastAsOne) {
         for (int i = 0; i < calls; ++i) b.nudge->TorqueEvent();
         EXPECT_EQ(b.body->angularVelocity(), 0);
         b.w.Frames(10);
-        if (calls == 1) once = b.body->angularVelocity();
-        else EXPECT_NEAR(b.body->angularVelocity(), 2 * once, 1e-3);
+        if (calls == 1)
+            once = b.body->angularVelocity();
+        else
+            EXPECT_NEAR(b.body->angularVelocity(), 2 * once, 1e-3);
     }
     EXPECT_GT(once, 0);  // counter-clockwise, as the torque's sign says
 }
@@ -71,10 +73,16 @@ TEST(Force2DBlock, AnimationEventsCallItsNudgesByName) {
         std::function<bool(const engine::Rigidbody2D&)> moved;
     };
     const Case cases[] = {
-        {"VelocityEvent", [](const engine::Rigidbody2D& r) { return r.velocity() == engine::Vec2{3, 1}; }},
+        {"VelocityEvent",
+         [](const engine::Rigidbody2D& r) {
+             return r.velocity() == engine::Vec2{3, 1};
+         }},
         {"ForceEvent", [](const engine::Rigidbody2D& r) { return r.velocity().x > 0; }},
         {"TorqueEvent", [](const engine::Rigidbody2D& r) { return r.angularVelocity() > 0; }},
-        {"Shove", [](const engine::Rigidbody2D& r) { return r.velocity() != engine::Vec2{} || r.angularVelocity() != 0; }},
+        {"Shove",
+         [](const engine::Rigidbody2D& r) {
+             return r.velocity() != engine::Vec2{} || r.angularVelocity() != 0;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);

@@ -90,10 +90,11 @@ TEST(SaveLoad, FirstStartKeepsWhatTheResetLeavesAlone) {
         r.soundValue = -2.5f;
     });
     f.Boot();
-    EXPECT_EQ(f.prefs().GetString("saveFile"),
-              R"({"money":0,"bestMoney":5,"character_B_AlreadySpenty":0,"character_C_AlreadySpenty":0,"version":")" +
-                  Application::version() +
-                  R"(","tutorialEnd":false,"language":"ja","bgmSW":true,"bgmValue":0.1,"soundSW":true,"soundValue":-2.5,"shockSW":true})");
+    EXPECT_EQ(
+        f.prefs().GetString("saveFile"),
+        R"({"money":0,"bestMoney":5,"character_B_AlreadySpenty":0,"character_C_AlreadySpenty":0,"version":")" +
+            Application::version() +
+            R"(","tutorialEnd":false,"language":"ja","bgmSW":true,"bgmValue":0.1,"soundSW":true,"soundValue":-2.5,"shockSW":true})");
 }
 
 TEST(SaveLoad, ALaterStartWithTheSameVersionLoadsAndSavesNothing) {
@@ -157,10 +158,12 @@ TEST(SaveLoad, UnknownMembersAreIgnoredAndDroppedByTheNextSave) {
     EXPECT_TRUE(f.Logged("warning").empty());
     EXPECT_FALSE(f.prefs().HasKey("saveFile.unreadable"));
     f.store->DoSave();
-    EXPECT_EQ(f.Writes(), (std::vector<std::string>{
-                              R"({"money":12,"bestMoney":0,"character_B_AlreadySpenty":0,"character_C_AlreadySpenty":0,"version":")" +
-                              v +
-                              R"(","tutorialEnd":false,"language":"","bgmSW":true,"bgmValue":0,"soundSW":true,"soundValue":0,"shockSW":true})"}));
+    EXPECT_EQ(
+        f.Writes(),
+        (std::vector<std::string>{
+            R"({"money":12,"bestMoney":0,"character_B_AlreadySpenty":0,"character_C_AlreadySpenty":0,"version":")" +
+            v +
+            R"(","tutorialEnd":false,"language":"","bgmSW":true,"bgmValue":0,"soundSW":true,"soundValue":0,"shockSW":true})"}));
 }
 
 TEST(SaveLoad, TheRecordHoldsItsAuthoredValuesUntilInitRuns) {
@@ -175,8 +178,14 @@ TEST(SaveLoad, TheRecordHoldsItsAuthoredValuesUntilInitRuns) {
 
 TEST(SaveLoad, FloatsRoundTripExactly) {
     const std::vector<std::pair<float, std::string>> cases = {
-        {0.0f, "0"},        {1.0f, "1"},         {0.1f, "0.1"},          {-2.5f, "-2.5"},
-        {1e-7f, "1e-07"},   {1e20f, "1e+20"},    {FLT_MAX, "3.4028235e+38"}, {16777216.0f, "16777216"},
+        {0.0f, "0"},
+        {1.0f, "1"},
+        {0.1f, "0.1"},
+        {-2.5f, "-2.5"},
+        {1e-7f, "1e-07"},
+        {1e20f, "1e+20"},
+        {FLT_MAX, "3.4028235e+38"},
+        {16777216.0f, "16777216"},
     };
     for (const auto& [value, written] : cases) {
         SCOPED_TRACE(written);
@@ -214,26 +223,35 @@ TEST(SaveLoad, ABadMemberOrABreakInTheTextCostsOnlyWhatItSpoils) {
     const std::vector<Case> cases = {
         {"cut off after a member", R"({"money":12,"bestMoney":)", 12, 6, true, "cut off after byte 24"},
         {"cut off in a number", R"({"bestMoney":80,"money":12)", 5, 80, true, "cut off"},
-        {"a missing comma", R"({"bestMoney":80,"money":12 "bgmSW":false})", 5, 80, true, "unexpected character at byte 28"},
+        {"a missing comma", R"({"bestMoney":80,"money":12 "bgmSW":false})", 5, 80, true,
+         "unexpected character at byte 28"},
         {"trailing garbage", R"({"money":12} and more)", 12, 6, true, "8 bytes after the end"},
         {"an array", "[1,2,3]", 5, 6, true, "not a JSON object"},
         {"deep nesting", deep, 5, 6, true, "not a JSON object"},
-        {"deep nesting in a member", R"({"money":)" + deep + R"(,"bestMoney":80})", 5, 80, true, "\"money\" should be"},
+        {"deep nesting in a member", R"({"money":)" + deep + R"(,"bestMoney":80})", 5, 80, true,
+         "\"money\" should be"},
         {"a huge exponent", R"({"money":1e400,"bestMoney":80})", 5, 80, true, "is 1e400"},
-        {"a 400-digit integer", R"({"bestMoney":80,"money":)" + std::string(400, '9') + "}", 5, 80, true, "\"money\" should be"},
-        {"a lone surrogate", R"({"version":"\ud800","money":12,"bestMoney":80})", 12, 80, true, "\"version\" holds a string that cannot be decoded"},
+        {"a 400-digit integer", R"({"bestMoney":80,"money":)" + std::string(400, '9') + "}", 5, 80, true,
+         "\"money\" should be"},
+        {"a lone surrogate", R"({"version":"\ud800","money":12,"bestMoney":80})", 12, 80, true,
+         "\"version\" holds a string that cannot be decoded"},
         {"a name that does not decode", R"({"\udbff":1,"money":12})", 12, 6, true, "name cannot be decoded"},
-        {"money as text", R"({"money":"lots","bestMoney":80,"bgmSW":false})", 5, 80, false, "\"money\" should be a whole number"},
+        {"money as text", R"({"money":"lots","bestMoney":80,"bgmSW":false})", 5, 80, false,
+         "\"money\" should be a whole number"},
         {"money beyond int", R"({"money":1e20,"bestMoney":80})", 5, 80, true, "is 1e20"},
         {"money above INT_MAX", R"({"money":3000000000,"bestMoney":80})", 5, 80, true, "is 3000000000"},
         {"money below INT_MIN", R"({"money":-3000000000,"bestMoney":80})", 5, 80, true, "is -3000000000"},
         {"money with a fraction", R"({"money":12.5,"bestMoney":80})", 5, 80, true, "is 12.5"},
         {"money with a leading zero", R"({"money":012,"bestMoney":80})", 5, 80, true, "is 012"},
-        {"bgmSW as a number", R"({"money":12,"bestMoney":80,"bgmSW":0})", 12, 80, true, "\"bgmSW\" should be true or false"},
+        {"bgmSW as a number", R"({"money":12,"bestMoney":80,"bgmSW":0})", 12, 80, true,
+         "\"bgmSW\" should be true or false"},
         {"bgmSW misspelt", R"({"money":12,"bgmSW":flase,"bestMoney":80})", 12, 80, true, "is flase"},
-        {"bgmValue beyond float", R"({"money":12,"bgmValue":1e39})", 12, 6, true, "\"bgmValue\" should be a number"},
-        {"version as a number", R"({"money":12,"version":3})", 12, 6, true, "\"version\" should be a text string"},
-        {"two bad members", R"({"money":null,"bestMoney":true,"bgmSW":false})", 5, 6, false, "\"bestMoney\" should be"},
+        {"bgmValue beyond float", R"({"money":12,"bgmValue":1e39})", 12, 6, true,
+         "\"bgmValue\" should be a number"},
+        {"version as a number", R"({"money":12,"version":3})", 12, 6, true,
+         "\"version\" should be a text string"},
+        {"two bad members", R"({"money":null,"bestMoney":true,"bgmSW":false})", 5, 6, false,
+         "\"bestMoney\" should be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,7 +404,8 @@ TEST(SaveLoad, ASaveFileOfGarbageAFolderOrNothingBootsToAPlayableGame) {
         c.kept(file.string() + ".corrupt-1");
         int errors = 0;
         for (const auto& e : w.engine->trace.Events("log"))
-            errors += e["level"] == "error" && e["text"].get<std::string>().find(file.string()) != std::string::npos;
+            errors += e["level"] == "error" &&
+                      e["text"].get<std::string>().find(file.string()) != std::string::npos;
         EXPECT_EQ(errors, 1);
     }
 }

@@ -2,9 +2,9 @@
 // stored pictures: a change to how sprites and text are drawn must not change what the
 // player sees beyond rounding. SIPTOSS_WRITE_SCREENS=1 rewrites the pictures
 // (scripts/screens.sh); do that only when a visible change is meant.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/render/RenderSystem.h"
 #include "game/play/GameManager.h"
@@ -78,7 +76,8 @@ Difference Compare(const SDL_Surface& a, const SDL_Surface& b) {
         for (int x = 1; x + 1 < a.w; ++x) {
             bool patch = true;
             for (int dy = -1; dy <= 1 && patch; ++dy)
-                for (int dx = -1; dx <= 1 && patch; ++dx) patch = d[static_cast<std::size_t>(y + dy) * a.w + x + dx] > kFar;
+                for (int dx = -1; dx <= 1 && patch; ++dx)
+                    patch = d[static_cast<std::size_t>(y + dy) * a.w + x + dx] > kFar;
             if (patch) ++out.patchPixels;
         }
     }
@@ -91,7 +90,8 @@ protected:
         engine::EngineSettings settings;
         settings.seed = 3;
         if (tutorialClosed) {
-            ownSave = std::filesystem::temp_directory_path() / ("siptoss-screens-" + std::to_string(::getpid()));
+            ownSave =
+                std::filesystem::temp_directory_path() / ("siptoss-screens-" + std::to_string(::getpid()));
             settings.saveDir = ownSave;
             std::filesystem::create_directories(ownSave);
             std::ofstream(settings.saveDir / "preferences.json")

@@ -12,7 +12,9 @@
 #include "support/HeadlessWorld.h"
 
 namespace {
-float Dissolve(const engine::SpriteRenderer& r) { return r.material.GetFloat(engine::Material::kDissolve); }
+float Dissolve(const engine::SpriteRenderer& r) {
+    return r.material.GetFloat(engine::Material::kDissolve);
+}
 }  // namespace
 
 TEST(SetDissloveValue, FollowsItsFieldEveryFrameAndWinsOverOtherWriters) {

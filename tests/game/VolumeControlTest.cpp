@@ -39,7 +39,9 @@ public:
     AudioSystem* system = nullptr;
 };
 
-float VolumeOf(const SoundBlock& block) { return block.audioSource->volume(); }
+float VolumeOf(const SoundBlock& block) {
+    return block.audioSource->volume();
+}
 
 }  // namespace
 

@@ -13,14 +13,10 @@ namespace {
 
 // Keep in step with the output list in CMakeLists.txt; the tests compare the two.
 constexpr std::array kSounds{
-    Sound{"drink.wav", drinkSound, false, false},
-    Sound{"toss.wav", tossSound, false, false},
-    Sound{"fail.wav", failSound, false, false},
-    Sound{"gameover.wav", gameOverSound, false, false},
-    Sound{"cup_table.wav", cupTableSound, false, false},
-    Sound{"slide.wav", slideSound, false, false},
-    Sound{"coin_ticks.wav", coinTicksSound, false, true},
-    Sound{"button.wav", buttonSound, false, false},
+    Sound{"drink.wav", drinkSound, false, false},         Sound{"toss.wav", tossSound, false, false},
+    Sound{"fail.wav", failSound, false, false},           Sound{"gameover.wav", gameOverSound, false, false},
+    Sound{"cup_table.wav", cupTableSound, false, false},  Sound{"slide.wav", slideSound, false, false},
+    Sound{"coin_ticks.wav", coinTicksSound, false, true}, Sound{"button.wav", buttonSound, false, false},
     Sound{"music_loop.wav", musicLoop, true, true},
 };
 
@@ -36,8 +32,10 @@ Buffer render(const Sound& sound) {
         removeRumble(buf);
         fadeEdges(buf, 0.0015, 0.015);
     }
-    if (sound.music) scaleToPeak(buf, kMusicPeakDb);
-    else scaleToLoudness(buf, kEffectLoudnessDb);
+    if (sound.music)
+        scaleToPeak(buf, kMusicPeakDb);
+    else
+        scaleToLoudness(buf, kEffectLoudnessDb);
     return buf;
 }
 

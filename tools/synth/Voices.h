@@ -20,25 +20,25 @@ double dbToGain(double db);
 
 // PCG32: our own generator so the noise is the same on every standard library.
 class Rng {
-  public:
+public:
     explicit Rng(std::uint64_t seed);
     std::uint32_t next();
     double uniform();  // [0, 1)
     double bipolar();  // [-1, 1)
 
-  private:
+private:
     std::uint64_t state_;
 };
 
 // Phase accumulator; the frequency may change every sample. Saw and pulse are band-limited with PolyBLEP
 // so the cartoon buzzes stay smooth instead of fizzing with aliases.
 class Osc {
-  public:
+public:
     enum class Shape { Sine, Triangle, Saw, Pulse };
     explicit Osc(Shape shape, double width = 0.5) : shape_(shape), width_(width) {}
     double next(double hz);
 
-  private:
+private:
     Shape shape_;
     double width_;
     double phase_ = 0.0;
@@ -46,7 +46,7 @@ class Osc {
 
 // Trapezoidal state-variable filter: stays stable while the cutoff sweeps fast.
 class Svf {
-  public:
+public:
     struct Out {
         double low, band, high;
     };
@@ -55,17 +55,17 @@ class Svf {
     double band(double x, double cutoffHz, double q) { return process(x, cutoffHz, q).band; }
     double high(double x, double cutoffHz, double q) { return process(x, cutoffHz, q).high; }
 
-  private:
+private:
     double ic1_ = 0.0;
     double ic2_ = 0.0;
 };
 
 class OnePole {
-  public:
+public:
     double low(double x, double cutoffHz);
     double high(double x, double cutoffHz) { return x - low(x, cutoffHz); }
 
-  private:
+private:
     double z_ = 0.0;
 };
 

@@ -11,7 +11,7 @@ namespace synth {
 namespace {
 
 class ByteWriter {
-  public:
+public:
     explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
     void tag(std::string_view fourCc) {
         for (char c : fourCc) out_.push_back(static_cast<std::uint8_t>(c));
@@ -25,7 +25,7 @@ class ByteWriter {
         u16(static_cast<std::uint16_t>(v >> 16U));
     }
 
-  private:
+private:
     std::vector<std::uint8_t>& out_;
 };
 
