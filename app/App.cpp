@@ -222,6 +222,8 @@ bool AppRun::Step() {
 
 int AppRun::Finish() {
     outputsMade_ = shots_.Finish(engine_.time.unscaledTotal) && outputsMade_;
+    // Before the trace closes, so that a record left unsaved is in it.
+    outputsMade_ = engine_.SaveBeforeQuit() && outputsMade_;
     if (options_.traceFile) outputsMade_ = engine_.trace.CloseFile() && outputsMade_;
     if (options_.info) stats_.Print(backend_->Renderer().Name());
     if (script_ && script_->Failure()) {

@@ -8,6 +8,7 @@ enum ExitStatus : int {
     kExitBadInput = 2,
     // An --input tap named no active object when it was due: the run stopped there.
     kExitTapMissed = 3,
-    // The run went to its end, but a --trace or --screenshot asked for was not (fully) written.
+    // The run went to its end, but a --trace or --screenshot asked for, or the saved record, was
+    // not (fully) written.
     kExitOutputMissing = 4,
 };

@@ -62,6 +62,9 @@ public:
     // removals, render.
     void Frame();
     void RequestQuit() { quitRequested_ = true; }
+    // At quit, after the last frame: tries once more to write what the preference store could
+    // not; false (and logged) when the file still lacks changes.
+    bool SaveBeforeQuit();
     bool QuitRequested() const { return quitRequested_; }
 
     Backend& backend;

@@ -14,6 +14,7 @@
 #include "Require.h"
 #include "game/core/RecordText.h"
 #include "game/core/SerializedData.h"
+#include "game/text/TamrikToolkit.h"
 
 namespace {
 
@@ -118,16 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     SerializedData record;
     Mark(record);
-    ReadRecordText(text, record);
+    TamrikToolkit::JsonToData(text, record);
 
     Json strict;
     if (StrictObject(text, strict)) CheckAgainstStrict(strict, record);
 
-    std::vector<std::string> warnings;
-    const std::string written = WriteRecordText(record, warnings);
-    fuzz::Require(warnings.empty(), "every value read can be written");
+    fuzz::Require(UnstorableValues(record).empty(), "every value read can be written");
+    const std::string written = TamrikToolkit::DataToJson(record);
     SerializedData again;
-    const std::vector<std::string> problems = ReadRecordText(written, again);
+    const std::vector<std::string> problems = TamrikToolkit::JsonToData(written, again);
     fuzz::Require(problems.empty(), "what is written reads whole");
     fuzz::Require(Read(again) == Read(record), "a written record reads back unchanged");
     return 0;

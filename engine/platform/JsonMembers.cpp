@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/ValidUtf8.h"
+
 #include <optional>
 #include <utility>
 
@@ -122,7 +124,91 @@ JsonMembers Stopped(JsonMembers read, const Scanner& scanner, std::size_t at, st
     return read;
 }
 
+std::optional<unsigned> HexQuad(std::string_view raw, std::size_t at) {
+    if (at + 4 > raw.size()) return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const char c = raw[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return value;
+}
+
+void AppendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+constexpr unsigned kReplacement = 0xFFFD;
+
+// The escape at RAW[AT] (a backslash) appended to OUT; returns where the text goes on.
+std::size_t AppendEscape(std::string& out, std::string_view raw, std::size_t at) {
+    if (at + 1 >= raw.size()) return raw.size();  // cut off right after the backslash
+    const char kind = raw[at + 1];
+    const char* simple = "\"\\/bfnrt";
+    const char* plain = "\"\\/\b\f\n\r\t";
+    for (int i = 0; simple[i]; ++i)
+        if (kind == simple[i]) {
+            out.push_back(plain[i]);
+            return at + 2;
+        }
+    if (kind != 'u') {
+        AppendUtf8(out, kReplacement);
+        return at + 2;
+    }
+    const auto high = HexQuad(raw, at + 2);
+    if (!high) {
+        AppendUtf8(out, kReplacement);
+        return at + 2;
+    }
+    if (*high >= 0xD800 && *high <= 0xDBFF && raw.substr(at + 6, 2) == "\\u") {
+        const auto low = HexQuad(raw, at + 8);
+        if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((*high - 0xD800) << 10) + (*low - 0xDC00));
+            return at + 12;
+        }
+    }
+    AppendUtf8(out, *high >= 0xD800 && *high <= 0xDFFF ? kReplacement : *high);
+    return at + 6;
+}
+
 }  // namespace
+
+std::string LenientJsonString(std::string_view raw) {
+    std::string out;
+    std::size_t i = raw.starts_with('"') ? 1 : 0;
+    std::size_t run = i;  // start of the bytes copied as they are
+    while (i < raw.size() && raw[i] != '"') {
+        if (raw[i] != '\\') {
+            ++i;
+            continue;
+        }
+        out.append(raw.substr(run, i - run));
+        i = AppendEscape(out, raw, i);
+        run = i;
+    }
+    out.append(raw.substr(run, std::min(i, raw.size()) - run));
+    bool changed = false;
+    return ToValidUtf8(out, changed);
+}
 
 JsonMembers ReadJsonMembers(std::string_view text) {
     JsonMembers read;
@@ -153,7 +239,13 @@ JsonMembers ReadJsonMembers(std::string_view text) {
         if (at >= text.size()) return Stopped(std::move(read), scanner, at, text.size());
         const std::size_t valueAt = at;
         const auto valueEnd = scanner.ScanValue(at);
-        if (!valueEnd) return Stopped(std::move(read), scanner, scanner.stoppedAt(), text.size());
+        if (!valueEnd) {
+            if (scanner.cutOff() && text[valueAt] == '"') {
+                read.cutString = Decode(text.substr(nameAt, *nameEnd - nameAt), text.substr(valueAt));
+                read.cutString->value = Json(Json::value_t::discarded);
+            }
+            return Stopped(std::move(read), scanner, scanner.stoppedAt(), text.size());
+        }
         at = scanner.SkipSpace(*valueEnd);
         const bool ended = at < text.size() && (text[at] == ',' || text[at] == '}');
         // A number or literal cut short still looks whole; a string, array or object shows its end.

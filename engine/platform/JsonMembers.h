@@ -1,5 +1,6 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ struct JsonMembers {
     std::vector<JsonMember> members;
     // Empty for a whole object; otherwise what is wrong and where, completing "the text ...".
     std::string flaw;
+    // When the text ends inside a member's string value: that member, its raw text running to
+    // the end and its value discarded. Not among `members`.
+    std::optional<JsonMember> cutString;
 
     bool whole() const { return shape == Shape::Whole; }
 };
@@ -43,5 +47,10 @@ struct JsonMembers {
 // text costs only the members after it. Values are delimited without recursion, so no depth of
 // nesting can exhaust the stack. Any thread; no engine needed.
 JsonMembers ReadJsonMembers(std::string_view text);
+
+// Decodes RAW, a JSON string as stored, however damaged: a bad escape, a lone surrogate or a
+// byte that is not UTF-8 becomes U+FFFD, a control character stands for itself, and a string
+// without its closing quote ends where RAW ends. RAW starts with its opening quote.
+std::string LenientJsonString(std::string_view raw);
 
 }  // namespace engine

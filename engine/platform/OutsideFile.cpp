@@ -18,6 +18,13 @@ OutsideFileRead Refuse(const std::filesystem::path& file, const std::string& why
     return read;
 }
 
+OutsideFileRead Fail(const std::filesystem::path& file, int error) {
+    OutsideFileRead read = Refuse(file, std::strerror(error));
+    read.status = OutsideFileRead::Status::Failed;
+    read.systemError = error;
+    return read;
+}
+
 // Closes the descriptor on every path out.
 struct Descriptor {
     int fd;
@@ -32,10 +39,10 @@ OutsideFileRead ReadOutsideFile(const std::filesystem::path& file, std::size_t m
     if (d.fd < 0) {
         // A file in place of a folder on the way means there is no such file either.
         if (errno == ENOENT || errno == ENOTDIR) return {};
-        return Refuse(file, std::strerror(errno));
+        return Fail(file, errno);
     }
     struct stat info {};
-    if (::fstat(d.fd, &info) != 0) return Refuse(file, std::strerror(errno));
+    if (::fstat(d.fd, &info) != 0) return Fail(file, errno);
     if (!S_ISREG(info.st_mode)) return Refuse(file, "not a regular file");
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
         return Refuse(file, "larger than " + std::to_string(maxBytes) + " bytes");
@@ -52,7 +59,7 @@ OutsideFileRead ReadOutsideFile(const std::filesystem::path& file, std::size_t m
         const ssize_t n = ::read(d.fd, read.text.data() + done, read.text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return Refuse(file, std::strerror(errno));
+            return Fail(file, errno);
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);

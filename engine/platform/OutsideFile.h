@@ -7,11 +7,16 @@ namespace engine {
 
 // What reading a file that came from outside the game gave.
 struct OutsideFileRead {
-    enum class Status { Read, Missing, Refused };
+    // Refused: what is there may not be read (not a regular file, too large). Failed: the
+    // system could not open or read it (no access, a symlink loop, an I/O error), which says
+    // nothing about what the file holds.
+    enum class Status { Read, Missing, Refused, Failed };
     Status status = Status::Missing;
     std::string text;
-    // Plain English, naming the file, when the status is Refused.
+    // Plain English, naming the file, when the status is Refused or Failed.
     std::string error;
+    // The system's error number when the status is Failed.
+    int systemError = 0;
 
     bool ok() const { return status == Status::Read; }
 };

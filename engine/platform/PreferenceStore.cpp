@@ -6,15 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/platform/JsonMembers.h"
-#include "engine/platform/OutsideFile.h"
 #include "engine/platform/TextExcerpt.h"
+#include "engine/platform/ValidUtf8.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -22,42 +24,6 @@ namespace {
 
 std::string Reason(int error) {
     return std::strerror(error);
-}
-
-// Same rules as the JSON reader (RFC 3629), so whatever is saved loads again; each bad byte
-// becomes U+FFFD.
-std::string ToValidUtf8(std::string_view text, bool& changed) {
-    std::string out;
-    out.reserve(text.size());
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char c = byte(i);
-        std::size_t length = c < 0x80                   ? 1
-                             : (c >= 0xC2 && c <= 0xDF) ? 2
-                             : (c >= 0xE0 && c <= 0xEF) ? 3
-                             : (c >= 0xF0 && c <= 0xF4) ? 4
-                                                        : 0;
-        bool ok = length != 0 && i + length <= text.size();
-        if (ok && length >= 2) {
-            unsigned char low = 0x80, high = 0xBF;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-            ok = byte(i + 1) >= low && byte(i + 1) <= high;
-            for (std::size_t k = 2; ok && k < length; ++k) ok = byte(i + k) >= 0x80 && byte(i + k) <= 0xBF;
-        }
-        if (ok) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            out.append("\xEF\xBF\xBD");
-            changed = true;
-            ++i;
-        }
-    }
-    return out;
 }
 
 fs::path TempFileOf(const fs::path& target) {
@@ -88,37 +54,80 @@ PreferenceText ParsePreferenceText(std::string_view text) {
         parsed.problems.push_back("it " + read.flaw);
         parsed.lostKeys = read.shape != JsonMembers::Shape::TrailingBytes;
     }
+    auto keep = [&](const std::string& name, nlohmann::ordered_json value) {
+        const auto [place, added] = placeOf.try_emplace(name, values.size());
+        if (added)
+            values.emplace_back(name, std::move(value));
+        else
+            (values.begin() + static_cast<std::ptrdiff_t>(place->second))->second = std::move(value);
+    };
     for (const JsonMember& member : read.members) {
         if (member.nameRead && member.value.is_string()) {
-            const auto [place, added] = placeOf.try_emplace(member.name, values.size());
-            if (added)
-                values.emplace_back(member.name, member.value);
-            else
-                (values.begin() + static_cast<std::ptrdiff_t>(place->second))->second = member.value;
+            keep(member.name, member.value);
             continue;
         }
         parsed.lostKeys = true;
-        if (!member.nameRead)
+        if (!member.nameRead) {
             parsed.problems.push_back(fmt::format("a key cannot be decoded ({})", TextExcerpt(member.name)));
-        else
+        } else if (member.raw.front() == '"') {
+            // One bad byte must not cost the whole value: the owner of the key reads what is left.
+            keep(member.name, LenientJsonString(member.raw));
+            parsed.problems.push_back(fmt::format(
+                "the value under \"{}\" cannot be decoded whole; what cannot is read as U+FFFD",
+                TextExcerpt(member.name)));
+        } else {
             parsed.problems.push_back(
-                fmt::format("the value under \"{}\" {}", TextExcerpt(member.name),
-                            member.raw.front() == '"' ? "cannot be decoded" : "is not a text string"));
+                fmt::format("the value under \"{}\" is not a text string", TextExcerpt(member.name)));
+        }
+    }
+    if (read.cutString && read.cutString->nameRead) {
+        keep(read.cutString->name, LenientJsonString(read.cutString->raw));
+        parsed.problems.push_back(fmt::format("the value under \"{}\" is kept up to the cut",
+                                              TextExcerpt(read.cutString->name)));
     }
     return parsed;
 }
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
+PreferenceStore::PreferenceStore(fs::path file, Writers writers) : file_(std::move(file)) {
+    if (writers == Writers::One) lock_ = std::make_unique<PreferenceStoreLock>(file_);
     Load();
 }
 
-void PreferenceStore::Load() {
-    std::error_code ec;
-    // A write killed before its rename leaves only this behind; FILE itself is whole.
-    fs::remove(TempFileOf(file_), ec);
-
+OutsideFileRead PreferenceStore::ReadWithRetries() const {
+    // A passing failure (an I/O error, too many open files, no memory) is worth a few tries
+    // before the start goes on without the file.
+    constexpr int kAttempts = 3;
+    constexpr auto kPause = std::chrono::milliseconds(30);
     OutsideFileRead read = ReadOutsideFile(file_, kMaxFileBytes);
+    for (int attempt = 1; attempt < kAttempts && read.status == OutsideFileRead::Status::Failed; ++attempt) {
+        std::this_thread::sleep_for(kPause);
+        read = ReadOutsideFile(file_, kMaxFileBytes);
+    }
+    return read;
+}
+
+void PreferenceStore::Load() {
+    if (lock_ && lock_->Take() == PreferenceStoreLock::State::Taken)
+        StopWriting(LogLevel::Warning,
+                    fmt::format("another copy of the game is using {}; this one plays without saving",
+                                file_.parent_path().string()));
+    if (noWrites_.empty()) {
+        std::error_code ec;
+        // A write killed before its rename leaves only this behind; FILE itself is whole.
+        fs::remove(TempFileOf(file_), ec);
+    }
+
+    OutsideFileRead read = ReadWithRetries();
     if (read.status == OutsideFileRead::Status::Missing) return;
+    if (read.status == OutsideFileRead::Status::Failed) {
+        // Not a damaged file: whatever it holds must still be there for the next start.
+        if (noWrites_.empty())
+            StopWriting(LogLevel::Error,
+                        fmt::format("cannot read {}; playing with the defaults and saving nothing, so the "
+                                    "file stays as it is for the next start",
+                                    read.error));
+        return;
+    }
     if (read.ok()) {
         PreferenceText parsed = ParsePreferenceText(read.text);
         values_ = std::move(parsed.values);
@@ -139,6 +148,13 @@ void PreferenceStore::Load() {
         asideLevel_ = LogLevel::Error;
         asideReason_ = "PreferenceStore: " + read.error;
     }
+    if (!noWrites_.empty()) {
+        // The copy that writes the file keeps it aside if need be.
+        Report(asideLevel_, asideReason_);
+        aside_ = Aside::None;
+        asideBytes_ = std::string();
+        return;
+    }
     const std::string failed = KeepAside();
     if (!failed.empty()) {
         Report(LogLevel::Error,
@@ -151,9 +167,29 @@ void PreferenceStore::Load() {
     }
 }
 
+void PreferenceStore::StopWriting(LogLevel level, std::string why) {
+    noWrites_ = std::move(why);
+    Report(level, "PreferenceStore: " + noWrites_);
+}
+
+bool PreferenceStore::MayWrite() {
+    if (!noWrites_.empty()) return false;
+    if (!lock_) return true;
+    // The folder may have been missing when the store loaded; the lock needs it.
+    std::error_code ec;
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    if (lock_->Take() != PreferenceStoreLock::State::Taken) return true;
+    StopWriting(LogLevel::Warning,
+                fmt::format("another copy of the game is using {}; this one saves nothing from now on",
+                            file_.parent_path().string()));
+    return false;
+}
+
 std::string PreferenceStore::KeepAside() {
-    const fs::path aside = FreeAsidePath();
     std::string failed;
+    const std::optional<fs::path> free = FreeAsidePath(failed);
+    if (!free) return failed;
+    const fs::path& aside = *free;
     if (aside_ == Aside::Copy) {
         failed = WriteDurably(aside, asideBytes_);
     } else {
@@ -177,12 +213,21 @@ std::string PreferenceStore::KeepAside() {
     return {};
 }
 
-fs::path PreferenceStore::FreeAsidePath() const {
-    std::error_code ec;
-    for (int n = 1;; ++n) {
+std::optional<fs::path> PreferenceStore::FreeAsidePath(std::string& why) const {
+    // Each bad start keeps one copy; a folder holding this many has a fault no copy mends.
+    constexpr unsigned kMaxCopies = 1000;
+    for (unsigned n = 1; n <= kMaxCopies; ++n) {
         fs::path aside(file_.string() + ".corrupt-" + std::to_string(n));
-        if (fs::symlink_status(aside, ec).type() == fs::file_type::not_found) return aside;
+        std::error_code ec;
+        const fs::file_type type = fs::symlink_status(aside, ec).type();
+        if (type == fs::file_type::not_found) return aside;
+        if (ec) {
+            why = "cannot look at " + aside.string() + ": " + ec.message();
+            return std::nullopt;
+        }
     }
+    why = fmt::format("{} copies kept aside already", kMaxCopies);
+    return std::nullopt;
 }
 
 void PreferenceStore::Report(LogLevel level, std::string text) {
@@ -217,7 +262,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
         values_[safeKey] = safeValue;
         Save();
     }
-    if (observer_) observer_(safeKey, safeValue);
+    if (observer_) observer_(safeKey, safeValue, failing_ ? std::string_view(failure_) : std::string_view());
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
@@ -229,7 +274,21 @@ void PreferenceStore::SetWriteObserver(WriteObserver observer) {
     observer_ = std::move(observer);
 }
 
+bool PreferenceStore::SaveBeforeQuit() {
+    if (!failing_) return true;
+    if (noWrites_.empty()) Save();
+    if (!failing_) return true;
+    Report(LogLevel::Error,
+           fmt::format("PreferenceStore: quitting with changes {} lacks: {}", file_.string(), failure_));
+    return false;
+}
+
 void PreferenceStore::Save() {
+    if (!MayWrite()) {
+        failing_ = true;
+        failure_ = "nothing is saved: " + noWrites_;
+        return;
+    }
     std::string reason;
     if (aside_ != Aside::None) {
         const std::string failed = KeepAside();
@@ -249,11 +308,14 @@ void PreferenceStore::Save() {
             Report(LogLevel::Error,
                    fmt::format("PreferenceStore: cannot save {}: {}", file_.string(), reason));
         failing_ = true;
+        failure_ = "cannot save: " + reason;
     } else if (failing_) {
         Report(LogLevel::Debug, fmt::format("PreferenceStore: saved {} again", file_.string()));
         failing_ = false;
+        failure_.clear();
     }
 }
+
 std::string PreferenceStore::WriteDurably(const fs::path& target, const std::string& text) const {
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";

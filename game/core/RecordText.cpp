@@ -12,9 +12,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "engine/platform/JsonMembers.h"
-#include "engine/platform/TextExcerpt.h"
 #include "game/core/SerializedData.h"
+#include "game/text/TamrikToolkit.h"
 
 namespace {
 
@@ -42,10 +41,6 @@ const std::array<Member, 12> kMembers{{
     {"soundValue", &SerializedData::soundValue},
     {"shockSW", &SerializedData::shockSW},
 }};
-
-std::string Dump(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 Json ToJson(int value) {
     return value;
@@ -126,24 +121,6 @@ const char* Expected(const std::string&) {
     return "a text string";
 }
 
-// What the break in the text costs, completing "the stored text <flaw>".
-const char* Consequence(engine::JsonMembers::Shape shape) {
-    using Shape = engine::JsonMembers::Shape;
-    switch (shape) {
-        case Shape::Empty:
-        case Shape::NotAnObject:
-            return ", so the record keeps its current values";
-        case Shape::CutOff:
-        case Shape::Malformed:
-            return "; the fields after that keep their current values";
-        case Shape::TrailingBytes:
-            return "; they are ignored";
-        case Shape::Whole:
-            break;
-    }
-    return "";
-}
-
 const Member* Find(std::string_view name) {
     for (const Member& m : kMembers)
         if (name == m.name) return &m;
@@ -152,8 +129,29 @@ const Member* Find(std::string_view name) {
 
 }  // namespace
 
-std::string WriteRecordText(const SerializedData& record, std::vector<std::string>& warnings) {
-    Json stored = Json::object();
+void to_json(nlohmann::ordered_json& j, const SerializedData& record) {
+    j = Json::object();
+    for (const Member& m : kMembers) std::visit([&](auto field) { j[m.name] = ToJson(record.*field); }, m.field);
+}
+
+void from_json(const nlohmann::ordered_json& j, SerializedData& record) {
+    if (!j.is_object()) throw JsonFieldError("a JSON object");
+    for (const auto& [name, value] : j.items()) {
+        const Member* m = Find(name);
+        if (!m) continue;
+        std::visit(
+            [&](auto field) {
+                auto& target = record.*field;
+                std::decay_t<decltype(target)> read{};
+                if (!Read(value, read)) throw JsonFieldError(Expected(target));
+                target = std::move(read);
+            },
+            m->field);
+    }
+}
+
+std::vector<std::string> UnstorableValues(const SerializedData& record) {
+    std::vector<std::string> warnings;
     for (const Member& m : kMembers) {
         std::visit(
             [&](auto field) {
@@ -163,37 +161,19 @@ std::string WriteRecordText(const SerializedData& record, std::vector<std::strin
                         warnings.push_back(
                             fmt::format("\"{}\" is not a finite number; it is stored as 0", m.name));
                 }
-                stored[m.name] = ToJson(value);
             },
             m.field);
     }
-    return Dump(stored);
+    return warnings;
 }
 
-std::vector<std::string> ReadRecordText(std::string_view text, SerializedData& record) {
-    std::vector<std::string> problems;
-    const engine::JsonMembers read = engine::ReadJsonMembers(text);
-    if (!read.whole()) problems.push_back("the stored text " + read.flaw + Consequence(read.shape));
-    for (const engine::JsonMember& stored : read.members) {
-        if (!stored.nameRead) {
-            problems.push_back(fmt::format("a member's name cannot be decoded ({}); the member is ignored",
-                                           engine::TextExcerpt(stored.name)));
-            continue;
-        }
-        const Member* m = Find(stored.name);
-        if (!m) continue;
-        std::visit(
-            [&](auto field) {
-                auto& value = record.*field;
-                if (Read(stored.value, value)) return;
-                const bool undecoded = stored.value.is_discarded() && stored.raw.front() == '"';
-                problems.push_back(fmt::format("\"{}\" {} {}, so it keeps {}", m->name,
-                                               undecoded
-                                                   ? "holds a string that cannot be decoded:"
-                                                   : fmt::format("should be {} but is", Expected(value)),
-                                               engine::TextExcerpt(stored.raw), Dump(ToJson(value))));
-            },
-            m->field);
+std::vector<std::string> NegativeAmounts(const SerializedData& record) {
+    std::vector<std::string> warnings;
+    for (const Member& m : kMembers) {
+        const auto* amount = std::get_if<int SerializedData::*>(&m.field);
+        const bool paid = std::string_view(m.name).starts_with("character_");
+        if (amount && (m.name == std::string_view("money") || paid) && record.**amount < 0)
+            warnings.push_back(fmt::format("\"{}\" is negative ({}); it is kept as stored", m.name, record.**amount));
     }
-    return problems;
+    return warnings;
 }

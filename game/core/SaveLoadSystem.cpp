@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/core/RecordText.h"
+#include "game/text/TamrikToolkit.h"
 
 SaveLoadSystem* SaveLoadSystem::get = nullptr;
 static const engine::EngineScoped scopedGet{SaveLoadSystem::get};
@@ -56,7 +57,8 @@ void SaveLoadSystem::DoLoad() {
     engine::PreferenceStore& prefs = engine().prefs();
     if (!prefs.HasKey(kSaveKey)) return;
     const std::string text = prefs.GetString(kSaveKey);
-    const std::vector<std::string> problems = ReadRecordText(text, *data);
+    const std::vector<std::string> problems = TamrikToolkit::JsonToData(text, *data);
+    for (const std::string& warning : NegativeAmounts(*data)) engine::Log::Warning("Save record: {}.", warning);
     if (problems.empty()) return;
     engine::Log::Warning("Save record: {}.{}", fmt::join(problems, "; "), KeepUnreadable(text));
 }
@@ -78,8 +80,6 @@ std::string SaveLoadSystem::KeepUnreadable(const std::string& text) {
 
 void SaveLoadSystem::DoSave() {
     if (!HasRecord()) return;
-    std::vector<std::string> warnings;
-    const std::string text = WriteRecordText(*data, warnings);
-    for (const std::string& warning : warnings) engine::Log::Warning("Save record: {}.", warning);
-    engine().prefs().SetString(kSaveKey, text);
+    for (const std::string& warning : UnstorableValues(*data)) engine::Log::Warning("Save record: {}.", warning);
+    engine().prefs().SetString(kSaveKey, TamrikToolkit::DataToJson(*data));
 }

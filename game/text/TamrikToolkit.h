@@ -1,11 +1,13 @@
 #pragma once
-#include <concepts>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
@@ -18,12 +20,20 @@ class Camera;
 
 // A plain record the JSON helpers can convert: it provides, where argument lookup finds them,
 // to_json(nlohmann::ordered_json&, const T&) writing its fields in order and
-// from_json(const nlohmann::ordered_json&, T&) reading them.
+// from_json(const nlohmann::ordered_json&, T&) taking the members the object names (and
+// leaving the other fields), throwing before a field changes when it cannot hold the value.
 template <class T>
-concept JsonRecord = std::copyable<T> &&
-    requires(nlohmann::ordered_json& out, const nlohmann::ordered_json& in, const T& record, T& target) {
+concept JsonRecord = requires(nlohmann::ordered_json& out, const nlohmann::ordered_json& in, const T& record,
+                              T& target) {
     to_json(out, record);
     from_json(in, target);
+};
+
+// Thrown by a record's from_json for a value a field cannot hold: what the field should be,
+// completing "\"money\" should be ...".
+class JsonFieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Small shared utilities: an in-place shuffle, JSON conversion of a plain record, two
@@ -53,29 +63,16 @@ public:
         return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     }
 
-    // Overwrites the fields of `_data` that `_str` names; the others keep their values. A text
-    // that is not a JSON object, or names a field with a value of the wrong kind, changes
-    // nothing: it is logged and false is returned.
+    // Overwrites the fields of `_data` that `_str` names, one member at a time: a member a field
+    // cannot take (a wrong type, a number beyond its range, a string that does not decode)
+    // leaves that field as it was; a text cut short or broken off keeps every member before the
+    // break; members that name no field are ignored. Returns what could not be read, in plain
+    // English (empty when all of it was); logs nothing, so the caller says it in its own words.
     template <JsonRecord T>
-    static bool JsonToData(std::string_view _str, T& _data) {
-        using Json = nlohmann::ordered_json;
-        try {
-            const Json text = Json::parse(_str, nullptr, false);
-            if (!text.is_object()) {
-                engine::Log::Warning(
-                    "JsonToData: the text is not a JSON object; the record keeps its values");
-                return false;
-            }
-            Json merged = _data;
-            merged.update(text, true);
-            T read = _data;
-            merged.get_to(read);
-            _data = std::move(read);
-            return true;
-        } catch (const Json::exception& e) {
-            engine::Log::Warning("JsonToData: {0}; the record keeps its values", e.what());
-            return false;
-        }
+    static std::vector<std::string> JsonToData(std::string_view _str, T& _data) {
+        return ReadFields(
+            _str, [&](const nlohmann::ordered_json& member) { from_json(member, _data); },
+            [&] { return nlohmann::ordered_json(_data); });
     }
 
     // The screen position of world point v through cam: pixels from the bottom-left, z the
@@ -99,4 +96,11 @@ public:
     static std::string_view LanguageOf(std::string_view localeCode);
     // The English name for a region code such as "US" (any case); as above for the rest.
     static std::string CountryOf(std::string_view regionCode);
+
+private:
+    // JsonToData without the record's type: TAKE applies a one-member object, CURRENT gives
+    // the record as it now is.
+    static std::vector<std::string> ReadFields(std::string_view text,
+                                               const std::function<void(const nlohmann::ordered_json&)>& take,
+                                               const std::function<nlohmann::ordered_json()>& current);
 };

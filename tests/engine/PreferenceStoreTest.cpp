@@ -125,16 +125,28 @@ TEST(PreferenceStore, InvalidUtf8IsStoredWithReplacementCharacters) {
     EXPECT_TRUE(reopened.TakeProblems().empty());
 }
 
-TEST(PreferenceStore, ObserverSeesEveryWrite) {
+// A save that never reached the file is told as failed, with why, until one does reach it.
+TEST(PreferenceStore, ObserverSeesEveryWriteAndWhetherItReachedTheFile) {
     TempFolder folder;
-    PreferenceStore store(folder / "prefs.json");
-    std::vector<std::pair<std::string, std::string>> seen;
-    store.SetWriteObserver(
-        [&](std::string_view key, std::string_view value) { seen.emplace_back(key, value); });
+    const fs::path saveDir = folder / "save";
+    PreferenceStore store(saveDir / "prefs.json");
+    std::vector<std::pair<std::string, bool>> seen;
+    store.SetWriteObserver([&](std::string_view key, std::string_view value, std::string_view failure) {
+        seen.emplace_back(std::string(key) + "=" + std::string(value), failure.empty());
+        if (!failure.empty()) {
+            EXPECT_TRUE(Says(std::string(failure), "cannot save")) << failure;
+        }
+    });
     store.SetString("sound", "on");
     store.SetString("sound", "on");
     store.DeleteKey("sound");
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{{"sound", "on"}, {"sound", "on"}}));
+    MakeUnwritable(saveDir);
+    store.SetString("coins", "5");
+    store.SetString("coins", "5");
+    MakeWritable(saveDir);
+    store.SetString("coins", "5");
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
+                        {"sound=on", true}, {"sound=on", true}, {"coins=5", false}, {"coins=5", false}, {"coins=5", true}}));
 }
 
 TEST(PreferenceStore, KilledWriterLeavesTheOldOrTheNewTextWhole) {
@@ -264,13 +276,23 @@ TEST(PreferenceStore, ABadKeyCostsOnlyItselfAndTheFileIsKeptFirst) {
         {"deep nesting", R"({"coins": )" + deep + R"(, "name": "Ann"})", ann, LogLevel::Error, R"("coins")"},
         {"a number beyond a double", R"({"coins": 1e400, "name": "Ann"})", ann, LogLevel::Error,
          R"("coins")"},
-        {"a lone surrogate", R"({"coins": "\ud800", "name": "Ann"})", ann, LogLevel::Error,
-         "cannot be decoded"},
-        {"bad UTF-8", "{\"coins\": \"\xff\", \"name\": \"Ann\"}", ann, LogLevel::Error, "cannot be decoded"},
+        // A string that does not decode, or that the end cuts off, keeps what it can hold.
+        {"a lone surrogate", R"({"coins": "1\ud800", "name": "Ann"})",
+         {{"coins", "1\uFFFD"}, {"name", "Ann"}},
+         LogLevel::Error,
+         "cannot be decoded whole"},
+        {"bad UTF-8",
+         "{\"coins\": \"\xff\\q2\", \"name\": \"Ann\"}",
+         {{"coins", "\uFFFD\uFFFD2"}, {"name", "Ann"}},
+         LogLevel::Error,
+         "cannot be decoded whole"},
         {"a key that does not decode", R"({"\udc00": "1", "name": "Ann"})", ann, LogLevel::Error,
          "a key cannot"},
-        {"cut off inside a value", R"({"name": "Ann", "coins": "1)", ann, LogLevel::Error,
-         "cut off after byte 27"},
+        {"cut off inside a value",
+         R"({"name": "Ann", "coins": "1\u00e9\u00)",
+         {{"name", "Ann"}, {"coins", "1\u00e9\uFFFD00"}},
+         LogLevel::Error,
+         "cut off after byte 37"},
         {"cut off after a value",
          R"({"name": "Ann", "coins": "12")",
          {{"name", "Ann"}, {"coins", "12"}},
@@ -438,4 +460,112 @@ TEST(PreferenceStore, AStoreNearTheSizeCapStillSaves) {
     EXPECT_TRUE(reopened.TakeProblems().empty());
     EXPECT_EQ(reopened.GetString("coins"), "7");
     EXPECT_TRUE(reopened.HasKey("k0"));
+}
+
+// Not being able to read a file says nothing of what it holds: the store starts empty, says so
+// once, and never writes over it, so the next start finds it as it was.
+TEST(PreferenceStore, AFileTheSystemCannotReadIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        // Makes the unreadable place in FOLDER; returns the store's file.
+        std::function<fs::path(const fs::path& folder)> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a folder that is a symlink loop",
+         [](const fs::path& folder) {
+             fs::create_symlink("l1", folder / "l2");
+             fs::create_symlink("l2", folder / "l1");
+             return folder / "l1" / "prefs.json";
+         },
+         "symbolic links"},
+        {"a file that is a symlink to itself",
+         [](const fs::path& folder) {
+             fs::create_symlink("prefs.json", folder / "prefs.json");
+             return folder / "prefs.json";
+         },
+         "symbolic links"},
+        {"a folder name longer than the system allows",
+         [](const fs::path& folder) { return folder / std::string(300, 'n') / "prefs.json"; }, "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path file = c.make(folder.Path());
+        // The lock beside the file is no write to the file.
+        auto entries = [&] {
+            std::vector<std::string> found;
+            for (const auto& entry : fs::directory_iterator(folder.Path()))
+                if (entry.path().extension() != ".lock") found.push_back(entry.path().string());
+            return found;
+        };
+        const std::vector<std::string> before = entries();
+
+        PreferenceStore store(file, PreferenceStore::Writers::One);
+        auto errors = Problems(store);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(Says(errors[0], c.says) && Says(errors[0], "saving nothing") && Mentions(errors[0], file))
+            << errors[0];
+        store.SetString("coins", "5");
+        store.SetString("coins", "6");
+        EXPECT_EQ(store.GetString("coins"), "6");
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        EXPECT_TRUE(store.TakeProblems().empty()) << "said once";
+        EXPECT_FALSE(store.SaveBeforeQuit());
+        errors = Problems(store);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(Says(errors[0], "quitting with changes")) << errors[0];
+
+        EXPECT_EQ(entries(), before) << "nothing was written or moved";
+    }
+}
+
+// A name for the kept copy that the system refuses must end the search, not repeat it for ever.
+TEST(PreferenceStore, AKeptCopyWhoseNameIsTooLongStopsTheSearchAndKeepsTheFile) {
+    TempFolder folder;
+    // The file's path fits the system's limit of 4095 bytes; with ".corrupt-1" it does not.
+    fs::path saveDir = folder.Path();
+    while (saveDir.string().size() < 4072 - 201) saveDir /= std::string(200, 'd');
+    saveDir /= std::string(4072 - saveDir.string().size() - 1, 'e');
+    ASSERT_EQ(saveDir.string().size(), 4072u);
+    fs::create_directories(saveDir);
+    const fs::path file = saveDir / "preferences.json";
+    const std::string text = R"({"name": "Ann", "coins": 5})";
+    WriteBytes(file, text);
+
+    PreferenceStore store(file);
+    auto errors = Problems(store);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Says(errors[0], "cannot be kept aside yet") && Says(errors[0], "too long")) << errors[0];
+    EXPECT_EQ(store.GetString("name"), "Ann");
+    store.SetString("level", "2");
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(ReadBytes(file), text);
+}
+
+// Two copies of the game on one folder: the first writes, the second reads and never writes,
+// whichever of them made the folder.
+TEST(PreferenceStore, OneFileHasOneWriter) {
+    for (const bool folderFirst : {true, false}) {
+        SCOPED_TRACE(folderFirst ? "the folder is there" : "the first save makes the folder");
+        TempFolder folder;
+        const fs::path file = folder / "save" / "prefs.json";
+        if (folderFirst) fs::create_directories(file.parent_path());
+        PreferenceStore first(file, PreferenceStore::Writers::One);
+        if (!folderFirst) first.SetString("coins", "1");
+        PreferenceStore second(file, PreferenceStore::Writers::One);
+        first.SetString("coins", "10");
+        second.SetString("coins", "99");
+        second.SetString("name", "Bea");
+        EXPECT_EQ(PreferenceStore(file).GetString("coins"), "10");
+        EXPECT_FALSE(PreferenceStore(file).HasKey("name"));
+        EXPECT_TRUE(first.TakeProblems().empty());
+        const auto warnings = Problems(second, LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(Says(warnings[0], "another copy of the game") && Mentions(warnings[0], file.parent_path()))
+            << warnings[0];
+        EXPECT_TRUE(second.HasUnsavedChanges());
+        EXPECT_TRUE(first.SaveBeforeQuit());
+        EXPECT_FALSE(second.SaveBeforeQuit());
+    }
 }

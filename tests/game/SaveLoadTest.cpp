@@ -14,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "engine/platform/Application.h"
 #include "game/core/RecordText.h"
+#include "game/text/TamrikToolkit.h"
 #include "scenes/Scenes.h"
 #include "tests/engine/TempFolder.h"
 #include "tests/game/SaveFixture.h"
@@ -45,7 +46,7 @@ SerializedData StoredRecord(const fs::path& folder) {
     SerializedData stored;
     engine::PreferenceStore prefs(folder / "preferences.json");
     EXPECT_TRUE(prefs.TakeProblems().empty());
-    EXPECT_TRUE(ReadRecordText(prefs.GetString("saveFile"), stored).empty());
+    EXPECT_TRUE(TamrikToolkit::JsonToData(prefs.GetString("saveFile"), stored).empty());
     return stored;
 }
 

@@ -113,25 +113,43 @@ void to_json(nlohmann::ordered_json& j, const Record& r) {
     j = nlohmann::ordered_json{{"money", r.money}, {"name", r.name}, {"on", r.on}};
 }
 void from_json(const nlohmann::ordered_json& j, Record& r) {
-    j.at("money").get_to(r.money);
-    j.at("name").get_to(r.name);
-    j.at("on").get_to(r.on);
+    if (j.contains("money")) j["money"].get_to(r.money);
+    if (j.contains("name")) j["name"].get_to(r.name);
+    if (j.contains("on")) j["on"].get_to(r.on);
 }
 
 TEST(Toolkit, RecordsGoToJsonInFieldOrderAndBackOnlyForTheFieldsNamed) {
     Record record{120, "Kim", true};
     EXPECT_EQ(TamrikToolkit::DataToJson(record), R"({"money":120,"name":"Kim","on":true})");
 
-    EXPECT_TRUE(TamrikToolkit::JsonToData(R"({"name":"Lee","extra":1})", record));
-    EXPECT_EQ(record.money, 120);
-    EXPECT_EQ(record.name, "Lee");
-    EXPECT_TRUE(record.on);
+    EXPECT_TRUE(TamrikToolkit::JsonToData(R"({"name":"Lee","extra":1})", record).empty());
+    EXPECT_EQ(TamrikToolkit::DataToJson(record), R"({"money":120,"name":"Lee","on":true})");
+}
 
-    for (const char* bad : {"{broken", "[1,2]", R"({"money":"lots"})", ""}) {
-        SCOPED_TRACE(bad);
-        EXPECT_FALSE(TamrikToolkit::JsonToData(bad, record));
-        EXPECT_EQ(TamrikToolkit::DataToJson(record), R"({"money":120,"name":"Lee","on":true})")
-            << "nothing changes";
+// One member a field cannot take costs that field only; a break in the text costs what follows.
+TEST(Toolkit, JsonToDataKeepsOnlyTheFieldsItCannotRead) {
+    struct Case {
+        const char* text;
+        const char* after;
+        const char* problem;  // part of the one problem told
+    };
+    const Case cases[] = {
+        {R"({"money":"lots","name":"Lee","on":false})", R"({"money":120,"name":"Lee","on":false})",
+         "\"money\" cannot take \"lots\""},
+        {R"({"on":false,"name":7})", R"({"money":120,"name":"Kim","on":false})", "\"name\" cannot take 7"},
+        {R"({"name":"\ud800","money":5})", R"({"money":5,"name":"Kim","on":true})",
+         "\"name\" holds a string that cannot be decoded"},
+        {R"({"money":5,"on":fal)", R"({"money":5,"name":"Kim","on":true})", "cut off"},
+        {"[1,2]", R"({"money":120,"name":"Kim","on":true})", "not a JSON object"},
+        {"", R"({"money":120,"name":"Kim","on":true})", "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Record record{120, "Kim", true};
+        const std::vector<std::string> problems = TamrikToolkit::JsonToData(c.text, record);
+        EXPECT_EQ(TamrikToolkit::DataToJson(record), c.after);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
     }
 }
 
