@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
+#include "engine/platform/TextExcerpt.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RenderSystem.h"
@@ -45,7 +46,8 @@ void ScriptFeeder::Feed(engine::Engine& engine, engine::PlatformEvents& events) 
             const engine::GameObject* target = FindActive(engine.world, s.target);
             const std::optional<engine::Vec2> centre = target ? CentreOf(engine, *target) : std::nullopt;
             if (!centre) {
-                failure_ = fmt::format("{}: no active object named '{}' to tap at {:.3f} s", s.line, s.target,
+                failure_ = fmt::format("{}: no active object named '{}' to tap at {:.3f} s", s.line,
+                                       engine::TextExcerpt(s.target),
                                        engine.time.unscaledTotal);
                 return;
             }

@@ -7,6 +7,7 @@
 
 #include "app/KeyName.h"
 #include "engine/platform/OutsideFile.h"
+#include "engine/platform/TextExcerpt.h"
 
 namespace {
 
@@ -49,10 +50,10 @@ bool ParseNumber(std::string_view text, double& value) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
+// Cut short: a line of megabytes must not make a message of megabytes.
 std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '\'').append(text).append(1, '\'');
+    std::string quoted(1, '\'');
+    quoted.append(engine::TextExcerpt(text)).push_back('\'');
     return quoted;
 }
 
@@ -149,6 +150,12 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        // A NUL byte would end the line early for many a tool that shows it; nothing is guessed.
+        if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+            error = std::string(sourceName) + ":" + std::to_string(lineNumber) + ": a NUL byte at column " +
+                    std::to_string(nul + 1);
+            return std::nullopt;
+        }
         line = Trim(line.substr(0, line.find('#')));
         if (line.empty()) continue;
 

@@ -1,13 +1,12 @@
 #include "backends/sdl/SdlRenderDevice.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string_view>
 
 #include "backends/sdl/DissolveNoise.h"
+#include "backends/sdl/PngFile.h"
 #include "backends/sdl/TextureFilter.h"
 #include "backends/sdl/WindowOverlay.h"
 #include "engine/platform/Log.h"
@@ -122,8 +121,9 @@ SurfacePtr SdlRenderDevice::Render(const DrawList& frame) {
 bool SdlRenderDevice::Capture(const DrawList& frame, const std::filesystem::path& png) {
     SurfacePtr surface = Render(frame);
     if (!surface) return false;
-    if (IMG_SavePNG(surface.get(), png.c_str()) != 0) {
-        Log::Error("Cannot write screenshot {}: {}", png.string(), IMG_GetError());
+    const std::string failed = WritePngFile(surface.get(), png);
+    if (!failed.empty()) {
+        Log::Error("Cannot write screenshot {}: {}", png.string(), failed);
         return false;
     }
     return true;

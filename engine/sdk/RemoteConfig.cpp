@@ -1,5 +1,8 @@
 #include "engine/sdk/RemoteConfig.h"
 
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
 #include "engine/platform/OutsideFile.h"
 #include "engine/sdk/Services.h"
 
@@ -24,10 +27,23 @@ SourceRead ReadSource(const std::filesystem::path& file) {
         read.problem = text.error;
         return read;
     }
-    nlohmann::json parsed = nlohmann::json::parse(text.text, nullptr, false);
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(text.text);
+    } catch (const nlohmann::json::exception& e) {
+        // The reader's own words, without its "[json.exception...]" tag or the text it quotes,
+        // which may be as long as the file.
+        std::string_view why = e.what();
+        why = why.substr(0, why.find("; last read"));
+        const std::size_t tag = why.find("] ");
+        read.ok = false;
+        read.problem = fmt::format("{}: not valid JSON: {}", file.string(),
+                                   tag == std::string_view::npos ? why : why.substr(tag + 2));
+        return read;
+    }
     if (!parsed.is_object()) {
         read.ok = false;
-        read.problem = file.string() + " is not a JSON object";
+        read.problem = file.string() + ": not a JSON object";
         return read;
     }
     read.values = std::move(parsed);
@@ -69,6 +85,8 @@ void RemoteConfig::RunFetch(FetchOutcome outcome, std::filesystem::path file,
     SourceRead read;
     if (outcome == FetchOutcome::FromSource || outcome == FetchOutcome::Success) read = ReadSource(file);
     if (outcome == FetchOutcome::Success && !read.ok) read = SourceRead{};
+    // The game's own line says only that the fetch failed; which file and why is said here.
+    if (!read.ok) Log::Warning("Remote config: cannot use {}", read.problem);
     std::unique_lock lock(mutex_);
     const auto now = Now();
     if (outcome == FetchOutcome::Pending) {

@@ -55,6 +55,9 @@ TEST(ScriptedInput, BadLinesAreReportedWithFileLineAndReason) {
         {"1 click 621 1344", "in.txt:1: point 621 1344 is outside the 414 x 896 window"},
         {"1 swipe 10 10 20 -4 0.2", "in.txt:1: point 20 -4 is outside the 414 x 896 window"},
         {"1 swipe 10 10 20 20 0", "in.txt:1: swipe duration 0 is not positive"},
+        {std::string("1 key Ret\0urn", 14), "in.txt:1: a NUL byte at column 10"},
+        {std::string("1 tap Play # \0", 14), "in.txt:1: a NUL byte at column 14"},
+        {"1 key " + std::string(5000, 'K'), "in.txt:1: unknown key name '" + std::string(40, 'K') + "...'"},
     };
     for (const auto& [text, expected] : cases) {
         std::string error;
