@@ -8,6 +8,8 @@ packages=(
   libopenal-dev libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libimgui-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # the end-to-end tests inject read errors into the real binary with it
+  strace
 )
 missing=()
 for p in "${packages[@]}"; do
