@@ -110,7 +110,8 @@ void PreferenceStore::Load() {
     if (lock_ && lock_->Take() == PreferenceStoreLock::State::Taken)
         StopWriting(LogLevel::Warning,
                     fmt::format("another copy of the game is using {}; this one plays without saving",
-                                file_.parent_path().string()));
+                                file_.parent_path().string()),
+                    "another copy of the game writes this folder");
     if (noWrites_.empty()) {
         std::error_code ec;
         // A write killed before its rename leaves only this behind; FILE itself is whole.
@@ -125,7 +126,8 @@ void PreferenceStore::Load() {
             StopWriting(LogLevel::Error,
                         fmt::format("cannot read {}; playing with the defaults and saving nothing, so the "
                                     "file stays as it is for the next start",
-                                    read.error));
+                                    read.error),
+                        "the file could not be read, so it is left as it is");
         return;
     }
     if (read.ok()) {
@@ -167,9 +169,9 @@ void PreferenceStore::Load() {
     }
 }
 
-void PreferenceStore::StopWriting(LogLevel level, std::string why) {
+void PreferenceStore::StopWriting(LogLevel level, const std::string& told, std::string why) {
+    Report(level, "PreferenceStore: " + told);
     noWrites_ = std::move(why);
-    Report(level, "PreferenceStore: " + noWrites_);
 }
 
 bool PreferenceStore::MayWrite() {
@@ -181,7 +183,8 @@ bool PreferenceStore::MayWrite() {
     if (lock_->Take() != PreferenceStoreLock::State::Taken) return true;
     StopWriting(LogLevel::Warning,
                 fmt::format("another copy of the game is using {}; this one saves nothing from now on",
-                            file_.parent_path().string()));
+                            file_.parent_path().string()),
+                "another copy of the game writes this folder");
     return false;
 }
 

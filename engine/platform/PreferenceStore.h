@@ -90,7 +90,8 @@ private:
     void Save();
     // False when this store may not write the file (said once, with the reason, when it first applies).
     bool MayWrite();
-    void StopWriting(LogLevel level, std::string why);
+    // Tells TOLD once; WHY, short, goes with every save that is then not made.
+    void StopWriting(LogLevel level, const std::string& told, std::string why);
     // Keeps the unreadable file aside as `aside_` says; empty on success, otherwise the reason.
     std::string KeepAside();
     // Empty on success, otherwise the reason.
