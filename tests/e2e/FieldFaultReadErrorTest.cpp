@@ -76,10 +76,11 @@ TEST_P(FieldFaultReadError, AFileThatCouldNotBeReadIsTriedAgainAndNeverReset) {
     std::ofstream(file, std::ios::binary) << stored;
 
     // -P limits the tracing, and so the injection, to calls on the preference file itself.
-    const std::string inject = std::string(injection.syscall) + ":error=" + injection.error +
-                               (injection.once ? ":when=1" : "");
-    const std::string command = "strace -f -qq -o /dev/null -P " + file.string() + " -e trace=" +
-                                injection.syscall + " -e inject=" + inject + " " + e2e::Binary().string() +
+    const std::string inject =
+        std::string(injection.syscall) + ":error=" + injection.error + (injection.once ? ":when=1" : "");
+    const std::string command = "strace -f -qq -o /dev/null -P " + file.string() +
+                                " -e trace=" + injection.syscall + " -e inject=" + inject + " " +
+                                e2e::Binary().string() +
                                 " --headless --autoplay --autoplay-miss 3 --runs 1 --seed 2 --save-dir " +
                                 saveDir.string() + " --trace " + trace.string() + " 2>&1";
     const e2e::Result r = e2e::RunCommand(command);
@@ -121,7 +122,8 @@ TEST(FieldFaultReadError, ASaveFolderThatCannotBeLookedAtNeverHangsTheStart) {
         fs::path saveDir;
         const char* says;
     };
-    for (const Case& c : {Case{dir / "l1", "symbolic links"}, Case{dir / std::string(300, 'n'), "too long"}}) {
+    for (const Case& c :
+         {Case{dir / "l1", "symbolic links"}, Case{dir / std::string(300, 'n'), "too long"}}) {
         SCOPED_TRACE(c.saveDir.string().substr(0, 80));
         const e2e::Result r = e2e::Run("--headless --seconds 6 --save-dir " + c.saveDir.string(), 60);
         ASSERT_NE(r.status, 124) << "the start hung";
