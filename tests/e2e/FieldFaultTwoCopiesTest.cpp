@@ -51,8 +51,7 @@ TEST(FieldFaultTwoCopies, TheSecondCopyOnAFolderPlaysWithoutSavingAndSaysSo) {
          at = second.output.find("plays without saving", at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << second.output;
-    for (const auto& e : e2e::ReadTrace(secondTrace, "pref"))
-        ADD_FAILURE() << "the second copy saved " << e.dump();
+    EXPECT_TRUE(e2e::ReadTrace(secondTrace, "pref").empty()) << "the second copy saved";
     EXPECT_FALSE(e2e::ReadTrace(secondTrace, "pref_failed").empty()) << "its saves are not traced as failed";
 
     const auto prefs = nlohmann::json::parse(e2e::ReadFile(saveDir / "preferences.json"));
