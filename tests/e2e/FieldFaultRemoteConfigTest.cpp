@@ -37,13 +37,16 @@ const std::vector<NotAFile> kNotFiles{
          std::ofstream out(config, std::ios::binary);
          out << "{\"pad\":\"" << std::string(3 << 20, 'x') << "\"}";
      }},
+    {"BrokenJson", [](const fs::path& config) { std::ofstream(config) << R"({"min_version": tru)"; }},
+    {"NumberBeyondADouble", [](const fs::path& config) { std::ofstream(config) << R"({"rate": 1e400})"; }},
 };
 
 }  // namespace
 
 class FieldFaultRemoteConfig : public testing::TestWithParam<NotAFile> {};
 
-// The fetch fails and says so, instead of waiting on a pipe or reading a device for ever.
+// The fetch fails and says so, naming the file and the cause, instead of waiting on a pipe or
+// reading a device for ever.
 TEST_P(FieldFaultRemoteConfig, ARemoteConfigurationThatIsNoFileFailsTheFetchAndPlayGoesOn) {
     const fs::path dir = e2e::TempDir(std::string("remote-config-") + GetParam().name);
     const fs::path saveDir = dir / "save";
@@ -63,10 +66,17 @@ TEST_P(FieldFaultRemoteConfig, ARemoteConfigurationThatIsNoFileFailsTheFetchAndP
     const int raw = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "status " << raw << "\n" << output;
 
-    bool failed = false;
-    for (const auto& e : e2e::ReadTrace(trace, "log"))
+    bool failed = false, named = false;
+    for (const auto& e : e2e::ReadTrace(trace, "log")) {
         if (e["text"] == "Fetch failed for unknown reason") failed = true;
+        // Which file, and why, where a player or a tester sees it.
+        const std::string text = e["text"];
+        if (e["level"] == "warning" &&
+            text.find((saveDir / "remote_config.json").string() + ": ") != std::string::npos)
+            named = true;
+    }
     EXPECT_TRUE(failed) << output;
+    EXPECT_TRUE(named) << "no warning names the file and the cause\n" << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(NotFiles, FieldFaultRemoteConfig, testing::ValuesIn(kNotFiles),
