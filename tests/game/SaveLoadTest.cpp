@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -408,5 +410,40 @@ TEST(SaveLoad, ASaveFileOfGarbageAFolderOrNothingBootsToAPlayableGame) {
             errors += e["level"] == "error" &&
                       e["text"].get<std::string>().find(file.string()) != std::string::npos;
         EXPECT_EQ(errors, 1);
+    }
+}
+
+// The store writes and reads the record with the toolkit's conversion, and that conversion
+// reads member by member: one member of the wrong kind, whichever it is, costs only its field.
+TEST(SaveLoad, TheStoreConvertsTheRecordWithTheToolkitOneFieldAtATime) {
+    SaveFixture f;
+    f.Seed(PlayerText("1.0"));
+    f.Boot();
+    const std::string stored = f.prefs().GetString("saveFile");
+    EXPECT_EQ(stored, TamrikToolkit::DataToJson(*f.record));
+
+    const auto player = nlohmann::ordered_json::parse(PlayerText("1.0"));
+    // Values no stored text holds, so a field that kept its value shows.
+    auto marked = [] {
+        auto record = std::make_unique<SerializedData>();
+        record->money = record->bestMoney = record->character_B_AlreadySpenty = -7;
+        record->character_C_AlreadySpenty = -7;
+        record->version = record->language = "unset";
+        record->bgmValue = record->soundValue = -7.5f;
+        return record;
+    };
+    const auto before = nlohmann::ordered_json::parse(TamrikToolkit::DataToJson(*marked()));
+    for (const auto& [name, value] : player.items()) {
+        SCOPED_TRACE(name);
+        // A string where a number is, and a number where a string or a switch is.
+        auto damaged = player;
+        damaged[name] = value.is_number() ? nlohmann::ordered_json("lots") : nlohmann::ordered_json(3);
+        auto record = marked();
+        const std::vector<std::string> problems = TamrikToolkit::JsonToData(damaged.dump(), *record);
+        auto expected = player;
+        expected[name] = before[name];
+        EXPECT_EQ(nlohmann::ordered_json::parse(TamrikToolkit::DataToJson(*record)), expected);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("\"" + name + "\" should be"), std::string::npos) << problems[0];
     }
 }
