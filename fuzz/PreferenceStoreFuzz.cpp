@@ -1,5 +1,6 @@
 // The preference file's text: whatever it holds, reading keeps every key a strict reader
-// would read, every value read is a string, and what the store writes reads back whole.
+// would read, every value read is a string, the lenient reading of a string agrees with the
+// strict one wherever that one reads, and what the store writes reads back whole.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "Require.h"
+#include "engine/platform/JsonMembers.h"
 #include "engine/platform/PreferenceStore.h"
 
 using Json = nlohmann::ordered_json;
@@ -18,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(read.values.is_object(), "the values read are an object");
     for (const auto& [key, value] : read.values.items())
         fuzz::Require(value.is_string(), "every value read is a string");
+
+    for (const engine::JsonMember& member : engine::ReadJsonMembers(text).members)
+        if (member.value.is_string())
+            fuzz::Require(engine::LenientJsonString(member.raw) == member.value.get<std::string>(),
+                          "a string that decodes reads the same leniently");
 
     // A strict reader's view, when the text is one object of distinct string members.
     std::set<std::string> names;
