@@ -334,7 +334,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, in
         "Exit status: 0 done; 1 no window could open; 2 a bad option or value, or an --input\n"
         "file or line that cannot be read (one line naming it, before the first frame); 3 an --input\n"
         "tap named no active object when it was due (the run stops there, one line naming it); 4 the\n"
-        "run went to its end but a --trace or --screenshot could not be written (logged when it failed).");
+        "run went to its end but a --trace or --screenshot could not be written (logged when it failed),\n"
+        "or the saved record still lacked changes at quit (a full disk, a save folder that could not be\n"
+        "read, a second copy of the game on the same folder).");
     app.get_formatter()->column_width(36);
     std::map<std::string, std::vector<std::string>> given;
     for (const OptionGroup& group : Groups()) {
