@@ -47,8 +47,7 @@ void ScriptFeeder::Feed(engine::Engine& engine, engine::PlatformEvents& events) 
             const std::optional<engine::Vec2> centre = target ? CentreOf(engine, *target) : std::nullopt;
             if (!centre) {
                 failure_ = fmt::format("{}: no active object named '{}' to tap at {:.3f} s", s.line,
-                                       engine::TextExcerpt(s.target),
-                                       engine.time.unscaledTotal);
+                                       engine::TextExcerpt(s.target), engine.time.unscaledTotal);
                 return;
             }
             events.pointer.push_back({engine::PointerInput::Kind::Down, *centre});

@@ -52,7 +52,8 @@ Engine::Engine(Backend& b, EngineSettings s) : backend(b), settings(std::move(s)
     animation_ = std::make_unique<AnimationSystem>(*this);
     render_ = std::make_unique<RenderSystem>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
-    prefs_ = std::make_unique<PreferenceStore>(PreferenceFile(backend, settings), PreferenceStore::Writers::One);
+    prefs_ =
+        std::make_unique<PreferenceStore>(PreferenceFile(backend, settings), PreferenceStore::Writers::One);
     prefs_->SetWriteObserver([this](std::string_view key, std::string_view value, std::string_view failure) {
         // A save that never reached the file must not read as one that did.
         if (trace.IsActive() && failure.empty()) trace.Emit("pref", {{"key", key}, {"value", value}});

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/platform/ValidUtf8.h"
-
 #include <optional>
 #include <utility>
+
+#include "engine/platform/ValidUtf8.h"
 
 namespace engine {
 namespace {

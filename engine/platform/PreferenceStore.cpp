@@ -72,9 +72,9 @@ PreferenceText ParsePreferenceText(std::string_view text) {
         } else if (member.raw.front() == '"') {
             // One bad byte must not cost the whole value: the owner of the key reads what is left.
             keep(member.name, LenientJsonString(member.raw));
-            parsed.problems.push_back(fmt::format(
-                "the value under \"{}\" cannot be decoded whole; what cannot is read as U+FFFD",
-                TextExcerpt(member.name)));
+            parsed.problems.push_back(
+                fmt::format("the value under \"{}\" cannot be decoded whole; what cannot is read as U+FFFD",
+                            TextExcerpt(member.name)));
         } else {
             parsed.problems.push_back(
                 fmt::format("the value under \"{}\" is not a text string", TextExcerpt(member.name)));
@@ -82,8 +82,8 @@ PreferenceText ParsePreferenceText(std::string_view text) {
     }
     if (read.cutString && read.cutString->nameRead) {
         keep(read.cutString->name, LenientJsonString(read.cutString->raw));
-        parsed.problems.push_back(fmt::format("the value under \"{}\" is kept up to the cut",
-                                              TextExcerpt(read.cutString->name)));
+        parsed.problems.push_back(
+            fmt::format("the value under \"{}\" is kept up to the cut", TextExcerpt(read.cutString->name)));
     }
     return parsed;
 }
@@ -107,11 +107,7 @@ OutsideFileRead PreferenceStore::ReadWithRetries() const {
 }
 
 void PreferenceStore::Load() {
-    if (lock_ && lock_->Take() == PreferenceStoreLock::State::Taken)
-        StopWriting(LogLevel::Warning,
-                    fmt::format("another copy of the game is using {}; this one plays without saving",
-                                file_.parent_path().string()),
-                    "another copy of the game writes this folder");
+    if (lock_ && lock_->Take() == PreferenceStoreLock::State::Taken) StopForAnotherCopy();
     if (noWrites_.empty()) {
         std::error_code ec;
         // A write killed before its rename leaves only this behind; FILE itself is whole.
@@ -181,11 +177,15 @@ bool PreferenceStore::MayWrite() {
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     if (lock_->Take() != PreferenceStoreLock::State::Taken) return true;
+    StopForAnotherCopy();
+    return false;
+}
+
+void PreferenceStore::StopForAnotherCopy() {
     StopWriting(LogLevel::Warning,
-                fmt::format("another copy of the game is using {}; this one saves nothing from now on",
+                fmt::format("another copy of the game is using {}; this one plays without saving",
                             file_.parent_path().string()),
                 "another copy of the game writes this folder");
-    return false;
 }
 
 std::string PreferenceStore::KeepAside() {

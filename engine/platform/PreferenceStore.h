@@ -92,6 +92,7 @@ private:
     bool MayWrite();
     // Tells TOLD once; WHY, short, goes with every save that is then not made.
     void StopWriting(LogLevel level, const std::string& told, std::string why);
+    void StopForAnotherCopy();
     // Keeps the unreadable file aside as `aside_` says; empty on success, otherwise the reason.
     std::string KeepAside();
     // Empty on success, otherwise the reason.

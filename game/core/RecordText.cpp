@@ -131,7 +131,8 @@ const Member* Find(std::string_view name) {
 
 void to_json(nlohmann::ordered_json& j, const SerializedData& record) {
     j = Json::object();
-    for (const Member& m : kMembers) std::visit([&](auto field) { j[m.name] = ToJson(record.*field); }, m.field);
+    for (const Member& m : kMembers)
+        std::visit([&](auto field) { j[m.name] = ToJson(record.*field); }, m.field);
 }
 
 void from_json(const nlohmann::ordered_json& j, SerializedData& record) {
@@ -173,7 +174,8 @@ std::vector<std::string> NegativeAmounts(const SerializedData& record) {
         const auto* amount = std::get_if<int SerializedData::*>(&m.field);
         const bool paid = std::string_view(m.name).starts_with("character_");
         if (amount && (m.name == std::string_view("money") || paid) && record.**amount < 0)
-            warnings.push_back(fmt::format("\"{}\" is negative ({}); it is kept as stored", m.name, record.**amount));
+            warnings.push_back(
+                fmt::format("\"{}\" is negative ({}); it is kept as stored", m.name, record.**amount));
     }
     return warnings;
 }

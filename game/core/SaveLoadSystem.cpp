@@ -58,7 +58,8 @@ void SaveLoadSystem::DoLoad() {
     if (!prefs.HasKey(kSaveKey)) return;
     const std::string text = prefs.GetString(kSaveKey);
     const std::vector<std::string> problems = TamrikToolkit::JsonToData(text, *data);
-    for (const std::string& warning : NegativeAmounts(*data)) engine::Log::Warning("Save record: {}.", warning);
+    for (const std::string& warning : NegativeAmounts(*data))
+        engine::Log::Warning("Save record: {}.", warning);
     if (problems.empty()) return;
     engine::Log::Warning("Save record: {}.{}", fmt::join(problems, "; "), KeepUnreadable(text));
 }
@@ -80,6 +81,7 @@ std::string SaveLoadSystem::KeepUnreadable(const std::string& text) {
 
 void SaveLoadSystem::DoSave() {
     if (!HasRecord()) return;
-    for (const std::string& warning : UnstorableValues(*data)) engine::Log::Warning("Save record: {}.", warning);
+    for (const std::string& warning : UnstorableValues(*data))
+        engine::Log::Warning("Save record: {}.", warning);
     engine().prefs().SetString(kSaveKey, TamrikToolkit::DataToJson(*data));
 }

@@ -58,8 +58,8 @@ std::vector<std::string> TamrikToolkit::ReadFields(std::string_view text,
         try {
             take(member);
         } catch (const JsonFieldError& e) {
-            problems.push_back(fmt::format("\"{}\" should be {} but is {}, so it keeps {}", stored.name, e.what(),
-                                           engine::TextExcerpt(stored.raw), keeps()));
+            problems.push_back(fmt::format("\"{}\" should be {} but is {}, so it keeps {}", stored.name,
+                                           e.what(), engine::TextExcerpt(stored.raw), keeps()));
         } catch (const std::exception& e) {
             problems.push_back(fmt::format("\"{}\" cannot take {} ({}), so it keeps {}", stored.name,
                                            engine::TextExcerpt(stored.raw), e.what(), keeps()));

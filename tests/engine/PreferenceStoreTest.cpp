@@ -145,8 +145,11 @@ TEST(PreferenceStore, ObserverSeesEveryWriteAndWhetherItReachedTheFile) {
     store.SetString("coins", "5");
     MakeWritable(saveDir);
     store.SetString("coins", "5");
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
-                        {"sound=on", true}, {"sound=on", true}, {"coins=5", false}, {"coins=5", false}, {"coins=5", true}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"sound=on", true},
+                                                               {"sound=on", true},
+                                                               {"coins=5", false},
+                                                               {"coins=5", false},
+                                                               {"coins=5", true}}));
 }
 
 TEST(PreferenceStore, KilledWriterLeavesTheOldOrTheNewTextWhole) {
@@ -277,7 +280,8 @@ TEST(PreferenceStore, ABadKeyCostsOnlyItselfAndTheFileIsKeptFirst) {
         {"a number beyond a double", R"({"coins": 1e400, "name": "Ann"})", ann, LogLevel::Error,
          R"("coins")"},
         // A string that does not decode, or that the end cuts off, keeps what it can hold.
-        {"a lone surrogate", R"({"coins": "1\ud800", "name": "Ann"})",
+        {"a lone surrogate",
+         R"({"coins": "1\ud800", "name": "Ann"})",
          {{"coins", "1\uFFFD"}, {"name", "Ann"}},
          LogLevel::Error,
          "cannot be decoded whole"},
@@ -562,7 +566,8 @@ TEST(PreferenceStore, OneFileHasOneWriter) {
         EXPECT_TRUE(first.TakeProblems().empty());
         const auto warnings = Problems(second, LogLevel::Warning);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_TRUE(Says(warnings[0], "another copy of the game") && Mentions(warnings[0], file.parent_path()))
+        EXPECT_TRUE(Says(warnings[0], "another copy of the game") &&
+                    Mentions(warnings[0], file.parent_path()))
             << warnings[0];
         EXPECT_TRUE(second.HasUnsavedChanges());
         EXPECT_TRUE(first.SaveBeforeQuit());
