@@ -1,14 +1,14 @@
-#include "backends/sdl/SdlRenderDevice.h"
+#include "backends/media/SdlRenderDevice.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string_view>
 
-#include "backends/sdl/DissolveNoise.h"
-#include "backends/sdl/PngFile.h"
-#include "backends/sdl/TextureFilter.h"
-#include "backends/sdl/WindowOverlay.h"
+#include "backends/media/DissolveNoise.h"
+#include "backends/media/PngFile.h"
+#include "backends/media/TextureFilter.h"
+#include "backends/media/WindowOverlay.h"
 #include "engine/platform/Log.h"
 
 namespace engine {

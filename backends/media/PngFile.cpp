@@ -1,4 +1,4 @@
-#include "backends/sdl/PngFile.h"
+#include "backends/media/PngFile.h"
 
 #include <SDL_image.h>
 #include <fcntl.h>
