@@ -26,8 +26,8 @@ const std::string kRecord =
     R"("soundValue":0,"shockSW":true})";
 
 std::string Play(const fs::path& saveDir) {
-    return e2e::Binary().string() + " --headless --autoplay --autoplay-miss 3 --runs 2 --seed 2 --save-dir " +
-           saveDir.string();
+    return "timeout -k 1 120 " + e2e::Binary().string() +
+           " --headless --autoplay --autoplay-miss 3 --runs 2 --seed 2 --save-dir " + saveDir.string();
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_P(FieldFaultReadError, AFileThatCouldNotBeReadIsTriedAgainAndNeverReset) {
     // -P limits the tracing, and so the injection, to calls on the preference file itself.
     const std::string inject =
         std::string(injection.syscall) + ":error=" + injection.error + (injection.once ? ":when=1" : "");
-    const std::string command = "strace -f -qq -o /dev/null -P " + file.string() +
+    const std::string command = "timeout -k 1 120 strace -f -qq -o /dev/null -P " + file.string() +
                                 " -e trace=" + injection.syscall + " -e inject=" + inject + " " +
                                 e2e::Binary().string() +
                                 " --headless --autoplay --autoplay-miss 3 --runs 1 --seed 2 --save-dir " +
