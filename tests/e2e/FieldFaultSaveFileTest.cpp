@@ -23,6 +23,8 @@ struct Damage {
     const char* name;  // the test's name
     // Puts the damaged save in FOLDER; returns the bytes that must survive somewhere in it.
     std::function<std::string(const fs::path& folder)> make;
+    // Members the record must hold after the run: what the damage left, the run banked on it.
+    nlohmann::json kept = nlohmann::json::object();
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -63,7 +65,12 @@ const std::vector<Damage> kDamages{
          const std::string store = StoreWith(kPlayed);
          Write(folder / "preferences.json", store.substr(0, store.size() / 2));
          return store.substr(0, store.size() / 2);
-     }},
+     },
+     // The cut falls in "version": the four amounts before it are read.
+     {{"money", 520},
+      {"bestMoney", 90},
+      {"character_B_AlreadySpenty", 100},
+      {"character_C_AlreadySpenty", 0}}},
     {"GarbageRecord",
      [](const fs::path& folder) {
          Write(folder / "preferences.json", StoreWith("{money: lots"));
@@ -111,6 +118,7 @@ TEST_P(FieldFaultSaveFile, BootsToAPlayableGameAndKeepsWhatItCouldNotRead) {
     const auto record = nlohmann::json::parse(prefs["saveFile"].get<std::string>(), nullptr, false);
     ASSERT_TRUE(record.is_object());
     EXPECT_GE(record["money"].get<int>(), 20) << "the run was not banked";
+    for (const auto& [name, value] : damage.kept.items()) EXPECT_EQ(record[name], value) << name;
     if (!original.empty()) {
         EXPECT_TRUE(KeptAside(saveDir, original)) << "the unreadable save was not kept";
     }
