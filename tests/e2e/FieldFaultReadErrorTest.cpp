@@ -75,14 +75,16 @@ TEST_P(FieldFaultReadError, AFileThatCouldNotBeReadIsTriedAgainAndNeverReset) {
     const std::string stored = nlohmann::json{{"saveFile", kRecord}}.dump(2) + "\n";
     std::ofstream(file, std::ios::binary) << stored;
 
-    // -P limits the tracing, and so the injection, to calls on the preference file itself.
+    // -P limits the tracing, and so the injection, to calls on the preference file itself. The
+    // leak checker of a sanitizer build cannot run under a tracer; the other runs check leaks.
     const std::string inject =
         std::string(injection.syscall) + ":error=" + injection.error + (injection.once ? ":when=1" : "");
-    const std::string command = "timeout -k 1 120 strace -f -qq -o /dev/null -P " + file.string() +
-                                " -e trace=" + injection.syscall + " -e inject=" + inject + " " +
-                                e2e::Binary().string() +
-                                " --headless --autoplay --autoplay-miss 3 --runs 1 --seed 2 --save-dir " +
-                                saveDir.string() + " --trace " + trace.string() + " 2>&1";
+    const std::string command =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 timeout -k 1 120 strace -f -qq -o "
+        "/dev/null -P " +
+        file.string() + " -e trace=" + injection.syscall + " -e inject=" + inject + " " +
+        e2e::Binary().string() + " --headless --autoplay --autoplay-miss 3 --runs 1 --seed 2 --save-dir " +
+        saveDir.string() + " --trace " + trace.string() + " 2>&1";
     const e2e::Result r = e2e::RunCommand(command);
 
     int runs = 0;
