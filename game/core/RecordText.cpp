@@ -137,14 +137,14 @@ void to_json(nlohmann::ordered_json& j, const SerializedData& record) {
 
 void from_json(const nlohmann::ordered_json& j, SerializedData& record) {
     if (!j.is_object()) throw JsonFieldError("a JSON object");
-    for (const auto& [name, value] : j.items()) {
-        const Member* m = Find(name);
+    for (const auto& member : j.items()) {
+        const Member* m = Find(member.key());
         if (!m) continue;
         std::visit(
             [&](auto field) {
                 auto& target = record.*field;
                 std::decay_t<decltype(target)> read{};
-                if (!Read(value, read)) throw JsonFieldError(Expected(target));
+                if (!Read(member.value(), read)) throw JsonFieldError(Expected(target));
                 target = std::move(read);
             },
             m->field);
