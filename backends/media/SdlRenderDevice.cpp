@@ -189,7 +189,6 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     }
     lastFilled_ = filled;
     totalFilled_ += lastFilled_;
-    ++framesDrawn_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.Trim(frame_, outW, outH);
     text_.Trim(frame_);

@@ -46,7 +46,6 @@ public:
     // frames' together: what a software rasteriser pays for.
     std::uint64_t LastFramePixels() const { return lastFilled_; }
     std::uint64_t FilledPixels() const { return totalFilled_; }
-    std::uint64_t FramesDrawn() const { return framesDrawn_; }
 
 private:
     struct Clip {
@@ -106,7 +105,7 @@ private:
     std::uint64_t frame_ = 1;
     WindowOverlay* overlay_ = nullptr;
     float clearShade_ = 1;
-    std::uint64_t lastFilled_ = 0, totalFilled_ = 0, framesDrawn_ = 0;
+    std::uint64_t lastFilled_ = 0, totalFilled_ = 0;
 };
 
 }  // namespace engine
