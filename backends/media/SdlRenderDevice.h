@@ -22,8 +22,9 @@ class WindowOverlay;
 class SdlRenderDevice : public RenderDevice {
 public:
     // Draws with `renderer` (not owned). `window` (may be null) is the window whose size
-    // draw lists are given in; without one that is the renderer's output size.
-    SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window);
+    // draw lists are given in; without one that is the renderer's output size. Sprites it
+    // cannot load are reported to `missing` (not owned), or to a set of its own.
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, MissingAssets* missing = nullptr);
     ~SdlRenderDevice() override;
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
@@ -91,6 +92,7 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
+    MissingAssets ownMissing_;
     TextureCache textures_;
     TextRenderer text_;
     TexturePtr captureTarget_, offscreenTarget_;
