@@ -61,7 +61,6 @@ public:
     // start callbacks, updates, routines, tweens (scaled then unscaled), animators, physics,
     // removals, render.
     void Frame();
-    void RequestQuit() { quitRequested_ = true; }
     // At quit, after the last frame: tries once more to write what the preference store could
     // not; false (and logged) when the file still lacks changes.
     bool SaveBeforeQuit();
