@@ -23,7 +23,8 @@ struct SceneDefinition {
 };
 
 // Scenes by name, loaded additively and asynchronously. A load decodes its files on a
-// worker, reports progress 0.9 and, once activation is allowed, makes the scene's objects.
+// worker, reports progress 0.9 and, once activation is allowed, makes the scene's objects
+// and checks their links (Component::CheckLinks) before any of them awakes.
 // Progress is published in the frame step, so what the game sees changes only between
 // frames; on a headless backend that step waits for the decoding, so that a load takes
 // the same frames however fast the machine is.
@@ -57,6 +58,8 @@ private:
     };
     const SceneDefinition* Find(std::string_view name) const;
     void Activate(const std::string& name, const SceneDefinition& definition);
+    // A scene link the team forgot asserts in debug builds; a release build logs one line per link.
+    void ReportMissingLinks(const std::string& name) const;
 
     Engine& engine_;
     std::vector<std::pair<std::string, SceneDefinition>> definitions_;

@@ -2,14 +2,11 @@
 
 #include <array>
 
-#include "engine/EngineScoped.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SerializedData.h"
-
-AudioAssets* AudioAssets::get = nullptr;
-static const engine::EngineScoped scopedGet{AudioAssets::get};
 
 namespace {
 
@@ -41,7 +38,6 @@ constexpr float kMoodSeconds = 0.3f;
 }  // namespace
 
 void AudioAssets::Awake() {
-    get = this;
     if (audioBGM) audioBGM->traceAs = engine::AudioSource::TraceAs::Music;
 }
 
@@ -51,10 +47,6 @@ void AudioAssets::Start() {
         audioBGM->SetVolume(bgmVolMin);
     }
     PlayBGM();
-}
-
-void AudioAssets::OnDestroy() {
-    if (get == this) get = nullptr;
 }
 
 void AudioAssets::ReportMissing(int slot, const char* what) {
@@ -115,4 +107,10 @@ void AudioAssets::MoveMood(float pitch, float volume) {
     engine::Tweens::Volume(*audioBGM, volume, kMoodSeconds)
         .SetEase(engine::Ease::Linear)
         .SetUpdate(engine::UpdateMode::Unscaled);
+}
+
+void AudioAssets::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(audioBGM, "audioBGM");
+    for (const Effect& effect : kEffects)
+        if (effect.source) check.Need(this->*effect.source, effect.name);
 }

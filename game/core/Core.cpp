@@ -1,14 +1,11 @@
 #include "game/core/Core.h"
 
-#include "engine/EngineScoped.h"
 #include "engine/audio/AudioSettings.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SceneLaunchSystem.h"
-
-Core* Core::get = nullptr;
-static const engine::EngineScoped scopedGet{Core::get};
 
 namespace {
 constexpr float kLogoSeconds = 4;
@@ -16,7 +13,6 @@ constexpr float kOpeningSeconds = 20;
 }  // namespace
 
 void Core::Awake() {
-    get = this;
     // Android's default output buffer adds audible latency to the swipe sounds.
     if (engine::Application::platform() == engine::PlatformKind::Android) {
         engine::AudioConfiguration config = engine::AudioSettings::GetConfiguration();
@@ -49,10 +45,6 @@ engine::Routine Core::Init() {
         engine::Log::Error("Core: no scene loader to bring in the menu with");
 }
 
-void Core::OnDestroy() {
-    if (get == this) get = nullptr;
-}
-
 void Core::FirstOpenGame() {
     SaveLoadSystem* store = SaveLoadSystem::get;
     if (!store || !store->data) {
@@ -71,3 +63,8 @@ void Core::FirstOpenGame() {
 }
 
 void Core::UpdateVersion() {}
+
+void Core::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(logoAnim, "logoAnim");
+    check.Need(openingAnim, "openingAnim");
+}

@@ -6,22 +6,11 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/core/RecordText.h"
-
-SaveLoadSystem* SaveLoadSystem::get = nullptr;
-static const engine::EngineScoped scopedGet{SaveLoadSystem::get};
-
-void SaveLoadSystem::Awake() {
-    get = this;
-}
-
-void SaveLoadSystem::OnDestroy() {
-    if (get == this) get = nullptr;
-}
 
 bool SaveLoadSystem::HasRecord() {
     if (data) return true;
@@ -82,4 +71,8 @@ void SaveLoadSystem::DoSave() {
     const std::string text = WriteRecordText(*data, warnings);
     for (const std::string& warning : warnings) engine::Log::Warning("Save record: {}.", warning);
     engine().prefs().SetString(kSaveKey, text);
+}
+
+void SaveLoadSystem::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(data, "data");
 }

@@ -4,23 +4,14 @@
 #include <utility>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
 #include "engine/object/SceneManager.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Image.h"
 #include "engine/tween/TweenManager.h"
 
-SceneLaunchSystem* SceneLaunchSystem::get = nullptr;
-static const engine::EngineScoped scopedGet{SceneLaunchSystem::get};
-
 void SceneLaunchSystem::Awake() {
-    get = this;
     if (background) background->SetActive(false);
     if (animObject) animObject->SetActive(false);
-}
-
-void SceneLaunchSystem::OnDestroy() {
-    if (get == this) get = nullptr;
 }
 
 void SceneLaunchSystem::TransitionsEvent(Names _unload, Names _load, Callback ua) {

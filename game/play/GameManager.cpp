@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/Analytics.h"
@@ -23,9 +23,6 @@ using Sound = AudioAssets::AudioEventEnum;
 using ObjType = ObjectComponent::ObjType;
 using DirectionType = ObjectComponent::DirectionType;
 
-GameManager* GameManager::get = nullptr;
-static const engine::EngineScoped scopedGet{GameManager::get};
-
 namespace {
 constexpr const char* kDropRoutine = "DropObject";
 
@@ -40,14 +37,6 @@ void SetTrigger(const engine::Ref<PlayerCell>& player, const char* trigger) {
     if (player && player->animator) player->animator->SetTrigger(trigger);
 }
 }  // namespace
-
-void GameManager::Awake() {
-    get = this;
-}
-
-void GameManager::OnDestroy() {
-    if (get == this) get = nullptr;
-}
 
 void GameManager::Init(int playerID) {
     if (playerID < 0 || playerID >= static_cast<int>(playerGroup.size())) {
@@ -212,4 +201,11 @@ void GameManager::ShowMoney() {
 
 bool GameManager::ShockOn() const {
     return SaveLoadSystem::get && SaveLoadSystem::get->data && SaveLoadSystem::get->data->shockSW;
+}
+
+void GameManager::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(camShake, "camShake");
+    check.NeedEach(playerGroup, "playerGroup");
+    check.Need(drink_Object, "drink_Object");
+    check.NeedEach(player01_Object, "player01_Object");
 }

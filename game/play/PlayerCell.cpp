@@ -1,5 +1,6 @@
 #include "game/play/PlayerCell.h"
 
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "game/play/GameManager.h"
 
@@ -36,4 +37,9 @@ void PlayerCell::OnComplete(std::string_view action) {
 void PlayerCell::OnCopied(const engine::CopyMap& map) {
     animator = map.Map(animator);
     timeCloseIcon = map.Map(timeCloseIcon);
+}
+
+void PlayerCell::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(animator, "animator");
+    check.Need(timeCloseIcon, "timeCloseIcon");
 }

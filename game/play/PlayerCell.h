@@ -21,4 +21,6 @@ public:
     void Start() override;
     void OnAnimationEvent(std::string_view function, std::string_view argument) override;
     void OnCopied(const engine::CopyMap& map) override;
+
+    void CheckLinks(engine::LinkCheck& check) const override;
 };

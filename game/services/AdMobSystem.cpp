@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
 #include "engine/object/Ref.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -23,18 +22,10 @@ using engine::sdk::InterstitialAd;
 using engine::sdk::Reward;
 using engine::sdk::RewardedAd;
 
-AdMobSystem* AdMobSystem::get = nullptr;
-static const engine::EngineScoped scopedGet{AdMobSystem::get};
-
 void AdMobSystem::Start() {
-    get = this;
     SettingID();
     engine::sdk::MobileAds::Initialize(engine().sdk(), [](engine::sdk::InitializationStatus) {});
     engine::sdk::MobileAds::SetApplicationVolume(engine().sdk(), volume);
-}
-
-void AdMobSystem::OnDestroy() {
-    if (get == this) get = nullptr;
 }
 
 void AdMobSystem::SettingID() {

@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/Analytics.h"
@@ -20,9 +19,6 @@ using engine::sdk::Analytics;
 using engine::sdk::Parameter;
 using engine::sdk::Services;
 using engine::sdk::Task;
-
-FirebaseSystem* FirebaseSystem::get = nullptr;
-static const engine::EngineScoped scopedGet{FirebaseSystem::get};
 
 namespace {
 
@@ -53,7 +49,7 @@ const char* AdsEventName(FirebaseSystem::AdsEnum type) {
 FirebaseSystem::FirebaseSystem() : shared_(std::make_shared<Shared>()) {}
 
 FirebaseSystem::FirebaseSystem(const FirebaseSystem& other)
-    : engine::ComponentOf<FirebaseSystem>(other),
+    : engine::ManagerOf<FirebaseSystem>(other),
       dynamicLinkTarget(other.dynamicLinkTarget),
       dynamicLinkDomainPrefix(other.dynamicLinkDomainPrefix),
       iOSBundleId(other.iOSBundleId),
@@ -74,7 +70,6 @@ void FirebaseSystem::Shared::Drop() {
 }
 
 void FirebaseSystem::Awake() {
-    get = this;
     shared_->owner = this;
     shared_->platform = engine::Application::platform();
     shared_->language = TamrikToolkit::GetLanguage();
@@ -94,7 +89,6 @@ void FirebaseSystem::Awake() {
 void FirebaseSystem::OnDestroy() {
     shared_->owner = nullptr;
     shared_->Drop();
-    if (get == this) get = nullptr;
 }
 
 // On the SDK's worker, which lives no longer than `sdk`.

@@ -1,23 +1,12 @@
 #include "game/ui/GameUI.h"
 
-#include "engine/EngineScoped.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
-
-GameUI* GameUI::get = nullptr;
-static const engine::EngineScoped scopedGet{GameUI::get};
 
 namespace {
 // Above the menu by one canvas height.
 constexpr float kOutOfViewY = 2688;
 }  // namespace
-
-void GameUI::Awake() {
-    get = this;
-}
-
-void GameUI::OnDestroy() {
-    if (get == this) get = nullptr;
-}
 
 void GameUI::Start() {
     if (!mainGroupUI) {
@@ -29,3 +18,9 @@ void GameUI::Start() {
 }
 
 void GameUI::TouchButtonEvent(std::string_view) {}
+
+void GameUI::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(mainGroupUI, "mainGroupUI");
+    check.Need(gameUI_End, "gameUI_End");
+    check.Need(moneyText, "moneyText");
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/ads/RewardedAd.h"
 #include "engine/tween/TweenAnimation.h"
@@ -194,4 +195,13 @@ void GameUI_End::GoHome() {
         return;
     }
     Slide(*GameUI::get->mainGroupUI, kHudOutOfViewY).OnComplete([] { UiLib::isTrigger = true; });
+}
+
+void GameUI_End::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(alpha, "alpha");
+    check.Need(moneyText, "moneyText");
+    check.Need(bestMoneyText, "bestMoneyText");
+    check.Need(drinkMask, "drinkMask");
+    check.Need(buttonAds, "buttonAds");
+    check.Need(buttonGoHome, "buttonGoHome");
 }

@@ -48,6 +48,8 @@ public:
     // After the advert closed: withdraws the offer and, with the reward, banks the run again.
     engine::Routine WatchAdsAnim(bool getReward);
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
     bool Wired() const;
     // The run's money (0, logged, without a game manager).

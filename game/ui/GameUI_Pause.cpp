@@ -1,5 +1,6 @@
 #include "game/ui/GameUI_Pause.h"
 
+#include "engine/object/LinkCheck.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
@@ -65,4 +66,10 @@ void GameUI_Pause::TouchGoHomeButton() {
     else
         engine::Log::Error("GameUI_Pause: no game manager to abandon the run");
     gameObject().SetActive(false);
+}
+
+void GameUI_Pause::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(alpha, "alpha");
+    check.Need(homeButton, "homeButton");
+    check.Need(playButton, "playButton");
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/ads/AdTypes.h"
@@ -16,9 +16,6 @@
 #include "game/ui/GameUI.h"
 
 using Sound = AudioAssets::AudioEventEnum;
-
-MenuUI* MenuUI::get = nullptr;
-static const engine::EngineScoped scopedGet{MenuUI::get};
 
 namespace {
 constexpr int kCharacters = 3;
@@ -53,14 +50,6 @@ engine::TweenHandle Slide(engine::Transform& group, float y) {
         .SetLoops(1);
 }
 }  // namespace
-
-void MenuUI::Awake() {
-    get = this;
-}
-
-void MenuUI::OnDestroy() {
-    if (get == this) get = nullptr;
-}
 
 void MenuUI::Start() {
     if (mainGroupUI) {
@@ -164,4 +153,12 @@ void MenuUI::PlayGame() {
         GameManager::get->Init(nowSelectStage - 1);
     else
         ReportMissing(kNoGameManager, "game manager to start a run with");
+}
+
+void MenuUI::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(mainGroupUI, "mainGroupUI");
+    check.Need(money, "money");
+    check.NeedEach(markingPoint, "markingPoint");
+    check.Need(winTutorial, "winTutorial");
+    check.Need(menuUI_Unlock, "menuUI_Unlock");
 }

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/Component.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
@@ -11,11 +11,8 @@
 
 // The menu controller: shows the bank, steps through the three characters, shows which one
 // is selected and starts a run with it.
-class MenuUI : public engine::ComponentOf<MenuUI> {
+class MenuUI : public engine::ManagerOf<MenuUI> {
 public:
-    // The single instance, from its creation until it goes away.
-    static MenuUI* get;
-
     // Root of the menu group; the object that slides.
     engine::Ref<engine::Transform> mainGroupUI;
     // The bank, in decimal.
@@ -35,11 +32,11 @@ public:
     // unknown or empty command does nothing else.
     void TouchButton(std::string_view s);
 
-    void Awake() override;
     // Places the menu group, selects character 1, shows the tutorial until it has been closed
     // once, and requests the menu's banner.
     void Start() override;
-    void OnDestroy() override;
+
+    void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
     // Slides the HUD in, resets the run for the selected character, drops the first object.

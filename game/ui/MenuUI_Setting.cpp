@@ -1,5 +1,6 @@
 #include "game/ui/MenuUI_Setting.h"
 
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "game/audio/AudioAssets.h"
@@ -122,4 +123,11 @@ void MenuUI_Setting::TouchButtonEvent(std::string_view e) {
     }
     // After the command, so that it already follows a new sound setting.
     if (AudioAssets::get) AudioAssets::get->PlaySound(Sound::Button);
+}
+
+void MenuUI_Setting::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(alpha, "alpha");
+    check.Need(bgmImage, "bgmImage");
+    check.Need(soundImage, "soundImage");
+    check.Need(shockImage, "shockImage");
 }

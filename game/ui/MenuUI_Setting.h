@@ -32,6 +32,8 @@ public:
     // Colours the switches after the record and hides the menu's banner.
     void UpdateUI();
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
     // The live save record, or null (reported once).
     SerializedData* Record();

@@ -1,5 +1,6 @@
 #include "game/ui/MenuUI_Unlock.h"
 
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Image.h"
@@ -202,4 +203,16 @@ engine::Routine MenuUI_Unlock::GetMoney() {
     TouchATM_Up();
     // Also when the last coin of the price empties the bank: a paid-up character is playable at once.
     if (_nowStageMoney >= _targetStageMoney) UpdateUI(nowSelectStage);
+}
+
+void MenuUI_Unlock::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(playButton, "playButton");
+    if (playButton) {
+        check.Need(playButton->GetComponent<engine::Image>() != nullptr, "Image on playButton");
+        check.Need(playButton->GetComponent<OnPointerBlock>() != nullptr, "OnPointerBlock on playButton");
+    }
+    check.Need(playButton_CoinIcon, "playButton_CoinIcon");
+    check.Need(playButton_CoinIcon_Text, "playButton_CoinIcon_Text");
+    check.Need(playButton_ATM, "playButton_ATM");
+    check.Need(coinEffect, "coinEffect");
 }

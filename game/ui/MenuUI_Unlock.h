@@ -34,6 +34,8 @@ public:
     // ATM released (also the payment's own stop step): stops paying and saves.
     void TouchATM_Up();
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
     // Pays one coin per tick, each tick a little quicker, until released, the bank is empty
     // or the price is reached.

@@ -1,5 +1,6 @@
 #include "game/ui/OnPointerBlock.h"
 
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/ui/UiLib.h"
@@ -69,4 +70,8 @@ void OnPointerBlock::OnPointerEnter(const engine::PointerEventData&) {
 
 void OnPointerBlock::OnPointerExit(const engine::PointerEventData&) {
     if (Passes(pointExit)) pointExit.Invoke();
+}
+
+void OnPointerBlock::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(targetTransform, "targetTransform");
 }

@@ -34,6 +34,8 @@ public:
     void OnPointerEnter(const engine::PointerEventData&) override;
     void OnPointerExit(const engine::PointerEventData&) override;
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
     bool Passes(const engine::Hook& hook) const;
     void ScaleTo(engine::Vec3 scale);
