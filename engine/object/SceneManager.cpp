@@ -33,6 +33,12 @@ const SceneDefinition* SceneManager::Find(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<std::string> SceneManager::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : definitions_) names.push_back(entry.first);
+    return names;
+}
+
 bool SceneManager::IsLoaded(std::string_view name) const {
     return std::find(loaded_.begin(), loaded_.end(), name) != loaded_.end();
 }

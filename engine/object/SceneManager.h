@@ -41,6 +41,9 @@ public:
     // Builds a registered scene now (the boot scene, tests).
     bool LoadNow(std::string_view name);
     bool IsLoaded(std::string_view name) const;
+    // The registered scenes' names, in the order they were registered, and their definitions.
+    std::vector<std::string> Names() const;
+    const SceneDefinition* Find(std::string_view name) const;
 
     // Frame step: finishes loads whose files are decoded and whose activation is allowed,
     // and completes unloads.
@@ -56,7 +59,6 @@ private:
         bool unload = false;
         bool onMainThread = false;  // no thread to decode on: the frame step decodes
     };
-    const SceneDefinition* Find(std::string_view name) const;
     void Activate(const std::string& name, const SceneDefinition& definition);
     // A scene link the team forgot asserts in debug builds; a release build logs one line per link.
     void ReportMissingLinks(const std::string& name) const;
