@@ -3,8 +3,6 @@
 #include "engine/object/ManagerOf.h"
 #include "engine/object/Ref.h"
 
-class SerializedData;
-
 // The game's one place for sound: plays an effect per sound event and moves the music
 // between its menu mood (slow, quiet) and its run mood. Obeys the saved switches.
 class AudioAssets : public engine::ManagerOf<AudioAssets> {
@@ -46,10 +44,5 @@ public:
     void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
-    // The live save record, or nullptr (reported once): without it both switches read as off.
-    const SerializedData* Record();
     void MoveMood(float pitch, float volume);
-    // Logs a missing scene link the first time it is met.
-    void ReportMissing(int slot, const char* what);
-    unsigned reported_ = 0;
 };

@@ -5,7 +5,6 @@
 #include "engine/Engine.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Log.h"
-#include "engine/time/Time.h"
 
 namespace {
 std::string VectorText(engine::Vec3 v) {
@@ -35,5 +34,5 @@ void DebugSystem::DebugTimeScale() {
 }
 
 void DebugSystem::SetTimeScale(float s) {
-    engine::Time::SetTimeScale(s);
+    engine().SetTimeScale(s);
 }

@@ -8,14 +8,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/ObjectComponent.h"
 
 void RewardPop::Update() {
     if (age_ >= 0) {
-        age_ += engine::Time::deltaTime();
+        age_ += engine().time.delta;
         if (age_ >= rise) age_ = -1;
     }
     const int money = GameManager::get ? GameManager::get->Money() : 0;

@@ -18,6 +18,8 @@ public:
 
     // The live record (a component on a child object), read and written in place.
     engine::Ref<SerializedData> data;
+    // `Instance().data`: the live record, for every part of the game that reads or changes it.
+    static SerializedData& LiveRecord() { return *Instance().data; }
     // Raised on the first start on this device (no stored record).
     engine::Hook firstOpenEvent;
     // Raised when the stored record was written by another app version.
@@ -36,8 +38,6 @@ public:
     void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
-    bool HasRecord();
     // Sets TEXT aside under kUnreadableKey; returns the sentence telling where, or "".
     std::string KeepUnreadable(const std::string& text);
-    bool reportedNoRecord_ = false;
 };

@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "engine/Engine.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/App.h"
@@ -71,7 +70,7 @@ void FirebaseSystem::Shared::Drop() {
 
 void FirebaseSystem::Awake() {
     shared_->owner = this;
-    shared_->platform = engine::Application::platform();
+    shared_->platform = engine().platform.kind();
     shared_->language = TamrikToolkit::GetLanguage();
     shared_->country = TamrikToolkit::GetCountry();
     Services& sdk = engine().sdk();
