@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/Engine.h"
+#include "engine/Version.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ PlatformKind Application::platform() {
     return Current().kind();
 }
 std::string Application::version() {
-    return Current().version();
+    return kAppVersion;
 }
 std::string Application::systemLanguage() {
     return Current().systemLanguage();
