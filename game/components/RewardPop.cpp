@@ -17,7 +17,7 @@ void RewardPop::Update() {
         age_ += engine().time.delta;
         if (age_ >= rise) age_ = -1;
     }
-    const int money = GameManager::get ? GameManager::get->Money() : 0;
+    const int money = GameManager::Instance().Money();
     if (money > seen_) Pop(money - seen_);
     seen_ = money;
 }
@@ -37,8 +37,8 @@ void RewardPop::Pop(int gained) {
 
 engine::Vec2 RewardPop::ExitPoint() const {
     const engine::Vec2 label = transform().localPosition.xy();
-    const ObjectComponent* object = GameManager::get ? GameManager::get->_objComponent.get() : nullptr;
-    const engine::Camera* camera = engine::Camera::main();
+    const ObjectComponent* object = GameManager::Instance()._objComponent.get();
+    const engine::Camera* camera = engine().render().mainCamera();
     if (!object || !camera) return label;
     engine::Engine& e = engine();
     const engine::Vec3 screen = camera->WorldToScreenPoint(object->transform().position());
