@@ -18,7 +18,7 @@ constexpr float kTwoPi = 6.2831853f;
 void ClockRunOut::Update() {
     engine::Transform& t = transform();
     auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
-    const float drop = GameManager::Instance().DropSec();
+    const float drop = GameManager::get ? GameManager::get->DropSec() : 0;
     if (t.localScale.x <= 0 || drop <= 0) {
         shown_ = 0;
         t.localRotation = 0;

@@ -17,7 +17,7 @@ void RewardPop::Update() {
         age_ += engine().time.delta;
         if (age_ >= rise) age_ = -1;
     }
-    const int money = GameManager::Instance().Money();
+    const int money = GameManager::get ? GameManager::get->Money() : 0;
     if (money > seen_) Pop(money - seen_);
     seen_ = money;
 }
@@ -37,7 +37,7 @@ void RewardPop::Pop(int gained) {
 
 engine::Vec2 RewardPop::ExitPoint() const {
     const engine::Vec2 label = transform().localPosition.xy();
-    const ObjectComponent* object = GameManager::Instance()._objComponent.get();
+    const ObjectComponent* object = GameManager::get ? GameManager::get->_objComponent.get() : nullptr;
     const engine::Camera* camera = engine().render().mainCamera();
     if (!object || !camera) return label;
     engine::Engine& e = engine();
