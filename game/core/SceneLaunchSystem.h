@@ -51,6 +51,7 @@ public:
 
     // Hides the cover and the loading animation.
     void Awake() override;
+    void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
     // Shows the cover and fades it from black at `from` to black at `to`.
