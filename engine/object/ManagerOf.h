@@ -26,6 +26,7 @@ public:
     }
 
 protected:
+    // Naming the scoping here has it made, at start-up, for every manager class.
     ManagerOf() { static_cast<void>(&scopedGet_); }
 
 private:
