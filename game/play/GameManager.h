@@ -50,10 +50,10 @@ public:
     void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
-    // The drop duration of the n-th object of a run (n from 1).
-    static float PaceFor(int n);
-    // Drink 40 %, else one of the garbage pool; null (logged) when the scene gives none.
-    ObjectComponent* ChooseTemplate() const;
+    // The drop duration of the n-th object of a run (n from 1), from the engine's random stream.
+    float PaceFor(int n) const;
+    // Drink 40 %, else one of the garbage pool.
+    ObjectComponent& ChooseTemplate() const;
     void TimeOut();
     // The current character's reaction-time icon, or null.
     engine::Transform* Icon() const;

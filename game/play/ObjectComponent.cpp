@@ -4,11 +4,12 @@
 
 #include "engine/Engine.h"
 #include "engine/input/PointerSystem.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/object/Ref.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "game/play/GameManager.h"
 
@@ -36,7 +37,7 @@ bool ObjectComponent::PointerWorld(engine::Vec3& world) {
 }
 
 void ObjectComponent::OnPointerDown(const engine::PointerEventData&) {
-    if (engine::Time::timeScale() == 0) return;
+    if (engine().time.scale == 0) return;
     screenPoint = {};
     touchDownPos = engine().input().position();
     engine::Vec3 world;
@@ -44,7 +45,7 @@ void ObjectComponent::OnPointerDown(const engine::PointerEventData&) {
 }
 
 void ObjectComponent::OnDrag(const engine::PointerEventData&) {
-    if (engine::Time::timeScale() == 0) return;
+    if (engine().time.scale == 0) return;
     engine::Vec3 world;
     if (PointerWorld(world)) transform().localPosition = world + offset;
 }
@@ -60,7 +61,7 @@ ObjectComponent::DirectionType ObjectComponent::JudgingingDirection() const {
 }
 
 void ObjectComponent::OnPointerUp(const engine::PointerEventData&) {
-    if (engine::Time::timeScale() == 0) return;
+    if (engine().time.scale == 0) return;
     const DirectionType direction = JudgingingDirection();
     engine::Vec3 exit;
     switch (direction) {
@@ -79,10 +80,7 @@ void ObjectComponent::OnPointerUp(const engine::PointerEventData&) {
         case DirectionType::Error:
             return;
     }
-    if (GameManager::get)
-        GameManager::get->CheckAns(objType, direction);
-    else
-        engine::Log::Error("ObjectComponent: no game manager to judge the answer");
+    GameManager::Instance().CheckAns(objType, direction);
     MoveTo(exit, true);
 }
 
@@ -101,4 +99,8 @@ void ObjectComponent::OnDestroy() {
     const engine::Vec3 p = transform().position();
     trace.Emit("remove",
                {{"object", gameObject().name()}, {"id", gameObject().id().index}, {"pos", {p.x, p.y, p.z}}});
+}
+
+void ObjectComponent::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(gameObject().GetComponent<engine::BoxCollider2D>() != nullptr, "BoxCollider2D on its object");
 }

@@ -1,18 +1,11 @@
 #include "game/play/PlayerCell.h"
 
 #include "engine/object/LinkCheck.h"
-#include "engine/platform/Log.h"
 #include "game/play/GameManager.h"
 
 void PlayerCell::Start() {
-    if (animator)
-        animator->SetTrigger("Standby");
-    else
-        engine::Log::Error("PlayerCell '{}' has no animator", gameObject().name());
-    if (timeCloseIcon)
-        timeCloseIcon->localScale = {};
-    else
-        engine::Log::Error("PlayerCell '{}' has no reaction-time icon", gameObject().name());
+    animator->SetTrigger("Standby");
+    timeCloseIcon->localScale = {};
 }
 
 void PlayerCell::OnAnimationEvent(std::string_view function, std::string_view argument) {
@@ -24,14 +17,10 @@ void PlayerCell::OnComplete(std::string_view action) {
         action == "Succ_Drink" || action == "Succ_Garbage_Left" || action == "Succ_Garbage_Right";
     const bool ended = action == "EndAnim";
     if (!success && !ended) return;
-    if (!GameManager::get) {
-        engine::Log::Error("PlayerCell: no game manager to report '{}' to", action);
-        return;
-    }
     if (success)
-        GameManager::get->StartGame();
+        GameManager::Instance().StartGame();
     else
-        GameManager::get->GameOver();
+        GameManager::Instance().GameOver();
 }
 
 void PlayerCell::OnCopied(const engine::CopyMap& map) {

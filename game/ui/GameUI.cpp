@@ -1,7 +1,6 @@
 #include "game/ui/GameUI.h"
 
 #include "engine/object/LinkCheck.h"
-#include "engine/platform/Log.h"
 
 namespace {
 // Above the menu by one canvas height.
@@ -9,10 +8,6 @@ constexpr float kOutOfViewY = 2688;
 }  // namespace
 
 void GameUI::Start() {
-    if (!mainGroupUI) {
-        engine::Log::Error("GameUI has no main group to place");
-        return;
-    }
     mainGroupUI->localPosition.y = kOutOfViewY;
     mainGroupUI->gameObject().SetActive(true);
 }

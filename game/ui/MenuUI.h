@@ -7,7 +7,6 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
 #include "game/ui/MenuUI_Unlock.h"
-#include "game/ui/MissingLinks.h"
 
 // The menu controller: shows the bank, steps through the three characters, shows which one
 // is selected and starts a run with it.
@@ -42,9 +41,6 @@ private:
     // Slides the HUD in, resets the run for the selected character, drops the first object.
     void PlayGame();
     void ShowTutorial(bool shown);
-    // Logs a missing scene link or manager the first time it is met.
-    void ReportMissing(unsigned bit, const char* what) { missing_.Report(bit, what); }
 
     int nowSelectStage = 1;
-    MissingLinks missing_{"MenuUI"};
 };

@@ -4,9 +4,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "engine/routine/Routine.h"
-#include "game/ui/MissingLinks.h"
-
-class SerializedData;
 
 // The unlock panel under the menu's play button. Characters 2 and 3 have a price; while the
 // selected one is not fully paid the play button is dark and switched off, and the ATM
@@ -42,14 +39,9 @@ private:
     engine::Routine GetMoney();
     // Shows the amount still to pay on the coin icon.
     void ShowRemaining(int price, int paid);
-    // The live save record, or nullptr (reported once).
-    SerializedData* Record();
-    // Logs a missing scene link or manager the first time it is met.
-    void ReportMissing(unsigned bit, const char* what) { missing_.Report(bit, what); }
 
     int nowSelectStage = 0;
     float _atmSpeed = 0;
     int _nowStageMoney = 0;
     int _targetStageMoney = 0;
-    MissingLinks missing_{"MenuUI_Unlock"};
 };

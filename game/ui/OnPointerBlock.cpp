@@ -35,13 +35,6 @@ bool OnPointerBlock::Passes(const engine::Hook& hook) const {
 }
 
 void OnPointerBlock::ScaleTo(engine::Vec3 scale) {
-    if (!targetTransform) {
-        if (!reportedNoTarget_)
-            engine::Log::Error("OnPointerBlock on '{}' has no target transform to scale",
-                               gameObject().name());
-        reportedNoTarget_ = true;
-        return;
-    }
     // No kill of an earlier press tween: the later one writes last and ends on `scale`.
     engine::Tweens::Scale(*targetTransform, scale, kPressSeconds).SetUpdate(engine::UpdateMode::Unscaled);
 }

@@ -39,5 +39,4 @@ public:
 private:
     bool Passes(const engine::Hook& hook) const;
     void ScaleTo(engine::Vec3 scale);
-    bool reportedNoTarget_ = false;
 };
