@@ -62,7 +62,6 @@ public:
     // start callbacks, updates, routines, tweens (scaled then unscaled), animators, physics,
     // removals, render.
     void Frame();
-    void RequestQuit() { quitRequested_ = true; }
     // Changes the scale of game time (traced as "time_scale" when it changes); 0 freezes
     // scaled waits, tweens and animators.
     void SetTimeScale(float scale);

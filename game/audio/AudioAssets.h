@@ -44,5 +44,6 @@ public:
     void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
-    void MoveMood(float pitch, float volume);
+    // Tweens the music from where it is to the mood's pitch and volume; traced as a music line.
+    void MoveMood(const char* mood, float pitch, float volume);
 };

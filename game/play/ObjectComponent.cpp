@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/PointerSystem.h"
+#include "engine/input/SwipeTarget.h"
 #include "engine/object/LinkCheck.h"
 #include "engine/object/Ref.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -37,7 +38,7 @@ bool ObjectComponent::PointerWorld(engine::Vec3& world) {
 }
 
 void ObjectComponent::OnPointerDown(const engine::PointerEventData&) {
-    if (engine().time.scale == 0) return;
+    if (answered_ || engine().time.scale == 0) return;
     screenPoint = {};
     touchDownPos = engine().input().position();
     engine::Vec3 world;
@@ -45,7 +46,7 @@ void ObjectComponent::OnPointerDown(const engine::PointerEventData&) {
 }
 
 void ObjectComponent::OnDrag(const engine::PointerEventData&) {
-    if (engine().time.scale == 0) return;
+    if (answered_ || engine().time.scale == 0) return;
     engine::Vec3 world;
     if (PointerWorld(world)) transform().localPosition = world + offset;
 }
@@ -61,7 +62,7 @@ ObjectComponent::DirectionType ObjectComponent::JudgingingDirection() const {
 }
 
 void ObjectComponent::OnPointerUp(const engine::PointerEventData&) {
-    if (engine().time.scale == 0) return;
+    if (answered_ || engine().time.scale == 0) return;
     const DirectionType direction = JudgingingDirection();
     engine::Vec3 exit;
     switch (direction) {
@@ -80,6 +81,9 @@ void ObjectComponent::OnPointerUp(const engine::PointerEventData&) {
         case DirectionType::Error:
             return;
     }
+    // One answer per object: a quick second swipe while it flies off must not be judged too.
+    answered_ = true;
+    if (auto* target = gameObject().GetComponent<engine::SwipeTarget>()) target->SetEnabled(false);
     GameManager::Instance().CheckAns(objType, direction);
     MoveTo(exit, true);
 }

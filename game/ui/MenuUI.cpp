@@ -41,6 +41,7 @@ void MenuUI::Start() {
 }
 
 void MenuUI::UpdateUI() {
+    runUnderWay_ = false;
     for (const engine::Ref<engine::Image>& marker : markingPoint) marker->color = kMarkerDim;
     const auto selected = static_cast<std::size_t>(nowSelectStage - 1);
     if (selected < markingPoint.size()) markingPoint[selected]->color = engine::Color::White();
@@ -53,6 +54,8 @@ void MenuUI::ShowTutorial(bool shown) {
 }
 
 void MenuUI::TouchButton(std::string_view s) {
+    // The run is played, and reported, as the character it started with.
+    if (runUnderWay_ && (s == ">>" || s == "<<")) return;
     AudioAssets& audio = AudioAssets::Instance();
     audio.PlaySound(Sound::Button);
     if (s == "PlayGame") {
@@ -77,6 +80,7 @@ void MenuUI::TouchButton(std::string_view s) {
 }
 
 void MenuUI::PlayGame() {
+    runUnderWay_ = true;
     engine::sdk::Analytics::LogEvent(engine().sdk(), "play_quantity",
                                      {{"Player", "Player" + std::to_string(nowSelectStage)}});
     AdMobSystem::Instance().Request_Rewarded(0);

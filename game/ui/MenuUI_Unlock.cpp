@@ -63,13 +63,18 @@ void MenuUI_Unlock::ShowRemaining(int price, int paid) {
 void MenuUI_Unlock::UpdateUI(int stageID) {
     nowSelectStage = stageID;
     if (stageID < 1 || stageID > 3) return;
-    const bool locked = IsLocked(stageID);
+    int price = 0, paid = 0;
+    if (stageID != 1) {
+        price = Price(Core::Instance(), stageID);
+        paid = *PaidField(SaveLoadSystem::LiveRecord(), stageID);
+    }
+    const bool locked = Locked(price, paid);
     playButton->GetComponent<engine::Image>()->color = locked ? kLockedTint : engine::Color::White();
-    playButton->GetComponent<OnPointerBlock>()->isTrigger = !locked;
+    // Pressed once, the play control stays off until the menu is back: one press, one run.
+    playButton->GetComponent<OnPointerBlock>()->isTrigger = !locked && !MenuUI::Instance().RunUnderWay();
     playButton_CoinIcon->SetActive(locked);
     playButton_ATM->SetActive(locked);
-    if (locked)
-        ShowRemaining(Price(Core::Instance(), stageID), *PaidField(SaveLoadSystem::LiveRecord(), stageID));
+    if (locked) ShowRemaining(price, paid);
 }
 
 void MenuUI_Unlock::TouchATM_Down() {
