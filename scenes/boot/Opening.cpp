@@ -4,6 +4,7 @@
 #include "engine/anim/ControllerBuilder.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Image.h"
+#include "engine/render/Mask.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/AnimEvent.h"
 #include "scenes/SceneKit.h"
@@ -25,6 +26,10 @@ constexpr Vec3 kTableAt{0, -922, 0};
 constexpr Vec2 kTableSize{1322, 397};
 constexpr Vec3 kRest{0, -672, 0};
 constexpr Vec3 kAbove{0, 1650, 0};
+// The caption hangs below the ceiling's lamps; what drops comes out from behind its foot.
+constexpr Vec3 kCardAt{0, 800, 0};
+constexpr Vec2 kCardSize{1040, 300};
+constexpr float kDropTop = kCardAt.y - kCardSize.y / 2 + 12;
 // The hand's fingertip is this far above its centre.
 constexpr Vec3 kFingertip{0, 116, 0};
 constexpr float kSwipe = 450;
@@ -43,9 +48,9 @@ struct Lesson {
     const char* pose;  // the character's reaction
 };
 constexpr std::array kLessons{
-    Lesson{"Drink", Way::Up, "sprites/game/char1_drink.svg"},
-    Lesson{"Banana", Way::Left, "sprites/game/char1_toss_left.svg"},
-    Lesson{"Bag", Way::Right, "sprites/game/char1_toss_right.svg"},
+    Lesson{"Drop/Stage/Drink", Way::Up, "sprites/game/char1_drink.svg"},
+    Lesson{"Drop/Stage/Banana", Way::Left, "sprites/game/char1_toss_left.svg"},
+    Lesson{"Drop/Stage/Bag", Way::Right, "sprites/game/char1_toss_right.svg"},
 };
 constexpr const char* kIdle = "sprites/game/char1_idle.svg";
 
@@ -153,7 +158,8 @@ void KeyLesson(engine::ClipBuilder& clip, const Lesson& lesson, float t) {
 
 std::shared_ptr<const engine::AnimationClip> OpeningClip() {
     engine::ClipBuilder clip("Opening", kLength);
-    for (const char* hidden : {"Drink", "Banana", "Bag", "Hand", "Ripple", "Arrow", "Card/Side"})
+    for (const char* hidden :
+         {"Drop/Stage/Drink", "Drop/Stage/Banana", "Drop/Stage/Bag", "Hand", "Ripple", "Arrow", "Card/Side"})
         clip.Active(hidden, 0, false);
     for (const Lesson& lesson : kLessons) clip.Position(lesson.object, 0, kAbove);
     clip.Sprite("Character", 0, engine::Assets::Id(kIdle)).Position("Character", 0, kCharacterAt);
@@ -190,26 +196,32 @@ engine::Transform& MakeOpening(engine::World& world, engine::Transform& canvas) 
     kit::MakeImage(world, "Character", root, kIdle, kCharacterSize, kCharacterAt);
     kit::MakeImage(world, "Table", root, "sprites/game/table.svg", kTableSize, kTableAt);
     MakePlayground(world, opening);
-    kit::MakeImage(world, "Drink", root, "sprites/game/drink.svg", {314, 410}, kAbove);
-    kit::MakeImage(world, "Banana", root, "sprites/game/garbage_banana.svg", {370, 370}, kAbove);
-    kit::MakeImage(world, "Bag", root, "sprites/game/garbage_bag.svg", {370, 370}, kAbove);
+    // Everything below the caption's foot, in the opening's own units again one level down.
+    const float dropCentre = (kDropTop - kScreen.y / 2) / 2;
+    engine::GameObject& drop = kit::MakeObject(world, "Drop", &root, {0, dropCentre, 0});
+    drop.AddComponent<engine::Mask>().size = {kScreen.x, kDropTop + kScreen.y / 2};
+    engine::Transform& stage =
+        kit::MakeObject(world, "Stage", &drop.transform(), {0, -dropCentre, 0}).transform();
+    kit::MakeImage(world, "Drink", stage, "sprites/game/drink.svg", {314, 410}, kAbove);
+    kit::MakeImage(world, "Banana", stage, "sprites/game/garbage_banana.svg", {370, 370}, kAbove);
+    kit::MakeImage(world, "Bag", stage, "sprites/game/garbage_bag.svg", {370, 370}, kAbove);
     kit::MakeImage(world, "Arrow", root, "sprites/ui/swipe_arrow.svg", {256, 160}, kRest);
     kit::MakeImage(world, "Ripple", root, "sprites/ui/marker.svg", {220, 220}, kRest);
     kit::MakeImage(world, "Hand", root, "sprites/ui/hand_pointer.svg", {200, 260}, kRest - kFingertip);
 
-    engine::Transform& card = kit::MakeObject(world, "Card", &root, {0, 930, 0}).transform();
-    kit::MakePanel(world, "Frame", card, "sprites/ui/caption.svg", {1040, 333});
+    engine::Transform& card = kit::MakeObject(world, "Card", &root, kCardAt).transform();
+    kit::MakePanel(world, "Frame", card, "sprites/ui/caption.svg", kCardSize);
     kit::LabelStyle caption;
     caption.fontSize = 64;
-    caption.box = {940, 240};
+    caption.box = {940, 220};
     caption.color = palette::kInk;
     kit::MakeText(world, "Up", card, TextId::TutorialSwipeUp, {0, 10, 0}, caption);
     kit::MakeText(world, "Side", card, TextId::TutorialSwipeSide, {0, 10, 0}, caption);
     kit::LabelStyle title;
-    title.fontSize = 110;
-    title.box = {1100, 160};
+    title.fontSize = 100;
+    title.box = {900, 150};
     title.outline = 0.09f;
-    kit::MakeText(world, "Title", card, TextId::HowToPlay, {0, 250, 0}, title);
+    kit::MakeText(world, "Title", card, TextId::HowToPlay, {0, 230, 0}, title);
 
     kit::MakeImage(world, "Fade", root, nullptr, kScreen, {}, Color::Black(1));
 

@@ -95,7 +95,7 @@ void Build(engine::Engine& engine, const LinkPages& pages) {
     menu::Command(tutorial.control, menu, "OpenTutorial");
     engine::TextLabel& money = MakeBank(world, group, menu);
     engine::GameObject& logo =
-        kit::MakeImage(world, "Logo", group, "sprites/ui/menu_logo.svg", {560, 392}, {0, 898, 0})
+        kit::MakeImage(world, "Logo", group, "sprites/ui/menu_logo.svg", {420, 294}, {0, 946, 0})
             .gameObject();
     logo.AddComponent<SetDissloveValue>();
     logo.AddComponent<DissolveIn>().duration = 0.8f;

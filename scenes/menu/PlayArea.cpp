@@ -17,7 +17,9 @@ using engine::Vec3;
 constexpr Vec3 kPlayButtonRest{0, 337.2f, 0};
 constexpr Vec2 kPlaySize{620, 212};
 constexpr Vec2 kTagSize{300, 103};
-constexpr Vec3 kAtmAt{0, 40, 0};
+// Under the button, with its hint above the banner advert at the foot of the screen.
+constexpr Vec3 kAtmAt{0, 120, 0};
+constexpr Vec2 kAtmSize{270, 193};
 
 // The play button carries its image and control itself: the unlock panel darkens the one
 // and switches the other off while the character is locked.
@@ -90,8 +92,8 @@ MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engi
     const engine::Ref<MenuUI_Unlock> self(unlock);
 
     // The ATM first, so that the coins it streams fly in front of it and behind the button.
-    kit::Button atm = kit::MakeButton(world, "ATMButton", area.transform(), "sprites/ui/atm.svg", {300, 214},
-                                      kAtmAt, false);
+    kit::Button atm =
+        kit::MakeButton(world, "ATMButton", area.transform(), "sprites/ui/atm.svg", kAtmSize, kAtmAt, false);
     atm.control.targetScale = {1.08f, 1.08f, 1};
     atm.control.pointDown.Add([self] {
         if (self) self->TouchATM_Down();
@@ -105,7 +107,7 @@ MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engi
     hint.fontSize = 44;
     hint.box = {700, 70};
     hint.outline = 0.1f;
-    kit::MakeText(world, "Hint", atm.root.transform(), TextId::HoldToUnlock, {0, -150, 0}, hint);
+    kit::MakeText(world, "Hint", atm.root.transform(), TextId::HoldToUnlock, {0, -135, 0}, hint);
     engine::ParticleSystem& coins = MakeCoinStream(world, area.transform());
 
     engine::GameObject* coinIcon = nullptr;

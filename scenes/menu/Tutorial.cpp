@@ -59,14 +59,15 @@ engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, 
     kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
     kit::MakeText(world, "Title", panel, TextId::HowToPlay, {0, kHeaderY, 0}, kit::WindowTitle(920));
 
-    MakeStep(world, panel, {TextId::TutorialSwipeUp, "sprites/game/drink.svg", {122, 160}, Swipe::Up}, 260);
+    MakeStep(world, panel, {TextId::TutorialSwipeUp, "sprites/game/drink.svg", {122, 160}, Swipe::Up}, 280);
     MakeStep(world, panel,
-             {TextId::TutorialSwipeSide, "sprites/game/garbage_can.svg", {160, 160}, Swipe::Sideways}, -20);
+             {TextId::TutorialSwipeSide, "sprites/game/garbage_can.svg", {160, 160}, Swipe::Sideways}, 10);
     MakeStep(world, panel, {TextId::TutorialHurry, "sprites/game/timer_icon_0.svg", {150, 150}, Swipe::None},
-             -300);
+             -260);
 
+    // Inside the panel's foot, so that nothing of the menu behind shows around it.
     kit::Button close = kit::MakeButton(world, "CloseButton", panel, "sprites/ui/button_wide.svg", {560, 192},
-                                        {0, -kPanelSize.y / 2 - 30, 0}, false);
+                                        {0, -kPanelSize.y / 2 + 150, 0}, false);
     kit::LabelStyle label;
     label.fontSize = 76;
     label.box = {480, 130};
