@@ -27,7 +27,7 @@ engine::Image& MakeBackdrop(engine::World& world, engine::Transform& group) {
     return backdrop;
 }
 
-// Each correct answer's "+10" and stars, rising from the object to the money label.
+// Each correct answer's "+10" and stars, rising from beside the character to the money label.
 void AddReward(engine::TextLabel& moneyText) {
     engine::GameObject& go = moneyText.gameObject();
     auto& stars = go.AddComponent<engine::ParticleSystem>();
@@ -44,7 +44,10 @@ void AddReward(engine::TextLabel& moneyText) {
     stars.endColor = {1, 1, 1, 0};
     stars.maxParticles = 28;
     stars.seed = 0x5eed;
-    go.AddComponent<RewardPop>().sparkle = stars;
+    auto& pop = go.AddComponent<RewardPop>();
+    pop.sparkle = stars;
+    // Right of the character's face, clear of the glass it lifts.
+    pop.from = {340, -60};
 }
 }  // namespace
 

@@ -274,7 +274,7 @@ TEST_P(ScreenLayout, OpeningKeepsItsWordsClearOfTheLampsAndOfWhatFalls) {
                 for (const Box& lamp : lamps)
                     EXPECT_FALSE(p.ink.Overlaps(lamp, 0)) << where << p.path << " runs into a lamp";
             }
-            const Piece* card = Find(pieces, "Opening/Card/Frame");
+            const Piece* card = Find(pieces, "Opening/Card");
             if (!card) continue;
             for (const Piece& p : pieces) {
                 if (!Contains(p.path, "/Opening/") ||
