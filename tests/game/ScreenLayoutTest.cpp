@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Mask.h"
 #include "engine/render/RenderSystem.h"
@@ -25,12 +26,14 @@
 #include "game/ScreenBoxes.h"
 #include "game/play/GameManager.h"
 #include "game/play/ObjectComponent.h"
+#include "game/play/PlayerCell.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GameUI_End.h"
 #include "game/ui/GameUI_Pause.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/MenuUI_Setting.h"
 #include "scenes/Scenes.h"
+#include "scenes/Texts.h"
 #include "support/HeadlessWorld.h"
 
 namespace {
@@ -249,6 +252,17 @@ protected:
     std::string shapeName, where;
 };
 
+std::string InLanguage(const scenes::Translations& t, std::string_view code) {
+    if (code == "ja") return t.japanese;
+    if (code == "ko") return t.korean;
+    if (code == "zh-Hans") return t.chineseSimplified;
+    if (code == "zh-Hant") return t.chineseTraditional;
+    if (code == "es") return t.spanish;
+    if (code == "pt") return t.portuguese;
+    if (code == "ru") return t.russian;
+    return t.english;
+}
+
 const Piece* Find(const std::vector<Piece>& pieces, std::string_view tail) {
     for (const Piece& p : pieces)
         if (EndsWith(p.path, tail)) return &p;
@@ -386,6 +400,26 @@ TEST_P(ScreenLayout, RunPauseAndResultKeepTheirPiecesApart) {
         ExpectApart(pieces);
         ExpectOneSize(pieces, "PauseWindow", "/Caption");
         Named("PauseWindow").GetComponent<GameUI_Pause>()->CloseWin();
+
+        // The time-out's word, whole on screen over the character and on nothing else.
+        ASSERT_TRUE(
+            Until([] { return GameManager::get->Player()->animator->currentState() == "Fail_TimeClose"; }));
+        world().Frames(20);
+        pieces = Look("fail");
+        const std::string word = InLanguage(scenes::Text(scenes::TextId::TooSlow), GetParam());
+        std::optional<Box> ink;
+        for (const engine::DrawCommand& c : render().frame().commands)
+            if (c.kind == engine::DrawCommand::Kind::Text && c.text && *c.text == word)
+                ink = meter->Ink(c, render().frame().viewport);
+        ASSERT_TRUE(ink) << where << "no word for the time-out";
+        const engine::Rect v = render().viewport();
+        EXPECT_TRUE(ink->Inside(Box{v.x + 4, v.y, v.x + v.w - 4, v.y + v.h}, 0))
+            << where << "the word is cut";
+        for (const Piece& p : pieces) {
+            if ((p.label || p.control) && !Backdrop(p)) {
+                EXPECT_FALSE(ink->Overlaps(p.ink)) << where << "the word lies on " << p.path;
+            }
+        }
 
         ASSERT_TRUE(Until([] { return GameUI::get->gameUI_End->gameObject().activeSelf(); }));
         world().Seconds(3);
