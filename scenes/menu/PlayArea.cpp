@@ -1,9 +1,13 @@
 #include "engine/render/Image.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
+#include "game/components/Nudge.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/core/SerializedData.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/MenuUI_Unlock.h"
 #include "game/ui/OnPointerBlock.h"
+#include "game/ui/UiLib.h"
 #include "scenes/SceneKit.h"
 #include "scenes/menu/MenuParts.h"
 
@@ -64,6 +68,14 @@ engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area
     label.outline = 0.08f;
     kit::MakeText(world, "Label", button.transform(), TextId::Play, {0, faceY, 0}, label);
     coinIcon->SetActive(false);
+
+    // A press while the price tag shows is turned down, silently: the button shakes and an
+    // arrow points at the ATM that pays for it.
+    auto& locked = button.AddComponent<Nudge>();
+    const engine::Ref<engine::GameObject> tag(*coinIcon);
+    locked.refuses = [tag] { return tag && tag->activeSelf() && UiLib::isTrigger; };
+    locked.pointer = engine::Assets::Id("sprites/ui/swipe_arrow.svg");
+    locked.pointAt = {-kAtmSize.x / 2 - 95, kAtmAt.y};
     return button;
 }
 
@@ -86,7 +98,8 @@ engine::ParticleSystem& MakeCoinStream(engine::World& world, engine::Transform& 
 }
 }  // namespace
 
-MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu) {
+MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu,
+                            engine::TextLabel& bank) {
     engine::GameObject& area = kit::MakeObject(world, "PlayArea", &group, {0, -1060, 0});
     auto& unlock = area.AddComponent<MenuUI_Unlock>();
     const engine::Ref<MenuUI_Unlock> self(unlock);
@@ -103,6 +116,12 @@ MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engi
     });
     // Shown only while the character is locked: then holding the main key holds the ATM.
     kit::AnswerKeys(atm.root, {engine::InputCommand::Main}, 1);
+    // Nothing to pay with: the bank's number shakes (the press keeps its own sound).
+    auto& emptyBank = atm.root.AddComponent<Nudge>();
+    emptyBank.shaken = bank.transform();
+    emptyBank.refuses = [] {
+        return !SaveLoadSystem::get || !SaveLoadSystem::get->data || SaveLoadSystem::get->data->money <= 0;
+    };
     kit::LabelStyle hint;
     hint.fontSize = 44;
     hint.box = {700, 70};
