@@ -39,12 +39,13 @@ void MakeStep(engine::World& world, engine::Transform& window, const Step& step,
         MakeArrow(world, row, "sprites/ui/icon_next.svg", {-215, 0, 0}, 0);
     }
     kit::LabelStyle style;
-    style.fontSize = 44;
-    // From beside the picture to 20 units short of the panel's inner frame.
-    style.box = {600, 150};
+    // One size for the three rows in every language: the longest fits it whole.
+    style.fontSize = 41;
+    // From beside the picture's arrows to 20 units short of the panel's inner frame.
+    style.box = {620, 150};
     style.color = palette::kInk;
     style.align = engine::TextAlign::Left;
-    kit::MakeText(world, "Text", row, step.text, {140, 0, 0}, style);
+    kit::MakeText(world, "Text", row, step.text, {150, 0, 0}, style);
 }
 }  // namespace
 

@@ -309,6 +309,7 @@ TEST_P(ScreenLayout, TutorialWindowStandsClearOfTheMenu) {
         const std::vector<Piece> pieces = Look("tutorial");
         ExpectApart(pieces);
         ExpectClearOfBanner(pieces);
+        ExpectOneSize(pieces, "TutorialWindow", "/Step/Text");
         if (HasFailure()) return;
     }
 }
