@@ -22,14 +22,17 @@ void FailWord::Update() {
     const Translated* word = Word();
     if (word != shown_) {
         shown_ = word;
-        age_ = 0;
+        age_ = ended_ = 0;
         if (word) text_ = word->ForDevice();
     }
-    if (shown_) age_ += engine::Time::deltaTime();
+    if (!shown_) return;
+    age_ += engine::Time::deltaTime();
+    if (GameManager::get->Player()->animator->normalizedTime() >= 1) ended_ += engine::Time::deltaTime();
 }
 
 void FailWord::Draw(engine::DrawContext& context, const engine::Affine& self, const engine::Affine&) {
-    if (!shown_ || text_.empty()) return;
+    const float alpha = 1 - ended_ / std::max(fadeTime, 1e-3f);
+    if (!shown_ || text_.empty() || alpha <= 0) return;
     // Up from half size with a little overshoot, then held.
     const float t = popTime > 0 ? std::clamp(age_ / popTime, 0.0f, 1.0f) : 1;
     const float size =
@@ -41,12 +44,14 @@ void FailWord::Draw(engine::DrawContext& context, const engine::Affine& self, co
     c.flipX = false;
     c.text = &text_;
     c.color = color;
+    c.color.a *= alpha;
     c.fontSize = context.Pixels(m, fontSize);
     c.minFontSize = context.Pixels(m, fontSize * 0.6f);
     c.unitScale = context.Pixels(m, 1.0f);
     c.bold = true;
     c.richText = false;
     c.outline = outline;
+    c.outline.a *= alpha;
     c.outlineWidth = context.Pixels(m, outlineWidth);
     context.Add(c);
 }

@@ -6,8 +6,9 @@
 #include "game/text/Translated.h"
 
 // Why the run ended, in a word over the character: "Too slow!" for a time-out, and what the
-// wrongly swiped object was. It reads the failure reaction the character plays, so it only
-// follows what the game did; drawn beside the object it is on, in that object's space.
+// wrongly swiped object was, while the failure reaction plays; it fades as the reaction ends
+// and the result window comes. It reads the reaction the character plays, so it only follows
+// what the game did; drawn beside the object it is on, in that object's space.
 class FailWord : public engine::DrawableOf<FailWord> {
 public:
     Translated tooSlow, wasDrink, wasGarbage;
@@ -17,7 +18,8 @@ public:
     engine::Color color = engine::Color::White();
     engine::Color outline = engine::Color::Rgb(0x2b2140);
     float outlineWidth = 10;
-    float popTime = 0.25f;  // seconds to pop up to size
+    float popTime = 0.25f;   // seconds to pop up to size
+    float fadeTime = 0.25f;  // seconds to fade once the reaction has ended
 
     void Update() override;
     void Draw(engine::DrawContext& context, const engine::Affine& self,
@@ -30,4 +32,5 @@ private:
     const Translated* shown_ = nullptr;
     std::string text_;
     float age_ = 0;
+    float ended_ = 0;  // seconds since the reaction ended
 };

@@ -1,6 +1,6 @@
 // Each way of losing names itself over the character, drawn on real frames of the shipped
-// scenes: a time-out, a drink tossed and garbage drunk each bring their own word, and a run
-// that goes on shows none.
+// scenes: a time-out, a drink tossed and garbage drunk each bring their own word while the
+// reaction plays, and a run that goes on shows none.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/render/DrawList.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GameUI_End.h"
 #include "tests/game/RunFixture.h"
 
 namespace {
@@ -56,6 +58,10 @@ TEST(FailWord, EachWayOfLosingNamesItselfOverTheCharacter) {
         loss.lose(f);
         f.RunUntil([&] { return Word(f).has_value(); }, 400);
         EXPECT_EQ(Word(f).value_or(""), loss.word);
+        // Gone by the time the result window is up: none of it shows beside the window.
+        f.RunUntil([&] { return GameUI::get->gameUI_End->gameObject().activeSelf(); }, 200);
+        f.w.Seconds(0.3);
+        EXPECT_FALSE(Word(f)) << "the word outlasts its reaction";
     }
 }
 
