@@ -9,6 +9,7 @@
 
 #include "backends/media/AlphaBounds.h"
 #include "backends/media/LruCache.h"
+#include "backends/media/MissingAssets.h"
 #include "backends/media/NineSlice.h"
 #include "backends/media/SdlHandles.h"
 #include "backends/media/SizeHash.h"
@@ -25,7 +26,8 @@ namespace engine {
 // textures go past a budget.
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer);
+    // Reports sprites it cannot load to `missing`.
+    TextureCache(SDL_Renderer* renderer, MissingAssets& missing);
     // A sprite a frame will draw, in device pixels; nine-sliced at `slice` device pixels per
     // unit of the art (across, down) when above 0 and its file gives borders.
     struct Want {
@@ -129,6 +131,7 @@ private:
     Found Fail(AssetId id, std::string_view reason);
 
     SDL_Renderer* renderer_;
+    MissingAssets& missing_;
     TexturePtr white_, placeholder_;
     std::mutex sourcesMutex_;
     std::unordered_map<AssetId, Source> sources_;
