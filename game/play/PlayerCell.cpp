@@ -2,6 +2,7 @@
 
 #include "engine/object/LinkCheck.h"
 #include "game/play/GameManager.h"
+#include "game/play/ObjectComponent.h"
 
 void PlayerCell::Start() {
     animator->SetTrigger("Standby");
@@ -9,7 +10,17 @@ void PlayerCell::Start() {
 }
 
 void PlayerCell::OnAnimationEvent(std::string_view function, std::string_view argument) {
-    if (function == "OnComplete") OnComplete(argument);
+    if (function == "OnComplete")
+        OnComplete(argument);
+    else if (function == "TakeDrink")
+        TakeDrink();
+}
+
+void PlayerCell::TakeDrink() {
+    ObjectComponent* drink = GameManager::Instance()._objComponent.get();
+    if (!drink) return;
+    // It flies off far faster than a glance: gone at once reads as taken.
+    drink->transform().localScale = {};
 }
 
 void PlayerCell::OnComplete(std::string_view action) {

@@ -74,6 +74,8 @@ TEST(SceneCharacters, EveryReactionReportsItsEndOnceAtItsEnd) {
             animator.SetTrigger(r.trigger);
             w.Seconds(length + 1.0);
 
+            // The drink reaction also hands the glass over at its start; only the end reports.
+            std::erase_if(*recorder.seen, [](const auto& e) { return e.function == "TakeDrink"; });
             ASSERT_EQ(recorder.seen->size(), 1u);
             EXPECT_EQ(recorder.seen->front().function, "OnComplete");
             EXPECT_EQ(recorder.seen->front().argument, r.reported);
@@ -90,6 +92,7 @@ TEST(SceneCharacters, EveryReactionReportsItsEndOnceAtItsEnd) {
 TEST(SceneCharacters, StandbyLoopsQuietlyAndEveryTriggerReachesItsState) {
     testing_support::HeadlessWorld w;
     PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", scenes::game::Looks()[0], nullptr);
+    cell.SetEnabled(false);  // no run to report the reactions to
     auto& recorder = cell.gameObject().AddComponent<EventRecorder>();
     engine::Animator& animator = *cell.animator;
     w.Seconds(6);
