@@ -78,14 +78,14 @@ void OpenAlAudioDevice::TakeOpened() {
         return;
     }
     if (config_.speakerMode != SpeakerMode::Stereo) Log::Debug("Audio output stays stereo on this device");
+    alListenerf(AL_GAIN, masterVolume_);
     for (auto& [id, voice] : voices_) Resume(voice);
-    if (paused_) HoldOutput(true);
+    if (IsHeld()) HoldOutput(true);
 }
 
-void OpenAlAudioDevice::SetPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    HoldOutput(paused);
+void OpenAlAudioDevice::SetMasterVolume(float volume) {
+    masterVolume_ = AlGain(volume);
+    if (context_) alListenerf(AL_GAIN, masterVolume_);
 }
 
 void OpenAlAudioDevice::HoldOutput(bool hold) {
@@ -142,6 +142,7 @@ bool OpenAlAudioDevice::OpenContext(const AudioConfiguration& config) {
         return false;
     }
     if (config.speakerMode != SpeakerMode::Stereo) Log::Debug("Audio output stays stereo on this device");
+    alListenerf(AL_GAIN, masterVolume_);
     return true;
 }
 
@@ -316,7 +317,7 @@ void OpenAlAudioDevice::Update(double unscaledDelta) {
     // The first Update comes before the first frame is shown; the output opens after it.
     if (!opening_ && ++updates_ == 2) StartOpening();
     TakeOpened();
-    if (!IsSilent()) return;
+    if (!IsSilent() || IsHeld()) return;
     for (auto& [id, voice] : voices_) voice.clock.Advance(unscaledDelta);
 }
 

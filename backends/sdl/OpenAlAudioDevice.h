@@ -49,10 +49,12 @@ public:
     bool IsSilent() const { return context_ == nullptr; }
     // Blocks until the output has been opened or found missing, and takes it up.
     void WaitUntilOpen();
-    // While paused (the window minimised, the browser tab hidden) the output holds where it is;
-    // an output that opens later opens paused.
-    void SetPaused(bool paused);
-    bool IsPaused() const { return paused_; }
+    // The listener's gain, set again on every context this device opens.
+    void SetMasterVolume(float volume) override;
+
+protected:
+    // The device pauses where it is; an output that opens while held opens paused.
+    void HoldOutput(bool hold) override;
 
 private:
     struct Voice {
@@ -76,7 +78,6 @@ private:
     // Main thread: takes up what the worker opened and starts the voices that are still due.
     void TakeOpened();
     void Resume(Voice& voice);
-    void HoldOutput(bool hold);
     std::shared_ptr<const Decoded> DecodedClip(AssetId clip);
     ALuint Buffer(AssetId clip);
     ALuint AcquireSource(Voice& voice);
@@ -92,7 +93,7 @@ private:
     bool warnedBusy_ = false;
     int updates_ = 0;
     bool opening_ = false;
-    bool paused_ = false;
+    float masterVolume_ = 1;
     // The opening, owned and joined here: the worker writes opened*, then sets opened_.
     std::thread opener_;
     std::atomic<bool> opened_{false};

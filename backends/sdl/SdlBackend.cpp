@@ -169,11 +169,11 @@ int SdlBackend::WatchWindow(void* self, SDL_Event* event) {
     switch (event->window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            backend->audio_->SetPaused(true);
+            backend->audio_->Hold(AudioHold::Window, true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            backend->audio_->SetPaused(false);
+            backend->audio_->Hold(AudioHold::Window, false);
             break;
         default:
             break;

@@ -12,4 +12,8 @@ bool AudioSettings::Reset(const AudioConfiguration& config) {
     return Engine::Current().backend.Audio().Reset(config);
 }
 
+void AudioSettings::SetMasterVolume(float volume) {
+    Engine::Current().backend.Audio().SetMasterVolume(volume);
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/EngineScoped.h"
+#include "engine/audio/AudioSettings.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/SaveLoadSystem.h"
@@ -46,6 +47,7 @@ void AudioAssets::Awake() {
 }
 
 void AudioAssets::Start() {
+    engine::AudioSettings::SetMasterVolume(masterVolume);
     if (audioBGM) {
         audioBGM->SetPitch(kMenuPitch);
         audioBGM->SetVolume(bgmVolMin);
