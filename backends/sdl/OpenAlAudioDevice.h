@@ -9,10 +9,10 @@
 #include <thread>
 #include <unordered_map>
 
-#include "backends/sdl/ClipDurations.h"
-#include "backends/sdl/VoiceClock.h"
-#include "backends/sdl/VoiceTable.h"
-#include "backends/sdl/WavFile.h"
+#include "backends/media/ClipDurations.h"
+#include "backends/media/VoiceClock.h"
+#include "backends/media/VoiceTable.h"
+#include "backends/media/WavFile.h"
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {
@@ -89,7 +89,8 @@ private:
     std::mutex decodedMutex_;
     std::unordered_map<AssetId, std::shared_ptr<const Decoded>> decoded_;
     std::unordered_map<AssetId, ALuint> buffers_;
-    ClipDurations durations_;  // for the silent device
+    MissingAssets missing_;
+    ClipDurations durations_{missing_};  // for the silent device
     bool warnedBusy_ = false;
     int updates_ = 0;
     bool opening_ = false;

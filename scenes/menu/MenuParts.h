@@ -12,7 +12,8 @@ class OnPointerBlock;
 class MenuUI_Unlock;
 namespace engine {
 class Image;
-}
+class TextLabel;
+}  // namespace engine
 
 // The pieces of the menu group, each built under the group by its own file.
 namespace scenes::menu {
@@ -21,8 +22,10 @@ namespace scenes::menu {
 void Command(OnPointerBlock& control, engine::Ref<MenuUI> menu, const char* command);
 
 // The play button (at its rest place in its own area), its coin badge, the ATM under it
-// and the coins the ATM streams into it.
-MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu);
+// and the coins the ATM streams into it; a press on the ATM with nothing in the bank shakes
+// the bank's label.
+MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu,
+                            engine::TextLabel& bank);
 
 // The selection markers, in character order, and the previous and next controls.
 std::vector<engine::Ref<engine::Image>> MakeSelection(engine::World& world, engine::Transform& group,
@@ -30,13 +33,6 @@ std::vector<engine::Ref<engine::Image>> MakeSelection(engine::World& world, engi
 
 // The collection strip: a horizontal scroll list of collectibles with their "new" markers.
 void MakeCollection(engine::World& world, engine::Transform& group);
-
-// The sound manager with the music and one source per effect. It lives with the menu, so
-// that it starts once the record is loaded and the music obeys the saved switch from its
-// first note.
-void MakeAudio(engine::World& world);
-// The clips of those sources, decoded while the menu loads.
-std::vector<engine::AssetId> AudioClips();
 
 // The settings control ("Settings", the gear) and the settings window with its own backdrop
 // (both hidden): three switches and four links, each button named after its command, and
