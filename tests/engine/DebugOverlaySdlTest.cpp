@@ -122,7 +122,7 @@ TEST(DebugOverlaySdl, WithoutPanelsNoImGuiContextIsMade) {
 }
 
 TEST(DebugOverlaySdl, TheConsoleWrapsLongLinesAndStartsOverTheBottomQuarterOnly) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     Window w;
     ASSERT_TRUE(w.backend.IsOpen());
     std::string longLine;

@@ -64,7 +64,7 @@ TEST(SdlSoundHold, AHiddenOrMinimisedWindowHoldsItsSoundUntilItIsBack) {
 }
 
 TEST(SdlSoundHold, AFullScreenAdvertKeepsTheSoundHeldThroughTheWindowComingBack) {
-    if (!sdl_test::HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     BackendTestAssets assets;
     engine::SdlBackend backend;
     ASSERT_TRUE(backend.IsOpen());

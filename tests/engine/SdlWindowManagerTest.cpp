@@ -1,14 +1,15 @@
-// The window's place kept between starts, on a display of its own with and without a window
-// manager: a manager frames the window, and the frame must not shift it at every start.
+// The window's place kept between starts, with and without a window manager: a manager frames
+// the window, and the frame must not shift it at every start.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "backends/sdl/SdlBackend.h"
-#include "tests/engine/PrivateDisplay.h"
 #include "tests/engine/SdlTestWindow.h"
 #include "tests/engine/TempFolder.h"
+#include "tests/engine/WindowManager.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ bool Framed(engine::SdlBackend& backend) {
     });
 }
 
-// Opens the window on a display of its own (with a window manager or without), moves it, and
-// starts three times more.
+// Opens the window (under a window manager or without one), moves it, and starts three times
+// more.
 void ReopensWhereItWasLeft(bool manager) {
+    SIPTOSS_NEED_DISPLAY();
     ASSERT_TRUE(sdl_test::kNullAudioDriver);
-    sdl_test::PrivateDisplay display(manager);
-    if (display.name().empty()) GTEST_SKIP() << "no Xvfb";
-    if (manager && !display.ManagerReady()) GTEST_SKIP() << "openbox is not installed (scripts/setup.sh)";
+    std::optional<sdl_test::WindowManager> wm;
+    if (manager && !wm.emplace().Ready()) GTEST_SKIP() << "openbox is not installed (scripts/setup.sh)";
     TempFolder save;
     const SDL_Point left{61, 140};
     {
