@@ -286,6 +286,26 @@ TEST(BackendSdl, OpenAlVoicePlaysItsClipOnceOrLooping) {
     EXPECT_EQ(errors, 1);
 }
 
+TEST(BackendSdl, TheMasterVolumeHoldsOnEveryOutputTheDeviceOpens) {
+    ASSERT_TRUE(kNullAudioDriver);
+    engine::OpenAlAudioDevice audio;
+    const auto listenerGain = [] {
+        ALfloat gain = -1;
+        alGetListenerf(AL_GAIN, &gain);
+        return gain;
+    };
+    audio.SetMasterVolume(1.6f);  // before the output opens
+    audio.WaitUntilOpen();
+    ASSERT_FALSE(audio.IsSilent());
+    EXPECT_FLOAT_EQ(listenerGain(), 1.6f);
+    engine::AudioConfiguration config = audio.GetConfiguration();
+    config.sampleRate = 22050;
+    ASSERT_TRUE(audio.Reset(config));  // as a phone's start re-initialises the output
+    EXPECT_FLOAT_EQ(listenerGain(), 1.6f);
+    audio.SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(listenerGain(), 0.5f);
+}
+
 TEST(BackendSdl, RichTextMarkupSplitsStylesAndKeepsWhatItDoesNotKnow) {
     struct Case {
         std::string markup;
