@@ -312,7 +312,7 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         planned.quad = visible_.Add(fills, planned.opaque);
         return;
     }
-    planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_,
+    planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Level(command.dissolve), frame_,
                                   command.slice * scale);
     if (!planned.found.texture) return;
     planned.flipX = command.flipX != (command.w < 0);
@@ -427,6 +427,7 @@ bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH, std::
             .Add(command.texture)
             .Add(command.rotation)
             .Add(command.color)
+            .Add(DissolveNoise::Level(command.dissolve))
             .Add(planned.shade);
         look.Add(planned.clip).Add(planned.exact).Add(planned.flipX).Add(planned.flipY).Add(planned.pixels);
         // Where a quad is copied 1:1 its whole pixels are all that it looks like.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/sdl/AlphaBounds.h"
+#include "backends/sdl/DissolveNoise.h"
 #include "backends/sdl/LruCache.h"
 #include "backends/sdl/NineSlice.h"
 #include "backends/sdl/SdlHandles.h"
@@ -21,8 +22,8 @@ namespace engine {
 // drawn, so that they can be copied 1:1; a size seen for only one frame (a sprite whose
 // scale is animated) is drawn from the nearest raster made, unless none is within 12.5%.
 // A nine-sliced sprite has rasters of its own: the SVG rasterised at its corner scale, laid
-// out to the size drawn. Dissolved variants are made per quantised step. Least recently used
-// textures go past a budget.
+// out to the size drawn. A dissolving sprite has one texture of its own, rewritten as the
+// dissolve moves, kept only while it dissolves. Least recently used textures go past a budget.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer);
@@ -46,9 +47,10 @@ public:
     // that Get would make for `wants` (in draw order), then uploads them.
     void Prepare(const std::vector<Want>& wants, std::uint64_t frame);
 
-    // Render thread: the texture to draw `id` at `pixelW` x `pixelH` device pixels with a
-    // dissolve step (0 intact); the placeholder when the asset cannot be loaded (logged once).
-    Found Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame, Vec2 slice = {});
+    // Render thread: the texture to draw `id` at `pixelW` x `pixelH` device pixels at a
+    // dissolve level (0 intact); the placeholder when the asset cannot be loaded (logged once).
+    Found Get(AssetId id, float pixelW, float pixelH, int dissolveLevel, std::uint64_t frame,
+              Vec2 slice = {});
     // A white texture for plain quads that are turned.
     SDL_Texture* White() const { return white_.get(); }
     SDL_Texture* Placeholder() const { return placeholder_.get(); }
@@ -64,15 +66,14 @@ public:
 private:
     struct Key {
         AssetId id;
-        int w, h;  // the raster's size; a raster image's own size is kept as -1 x -1
-        int step;
+        int w, h;                      // the raster's size; a raster image's own size is kept as -1 x -1
         int cornerW = 0, cornerH = 0;  // nine-sliced: the whole art at the corner scale; else 0
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
             return SizeHash((std::uint64_t{k.id} * 1000003u) ^ (static_cast<std::uint64_t>(k.w) * 131u) ^
-                            (static_cast<std::uint64_t>(k.h) * 8191u) ^ static_cast<std::uint64_t>(k.step) ^
+                            (static_cast<std::uint64_t>(k.h) * 8191u) ^
                             (static_cast<std::uint64_t>(k.cornerW) << 24) ^
                             (static_cast<std::uint64_t>(k.cornerH) << 40));
         }
@@ -107,6 +108,26 @@ private:
         TexturePtr texture;
         Found found;
     };
+    // A raster being dissolved: its pixels and noise, and the texture they are written into.
+    struct Dissolving {
+        SurfacePtr source;
+        DissolveNoise::Field field;
+        TexturePtr texture;
+        Found found;
+        int level = 0;            // what the texture holds
+        std::uint64_t frame = 0;  // the last drawn in
+    };
+    // Copies of one raster dissolving at other levels in the same frame have other slots.
+    struct DissolvingKey {
+        Key key;
+        int slot;
+        bool operator==(const DissolvingKey&) const = default;
+    };
+    struct DissolvingHash {
+        std::size_t operator()(const DissolvingKey& k) const {
+            return KeyHash{}(k.key) ^ static_cast<std::size_t>(k.slot);
+        }
+    };
     // A texture Prepare rasterises.
     struct Job {
         Key key;
@@ -127,6 +148,8 @@ private:
     SurfacePtr DecodeBase(const Key& key, const Info& info);
     Found MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame);
     Found Fail(AssetId id, std::string_view reason);
+    // The texture of the raster `key` (found as `base`) dissolved to `level`; `base` when it cannot be made.
+    Found Dissolved(const Key& key, const Info& info, const Found& base, int level, std::uint64_t frame);
 
     SDL_Renderer* renderer_;
     TexturePtr white_, placeholder_;
@@ -134,7 +157,7 @@ private:
     std::unordered_map<AssetId, Source> sources_;
     std::unordered_map<AssetId, Info> info_;
     LruCache<Key, Raster, KeyHash> textures_;
-    LruCache<Key, SurfacePtr, KeyHash> dissolveSources_;
+    LruCache<DissolvingKey, Dissolving, DissolvingHash> dissolving_;
     std::unordered_map<AssetId, Made> made_;
     std::vector<Job> jobs_;
     // The sizes asked for this frame and the one before, with the frames in a row each was.
