@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kLabelBudget = 48u << 20;
+// Labels kept beyond a frame's own: a screen's worth of labels of other screens and sizes.
+constexpr std::size_t kLabelBudget = 2u << 20;
 constexpr std::size_t kMaxLabels = 600;
 
 Uint8 Channel(float value) {

@@ -16,10 +16,11 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 // How far a raster made for another size may be stretched: ln(1.125), 12.5% either way.
 constexpr float kNearEnough = 0.1178f;
-// The textures kept: what a few screens of quads need, so that a frame's own never go while
-// the logo's and the menu's pictures do not stay for the rest of the session.
-constexpr std::size_t kTextureBudget = 8u << 20;
-constexpr std::size_t kScreensKept = 6;
+// The textures kept beyond a frame's own: the sizes a breathing or swaying sprite comes back
+// to, while the logo's and the menu's pictures go once they are not drawn (every texture is
+// the graphics driver's memory too).
+constexpr std::size_t kTextureBudget = 4u << 20;
+constexpr std::size_t kScreensKept = 2;
 // A dissolve lasts a moment: what it needs goes the first frame it is not drawn.
 constexpr std::size_t kDissolvingBudget = 0;
 constexpr int kNaturalSize = -1;  // raster images have one texture, at their own size
