@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "backends/sdl/ImageFile.h"
-#include "backends/sdl/MissingAssets.h"
-#include "backends/sdl/SdlRenderDevice.h"
+#include "backends/media/ImageFile.h"
+#include "backends/media/MissingAssets.h"
+#include "backends/media/SdlRenderDevice.h"
 #include "engine/platform/Log.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "backends/sdl/SdlHandles.h"
+#include "backends/media/SdlHandles.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "backends/media/MissingAssets.h"
 #include "backends/sdl/AlExtensions.h"
-#include "backends/sdl/MissingAssets.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Threads.h"
 

@@ -9,10 +9,10 @@
 #include <thread>
 #include <unordered_map>
 
-#include "backends/sdl/ClipDurations.h"
-#include "backends/sdl/VoiceClock.h"
-#include "backends/sdl/VoiceTable.h"
-#include "backends/sdl/WavFile.h"
+#include "backends/media/ClipDurations.h"
+#include "backends/media/VoiceClock.h"
+#include "backends/media/VoiceTable.h"
+#include "backends/media/WavFile.h"
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {

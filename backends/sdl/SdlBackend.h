@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "backends/media/SdlHandles.h"
+#include "backends/media/SdlRenderDevice.h"
+#include "backends/media/WindowOverlay.h"
 #include "backends/sdl/GamepadInput.h"
 #include "backends/sdl/OpenAlAudioDevice.h"
-#include "backends/sdl/SdlHandles.h"
 #include "backends/sdl/SdlHaptics.h"
-#include "backends/sdl/SdlRenderDevice.h"
-#include "backends/sdl/WindowOverlay.h"
 #include "backends/sdl/WindowPlacement.h"
 #include "engine/platform/Backend.h"
 

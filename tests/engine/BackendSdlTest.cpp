@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "backends/media/RichText.h"
+#include "backends/media/SdlRenderDevice.h"
 #include "backends/sdl/OpenAlAudioDevice.h"
-#include "backends/sdl/RichText.h"
 #include "backends/sdl/SdlBackend.h"
-#include "backends/sdl/SdlRenderDevice.h"
 #include "tests/engine/BackendTestAssets.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/SdlTestWindow.h"

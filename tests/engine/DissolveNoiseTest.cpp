@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "backends/sdl/DissolveNoise.h"
+#include "backends/media/DissolveNoise.h"
 
 using engine::DissolveNoise;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/media/SdlRenderDevice.h"
 #include "backends/sdl/SdlBackend.h"
-#include "backends/sdl/SdlRenderDevice.h"
 #include "backends/sdl/WindowIcon.h"
 #include "backends/sdl/WindowPlacement.h"
 #include "engine/platform/Assets.h"

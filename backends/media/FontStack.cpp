@@ -1,4 +1,4 @@
-#include "backends/sdl/FontStack.h"
+#include "backends/media/FontStack.h"
 
 #include <cstdint>
 #include <filesystem>

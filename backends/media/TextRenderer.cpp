@@ -1,12 +1,12 @@
-#include "backends/sdl/TextRenderer.h"
+#include "backends/media/TextRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "backends/sdl/RichText.h"
-#include "backends/sdl/TextFit.h"
-#include "backends/sdl/TextLayout.h"
-#include "backends/sdl/TextureFilter.h"
+#include "backends/media/RichText.h"
+#include "backends/media/TextFit.h"
+#include "backends/media/TextLayout.h"
+#include "backends/media/TextureFilter.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <span>
 
-#include "backends/sdl/SdlHandles.h"
+#include "backends/media/SdlHandles.h"
 #include "engine/math/Vector.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "backends/sdl/NineSlice.h"
-#include "backends/sdl/SdlHandles.h"
+#include "backends/media/NineSlice.h"
+#include "backends/media/SdlHandles.h"
 #include "engine/math/Vector.h"
 
 namespace engine {

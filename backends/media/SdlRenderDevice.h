@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/SdlHandles.h"
-#include "backends/sdl/StaticLayer.h"
-#include "backends/sdl/TextRenderer.h"
-#include "backends/sdl/TextureCache.h"
-#include "backends/sdl/VisiblePieces.h"
+#include "backends/media/SdlHandles.h"
+#include "backends/media/StaticLayer.h"
+#include "backends/media/TextRenderer.h"
+#include "backends/media/TextureCache.h"
+#include "backends/media/VisiblePieces.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {

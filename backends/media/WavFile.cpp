@@ -1,4 +1,4 @@
-#include "backends/sdl/WavFile.h"
+#include "backends/media/WavFile.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
-#include "backends/sdl/TextFit.h"
+#include "backends/media/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
-#include "backends/sdl/TextLayout.h"
+#include "backends/media/TextLayout.h"
 
 namespace engine {
 namespace {

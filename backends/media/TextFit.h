@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/sdl/FontStack.h"
-#include "backends/sdl/RichText.h"
+#include "backends/media/FontStack.h"
+#include "backends/media/RichText.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "backends/sdl/LruCache.h"
-#include "backends/sdl/SdlHandles.h"
+#include "backends/media/LruCache.h"
+#include "backends/media/SdlHandles.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/VisiblePieces.h"
+#include "backends/media/VisiblePieces.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/SdlRenderDevice.h"
+#include "backends/media/SdlRenderDevice.h"
 
 #include <SDL_image.h>
 
@@ -7,9 +7,9 @@
 #include <functional>
 #include <string_view>
 
-#include "backends/sdl/DissolveNoise.h"
-#include "backends/sdl/TextureFilter.h"
-#include "backends/sdl/WindowOverlay.h"
+#include "backends/media/DissolveNoise.h"
+#include "backends/media/TextureFilter.h"
+#include "backends/media/WindowOverlay.h"
 #include "engine/platform/Log.h"
 
 namespace engine {

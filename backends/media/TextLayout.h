@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "backends/sdl/FontStack.h"
-#include "backends/sdl/RichText.h"
-#include "backends/sdl/SdlHandles.h"
+#include "backends/media/FontStack.h"
+#include "backends/media/RichText.h"
+#include "backends/media/SdlHandles.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "backends/sdl/NineSlice.h"
+#include "backends/media/NineSlice.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "backends/sdl/TextureCache.h"
+#include "backends/media/TextureCache.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,8 +6,8 @@
 #include <system_error>
 #include <thread>
 
-#include "backends/sdl/ImageFile.h"
-#include "backends/sdl/MissingAssets.h"
+#include "backends/media/ImageFile.h"
+#include "backends/media/MissingAssets.h"
 #include "engine/platform/Threads.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/sdl/SdlHandles.h"
+#include "backends/media/SdlHandles.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "backends/sdl/FontStack.h"
-#include "backends/sdl/LruCache.h"
-#include "backends/sdl/SdlHandles.h"
-#include "backends/sdl/SizeHash.h"
+#include "backends/media/FontStack.h"
+#include "backends/media/LruCache.h"
+#include "backends/media/SdlHandles.h"
+#include "backends/media/SizeHash.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "backends/sdl/DirtyBoxes.h"
+#include "backends/media/DirtyBoxes.h"
 
 #include <limits>
 

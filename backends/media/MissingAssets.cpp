@@ -1,4 +1,4 @@
-#include "backends/sdl/MissingAssets.h"
+#include "backends/media/MissingAssets.h"
 
 #include <mutex>
 #include <unordered_set>

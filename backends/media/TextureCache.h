@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "backends/sdl/AlphaBounds.h"
-#include "backends/sdl/DissolveNoise.h"
-#include "backends/sdl/LruCache.h"
-#include "backends/sdl/NineSlice.h"
-#include "backends/sdl/SdlHandles.h"
-#include "backends/sdl/SizeHash.h"
+#include "backends/media/AlphaBounds.h"
+#include "backends/media/DissolveNoise.h"
+#include "backends/media/LruCache.h"
+#include "backends/media/NineSlice.h"
+#include "backends/media/SdlHandles.h"
+#include "backends/media/SizeHash.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Assets.h"
 

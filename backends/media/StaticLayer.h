@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "backends/sdl/DirtyBoxes.h"
-#include "backends/sdl/SdlHandles.h"
+#include "backends/media/DirtyBoxes.h"
+#include "backends/media/SdlHandles.h"
 
 namespace engine {
 

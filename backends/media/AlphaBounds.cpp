@@ -1,4 +1,4 @@
-#include "backends/sdl/AlphaBounds.h"
+#include "backends/media/AlphaBounds.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "backends/sdl/StaticLayer.h"
+#include "backends/media/StaticLayer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "backends/sdl/ClipDurations.h"
+#include "backends/media/ClipDurations.h"
 
-#include "backends/sdl/MissingAssets.h"
-#include "backends/sdl/WavFile.h"
+#include "backends/media/MissingAssets.h"
+#include "backends/media/WavFile.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/DissolveNoise.h"
+#include "backends/media/DissolveNoise.h"
 
 #include <algorithm>
 #include <array>

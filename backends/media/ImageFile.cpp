@@ -1,4 +1,4 @@
-#include "backends/sdl/ImageFile.h"
+#include "backends/media/ImageFile.h"
 
 #include <SDL_image.h>
 

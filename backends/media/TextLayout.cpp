@@ -1,4 +1,4 @@
-#include "backends/sdl/TextLayout.h"
+#include "backends/media/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "backends/sdl/RichText.h"
+#include "backends/media/RichText.h"
 
 #include <array>
 #include <charconv>
