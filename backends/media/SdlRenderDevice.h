@@ -35,6 +35,8 @@ public:
     void Preload(AssetId texture) override;
     std::string Name() const override;
 
+    // Before the first frame: SVG rasters are kept in `folder` between starts (empty: not kept).
+    void SetRasterCache(std::filesystem::path folder) { textures_.SetDiskCache(std::move(folder)); }
     // Drawn over every presented frame (not over captures); not owned, null for none.
     void SetOverlay(WindowOverlay* overlay) { overlay_ = overlay; }
 

@@ -93,6 +93,7 @@ void TextureCache::Preload(AssetId id) {
         fresh.natural = ImageFile::NaturalSize(bytes, fresh.svg);
         fresh.border = ImageFile::Border(bytes, fresh.svg);
         if (fresh.svg) {
+            fresh.content = RasterDiskCache::ContentHash(bytes);
             fresh.bytes = std::move(bytes);
             if (fresh.natural.x <= 0 || fresh.natural.y <= 0) {
                 fresh.failed = true;
@@ -120,7 +121,7 @@ const TextureCache::Info& TextureCache::InfoFor(AssetId id) {
     {
         std::lock_guard lock(sourcesMutex_);
         const Source& source = sources_[id];
-        info = {source.failed, source.svg, source.natural, source.border};
+        info = {source.failed, source.svg, source.natural, source.border, source.content};
         error = source.error;
     }
     const Info& stored = info_.emplace(id, info).first->second;
@@ -206,16 +207,22 @@ int TextureCache::FramesWanted(const Key& key) const {
 
 SurfacePtr TextureCache::DecodeBase(const Key& key, const Info& info) {
     if (info.svg) {
+        const RasterDiskCache::Key stored{info.content, key.w, key.h, key.cornerW, key.cornerH};
+        if (SurfacePtr kept = disk_->Load(stored)) return kept;
         std::string_view bytes;
         {
             // The bytes of a loaded source never change, so they are read outside the lock.
             std::lock_guard lock(sourcesMutex_);
             bytes = sources_[key.id].bytes;
         }
-        if (key.cornerW <= 0) return ImageFile::Decode(bytes, true, key.w, key.h);
-        SurfacePtr corners = ImageFile::Decode(bytes, true, key.cornerW, key.cornerH);
-        if (!corners) return nullptr;
-        return NineSlice::Compose(*corners, key.w, key.h, info.natural, info.border);
+        SurfacePtr surface;
+        if (key.cornerW <= 0) {
+            surface = ImageFile::Decode(bytes, true, key.w, key.h);
+        } else if (SurfacePtr corners = ImageFile::Decode(bytes, true, key.cornerW, key.cornerH)) {
+            surface = NineSlice::Compose(*corners, key.w, key.h, info.natural, info.border);
+        }
+        if (surface) disk_->Store(stored, *surface);
+        return surface;
     }
     {
         std::lock_guard lock(sourcesMutex_);

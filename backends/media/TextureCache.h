@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 #include "backends/media/DissolveNoise.h"
 #include "backends/media/LruCache.h"
 #include "backends/media/NineSlice.h"
+#include "backends/media/RasterDiskCache.h"
 #include "backends/media/SdlHandles.h"
 #include "backends/media/SizeHash.h"
 #include "engine/math/Vector.h"
@@ -51,6 +54,11 @@ public:
     // dissolve level (0 intact); the placeholder when the asset cannot be loaded (logged once).
     Found Get(AssetId id, float pixelW, float pixelH, int dissolveLevel, std::uint64_t frame,
               Vec2 slice = {});
+    // Render thread, before the first frame: SVG rasters are kept in `folder` between starts
+    // (empty: not kept).
+    void SetDiskCache(std::filesystem::path folder) {
+        disk_ = std::make_unique<RasterDiskCache>(std::move(folder));
+    }
     // A white texture for plain quads that are turned.
     SDL_Texture* White() const { return white_.get(); }
     SDL_Texture* Placeholder() const { return placeholder_.get(); }
@@ -92,8 +100,9 @@ private:
         bool svg = false;
         Vec2 natural;
         SliceBorder border;
-        std::string bytes;   // SVG text, kept to rasterise other sizes
-        SurfacePtr decoded;  // a preloaded raster image, until it becomes a texture
+        std::uint64_t content = 0;  // of an SVG's text, naming its rasters on disk
+        std::string bytes;          // SVG text, kept to rasterise other sizes
+        SurfacePtr decoded;         // a preloaded raster image, until it becomes a texture
         std::string error;
     };
     // The render thread's copy of a Source's facts, read without locking.
@@ -102,6 +111,7 @@ private:
         bool svg = false;
         Vec2 natural;
         SliceBorder border;
+        std::uint64_t content = 0;
     };
 
     struct Raster {
@@ -152,6 +162,7 @@ private:
     Found Dissolved(const Key& key, const Info& info, const Found& base, int level, std::uint64_t frame);
 
     SDL_Renderer* renderer_;
+    std::unique_ptr<RasterDiskCache> disk_ = std::make_unique<RasterDiskCache>();
     TexturePtr white_, placeholder_;
     std::mutex sourcesMutex_;
     std::unordered_map<AssetId, Source> sources_;

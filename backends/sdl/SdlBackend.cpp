@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "backends/sdl/WindowIcon.h"
@@ -66,6 +67,7 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) {
         return;
     }
     render_ = std::make_unique<SdlRenderDevice>(renderer_.get(), window_.get());
+    render_->SetRasterCache(options.rasterCache);
     overlay_ = MakeWindowOverlay(window_.get(), renderer_.get());
     render_->SetOverlay(overlay_.get());
     audio_ = std::make_unique<OpenAlAudioDevice>();
@@ -276,6 +278,14 @@ std::filesystem::path SdlBackend::SystemPrefPath() {
     std::filesystem::path result(path);
     SDL_free(path);
     return result;
+}
+
+std::filesystem::path SdlBackend::SystemCachePath() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg == '/') return std::filesystem::path(xdg) / "SipOrToss";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::filesystem::path(home) / ".cache" / "SipOrToss";
+    return {};
 }
 
 std::filesystem::path SdlBackend::PrefPath() {
