@@ -86,7 +86,9 @@ void SdlRenderDevice::Present(const DrawList& frame) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const Vec2 logical = LogicalSize();
+    presenting_ = true;
     Draw(frame, logical.x > 0 ? static_cast<float>(outW) / logical.x : 1.0f);
+    presenting_ = false;
     if (overlay_) overlay_->Draw();
     SDL_RenderPresent(renderer_);
 }
@@ -261,7 +263,7 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Sprite) {
             if (!Dims(command, scale, planned)) PlanSprite(command, scale, planned);
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Text) {
-            planned.label = text_.Place(command, scale, frame_);
+            planned.label = text_.Place(command, scale, frame_, presenting_);
             if (planned.label.fill) {
                 const SDL_Rect fills = planned.label.straight
                                            ? planned.label.pixels

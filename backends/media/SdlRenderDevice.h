@@ -104,7 +104,8 @@ private:
     StaticLayer still_;
     DirtyBoxes dirty_;  // what changed since the frame before, drawn into the layer
     std::vector<SDL_Rect> limited_;
-    bool remake_ = false;  // the layer is drawn anew this frame
+    bool remake_ = false;      // the layer is drawn anew this frame
+    bool presenting_ = false;  // drawing a frame the window shows, not a capture
     std::uint64_t frame_ = 1;
     WindowOverlay* overlay_ = nullptr;
     float clearShade_ = 1;
