@@ -57,6 +57,13 @@ cat >"$OUT/saves/closed/preferences.json" <<'JSON'
 {"saveFile":"{\"money\":0,\"bestMoney\":0,\"character_B_AlreadySpenty\":0,\"character_C_AlreadySpenty\":0,\"version\":\"0.1.0\",\"tutorialEnd\":true,\"language\":\"\",\"bgmSW\":true,\"bgmValue\":0,\"soundSW\":true,\"soundValue\":0,\"shockSW\":true}"}
 JSON
 
+# Without --only, the peers whose engine is not installed are left out.
+if [[ " ${PASS[*]+"${PASS[*]}"} " != *" --only "* ]]; then
+    only="sdl_ref,game_menu_tut,game_menu,game_first,game_run"
+    command -v love >/dev/null && only+=",love_ref"
+    command -v godot3 >/dev/null && only+=",godot_ref"
+    PASS+=(--only "$only")
+fi
 "$PEERS/compare.sh" --out "$OUT" "${PASS[@]+"${PASS[@]}"}" \
     --add "game_menu_tut=$GAME --frames {N} --vsync off --save-dir $OUT/saves/tutorial" \
     --add "game_menu=$GAME --frames {N} --vsync off --save-dir $OUT/saves/closed" \
