@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "backends/media/CoverMesh.h"
 #include "backends/media/DissolveNoise.h"
 #include "backends/media/TextureFilter.h"
 #include "backends/media/WindowOverlay.h"
@@ -64,7 +65,12 @@ SDL_Rect DeviceRect(float x, float y, float w, float h, float scale) {
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
     : renderer_(renderer), window_(window), textures_(renderer), text_(renderer), still_(renderer) {
+    SDL_RendererInfo info{};
+    // The software renderer turns a copy its own way and its triangles another.
+    meshes_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     clips_.reserve(16);
+    vertices_.reserve(256);
+    indices_.reserve(384);
     wants_.reserve(256);
     planned_.reserve(256);
     limited_.reserve(64);
@@ -405,6 +411,19 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
         return;
     }
     SetTextureFilter(renderer_, texture, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const std::vector<SDL_Rect>* cover = planned.found.cover;
+    if (meshes_ && command.rotation != 0 && cover && !cover->empty()) {
+        // Turned, only the cells with something in them are filled.
+        vertices_.clear();
+        indices_.clear();
+        CoverMesh::Triangles(*cover, planned.found.w, planned.found.h, planned.dst, command.rotation,
+                             planned.flipX, planned.flipY,
+                             {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)}, vertices_,
+                             indices_);
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+        return;
+    }
     SDL_RenderCopyExF(renderer_, texture, nullptr, &planned.dst, command.rotation, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }

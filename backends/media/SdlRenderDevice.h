@@ -106,6 +106,9 @@ private:
     std::vector<SDL_Rect> limited_;
     bool remake_ = false;      // the layer is drawn anew this frame
     bool presenting_ = false;  // drawing a frame the window shows, not a capture
+    bool meshes_ = false;      // turned sprites are drawn as the triangles of their cover
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     std::uint64_t frame_ = 1;
     WindowOverlay* overlay_ = nullptr;
     float clearShade_ = 1;

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "backends/media/CoverMesh.h"
 #include "backends/media/ImageFile.h"
 #include "backends/media/MissingAssets.h"
 #include "engine/platform/Threads.h"
@@ -239,9 +240,11 @@ TextureCache::Found TextureCache::MakeTexture(const Key& key, SurfacePtr surface
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     const Found found{texture.get(), surface->w, surface->h, AlphaBounds::Of(*surface)};
-    textures_.Insert(key, Raster{std::move(texture), found}, Bytes(*surface), frame);
+    Raster& raster = textures_.Insert(key, Raster{std::move(texture), found, CoverMesh::Of(*surface)},
+                                      Bytes(*surface), frame);
+    raster.found.cover = &raster.cover;
     if (key.w != kNaturalSize) made_[key.id].Add(key);
-    return found;
+    return raster.found;
 }
 
 TextureCache::Found TextureCache::Fail(AssetId id, std::string_view reason) {

@@ -42,6 +42,8 @@ public:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         AlphaBounds bounds;
+        // What a turned copy needs to fill (CoverMesh); null or empty: the whole quad.
+        const std::vector<SDL_Rect>* cover = nullptr;
     };
     // The whole-pixel size a sprite drawn at `pixelW` x `pixelH` is rasterised at.
     static int Pixels(float size);
@@ -117,6 +119,7 @@ private:
     struct Raster {
         TexturePtr texture;
         Found found;
+        std::vector<SDL_Rect> cover;
     };
     // A raster being dissolved: its pixels and noise, and the texture they are written into.
     struct Dissolving {
