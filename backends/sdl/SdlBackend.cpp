@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+// No timer thread before the window: once a second thread runs, every getc the input method
+// makes reading its compose table (half a megabyte, a character at a time) takes a lock.
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // SDL's id for mouse events it makes up from touches, which the finger already reported.
 constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
 // A move or resize is written once the window has been still this long.
