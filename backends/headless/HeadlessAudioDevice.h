@@ -66,7 +66,8 @@ private:
     double time_ = 0;
     AudioConfiguration config_;
     int resets_ = 0;
-    ClipDurations durations_;
+    MissingAssets missing_;
+    ClipDurations durations_{missing_};
 };
 
 }  // namespace engine

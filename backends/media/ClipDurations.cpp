@@ -1,6 +1,5 @@
 #include "backends/media/ClipDurations.h"
 
-#include "backends/media/MissingAssets.h"
 #include "backends/media/WavFile.h"
 
 namespace engine {
@@ -14,7 +13,7 @@ double ClipDurations::Seconds(AssetId clip) {
     }
     double seconds = WavFile::ReadDuration(Assets::FullPath(clip));
     if (seconds < 0) {
-        MissingAssets::Report(clip, "sound", "missing or not a WAV file");
+        missing_.Report(clip, "sound", "missing or not a WAV file");
         seconds = 0;
     }
     std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "backends/media/MissingAssets.h"
 #include "engine/platform/Assets.h"
 
 namespace engine {
@@ -10,10 +11,13 @@ namespace engine {
 // without playing anything. Thread-safe.
 class ClipDurations {
 public:
+    // Reports what it cannot read to `missing`.
+    explicit ClipDurations(MissingAssets& missing) : missing_(missing) {}
     // Seconds of `clip`; 0 for no clip and for a missing or unreadable file (reported once).
     double Seconds(AssetId clip);
 
 private:
+    MissingAssets& missing_;
     std::mutex mutex_;
     std::unordered_map<AssetId, double> seconds_;
 };

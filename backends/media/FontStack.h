@@ -41,7 +41,6 @@ public:
     static int Choose(Set& set, int current, std::uint32_t codepoint);
     // Closes faces past the budget that were not used in `frame`.
     void Trim(std::uint64_t frame) { fonts_.Trim(frame); }
-    std::size_t OpenFonts() const { return fonts_.Size(); }
 
 private:
     enum Face { Regular, Bold, Italic, BoldItalic, Cjk, Hangul, HangulBold, FaceCount };

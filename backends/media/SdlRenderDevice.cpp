@@ -63,8 +63,12 @@ SDL_Rect DeviceRect(float x, float y, float w, float h, float scale) {
 
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window)
-    : renderer_(renderer), window_(window), textures_(renderer), text_(renderer), still_(renderer) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, MissingAssets* missing)
+    : renderer_(renderer),
+      window_(window),
+      textures_(renderer, missing ? *missing : ownMissing_),
+      text_(renderer),
+      still_(renderer) {
     SDL_RendererInfo info{};
     // The software renderer turns a copy its own way and its triangles another.
     meshes_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
@@ -197,7 +201,6 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     }
     lastFilled_ = filled;
     totalFilled_ += lastFilled_;
-    ++framesDrawn_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.Trim(frame_, outW, outH);
     text_.Trim(frame_);

@@ -22,8 +22,9 @@ class WindowOverlay;
 class SdlRenderDevice : public RenderDevice {
 public:
     // Draws with `renderer` (not owned). `window` (may be null) is the window whose size
-    // draw lists are given in; without one that is the renderer's output size.
-    SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window);
+    // draw lists are given in; without one that is the renderer's output size. Sprites it
+    // cannot load are reported to `missing` (not owned), or to a set of its own.
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, MissingAssets* missing = nullptr);
     ~SdlRenderDevice() override;
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
@@ -48,7 +49,6 @@ public:
     // frames' together: what a software rasteriser pays for.
     std::uint64_t LastFramePixels() const { return lastFilled_; }
     std::uint64_t FilledPixels() const { return totalFilled_; }
-    std::uint64_t FramesDrawn() const { return framesDrawn_; }
 
 private:
     struct Clip {
@@ -94,6 +94,7 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;
+    MissingAssets ownMissing_;
     TextureCache textures_;
     TextRenderer text_;
     TexturePtr captureTarget_, offscreenTarget_;
@@ -112,7 +113,7 @@ private:
     std::uint64_t frame_ = 1;
     WindowOverlay* overlay_ = nullptr;
     float clearShade_ = 1;
-    std::uint64_t lastFilled_ = 0, totalFilled_ = 0, framesDrawn_ = 0;
+    std::uint64_t lastFilled_ = 0, totalFilled_ = 0;
 };
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 
 #include "backends/media/CoverMesh.h"
 #include "backends/media/ImageFile.h"
-#include "backends/media/MissingAssets.h"
 #include "engine/platform/Threads.h"
 
 namespace engine {
@@ -60,8 +59,9 @@ std::size_t Bytes(const SDL_Surface& surface) {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer)
+TextureCache::TextureCache(SDL_Renderer* renderer, MissingAssets& missing)
     : renderer_(renderer),
+      missing_(missing),
       white_(SolidTexture(renderer)),
       placeholder_(CheckerTexture(renderer)),
       textures_(kTextureBudget, 4096),
@@ -249,7 +249,7 @@ TextureCache::Found TextureCache::MakeTexture(const Key& key, SurfacePtr surface
 
 TextureCache::Found TextureCache::Fail(AssetId id, std::string_view reason) {
     info_[id].failed = true;
-    MissingAssets::Report(id, "sprite", reason);
+    missing_.Report(id, "sprite", reason);
     return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};
 }
 

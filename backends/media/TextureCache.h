@@ -12,6 +12,7 @@
 #include "backends/media/AlphaBounds.h"
 #include "backends/media/DissolveNoise.h"
 #include "backends/media/LruCache.h"
+#include "backends/media/MissingAssets.h"
 #include "backends/media/NineSlice.h"
 #include "backends/media/RasterDiskCache.h"
 #include "backends/media/SdlHandles.h"
@@ -29,7 +30,8 @@ namespace engine {
 // dissolve moves, kept only while it dissolves. Least recently used textures go past a budget.
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer);
+    // Reports sprites it cannot load to `missing`.
+    TextureCache(SDL_Renderer* renderer, MissingAssets& missing);
     // A sprite a frame will draw, in device pixels; nine-sliced at `slice` device pixels per
     // unit of the art (across, down) when above 0 and its file gives borders.
     struct Want {
@@ -165,6 +167,7 @@ private:
     Found Dissolved(const Key& key, const Info& info, const Found& base, int level, std::uint64_t frame);
 
     SDL_Renderer* renderer_;
+    MissingAssets& missing_;
     std::unique_ptr<RasterDiskCache> disk_ = std::make_unique<RasterDiskCache>();
     TexturePtr white_, placeholder_;
     std::mutex sourcesMutex_;

@@ -4,7 +4,6 @@
 #include <system_error>
 #include <vector>
 
-#include "backends/media/MissingAssets.h"
 #include "backends/sdl/AlExtensions.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Threads.h"
@@ -190,7 +189,7 @@ ALuint OpenAlAudioDevice::Buffer(AssetId clip) {
     const auto decoded = DecodedClip(clip);
     ALuint buffer = 0;
     if (!decoded->ok) {
-        MissingAssets::Report(clip, "sound", decoded->error);
+        missing_.Report(clip, "sound", decoded->error);
     } else {
         alGetError();
         alGenBuffers(1, &buffer);
@@ -201,7 +200,7 @@ ALuint OpenAlAudioDevice::Buffer(AssetId clip) {
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &buffer);
             buffer = 0;
-            MissingAssets::Report(clip, "sound", "OpenAL refused its data");
+            missing_.Report(clip, "sound", "OpenAL refused its data");
         }
     }
     buffers_.emplace(clip, buffer);

@@ -88,7 +88,8 @@ private:
     std::mutex decodedMutex_;
     std::unordered_map<AssetId, std::shared_ptr<const Decoded>> decoded_;
     std::unordered_map<AssetId, ALuint> buffers_;
-    ClipDurations durations_;  // for the silent device
+    MissingAssets missing_;
+    ClipDurations durations_{missing_};  // for the silent device
     bool warnedBusy_ = false;
     int updates_ = 0;
     bool opening_ = false;

@@ -63,7 +63,6 @@ public:
     static std::filesystem::path SystemCachePath();
     // Full screen on the desktop's resolution, or back to the window it was.
     void ToggleFullscreen();
-    const GamepadInput& Gamepads() const { return *gamepads_; }
 
     // Writes the window's place now if it changed since it was last written.
     void SavePlace();

@@ -6,9 +6,9 @@
 #include "game/audio/AudioAssets.h"
 #include "game/audio/AudioSystem.h"
 #include "scenes/SceneKit.h"
-#include "scenes/menu/MenuParts.h"
+#include "scenes/boot/BootParts.h"
 
-namespace scenes::menu {
+namespace scenes::boot {
 
 namespace {
 using engine::AudioSource;
@@ -75,4 +75,4 @@ std::vector<engine::AssetId> AudioClips() {
     return clips;
 }
 
-}  // namespace scenes::menu
+}  // namespace scenes::boot
