@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/play/GameManager.h"
+#include "game/play/ObjectComponent.h"
 
 void PlayerCell::Start() {
     if (animator)
@@ -15,7 +16,17 @@ void PlayerCell::Start() {
 }
 
 void PlayerCell::OnAnimationEvent(std::string_view function, std::string_view argument) {
-    if (function == "OnComplete") OnComplete(argument);
+    if (function == "OnComplete")
+        OnComplete(argument);
+    else if (function == "TakeDrink")
+        TakeDrink();
+}
+
+void PlayerCell::TakeDrink() {
+    ObjectComponent* drink = GameManager::get ? GameManager::get->_objComponent.get() : nullptr;
+    if (!drink) return;
+    // It flies off far faster than a glance: gone at once reads as taken.
+    drink->transform().localScale = {};
 }
 
 void PlayerCell::OnComplete(std::string_view action) {

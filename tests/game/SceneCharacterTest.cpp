@@ -72,6 +72,8 @@ TEST(SceneCharacters, EveryReactionReportsItsEndOnceAtItsEnd) {
             animator.SetTrigger(r.trigger);
             w.Seconds(length + 1.0);
 
+            // The drink reaction also hands the glass over at its start; only the end reports.
+            std::erase_if(*recorder.seen, [](const auto& e) { return e.function == "TakeDrink"; });
             ASSERT_EQ(recorder.seen->size(), 1u);
             EXPECT_EQ(recorder.seen->front().function, "OnComplete");
             EXPECT_EQ(recorder.seen->front().argument, r.reported);

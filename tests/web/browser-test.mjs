@@ -22,10 +22,10 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // Where the game's controls are in its 414 x 896 view.
 const controls = {
-  tutorialClose: [207, 655],
+  tutorialClose: [207, 595],
   settings: [370, 56],
   music: [103, 343],
-  settingsClose: [359, 244],
+  settingsClose: [337, 265],
   play: [207, 689],
   objectAtRest: [207, 672],  // world (0, -3): objects land there on the table
 };
