@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/render/DrawContext.h"
 #include "engine/sdk/ads/RewardedAd.h"
-#include "engine/time/Time.h"
 #include "game/services/AdMobSystem.h"
 
 namespace {
@@ -21,7 +21,7 @@ bool AdvertWait::waiting() const {
 void AdvertWait::Update() {
     const bool wait = waiting();
     // Unscaled: the window is up while the game may be held.
-    age_ = wait ? age_ + engine::Time::unscaledDeltaTime() : 0;
+    age_ = wait ? age_ + engine().time.unscaledDelta : 0;
     if (wait == shown_) return;
     shown_ = wait;
     if (face) face->color = wait ? kWaitingFace : engine::Color::White();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/DrawContext.h"
-#include "engine/time/Time.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerCell.h"
 
@@ -26,8 +26,8 @@ void FailWord::Update() {
         if (word) text_ = word->ForDevice();
     }
     if (!shown_) return;
-    age_ += engine::Time::deltaTime();
-    if (GameManager::get->Player()->animator->normalizedTime() >= 1) ended_ += engine::Time::deltaTime();
+    age_ += engine().time.delta;
+    if (GameManager::get->Player()->animator->normalizedTime() >= 1) ended_ += engine().time.delta;
 }
 
 void FailWord::Draw(engine::DrawContext& context, const engine::Affine& self, const engine::Affine&) {

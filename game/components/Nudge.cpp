@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/DrawContext.h"
-#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 
 namespace {
@@ -54,7 +54,7 @@ void Nudge::Play() {
 
 void Nudge::Update() {
     if (pointing_ < 0) return;
-    pointing_ += engine::Time::deltaTime();
+    pointing_ += engine().time.delta;
     if (pointing_ >= pointSeconds) pointing_ = -1;
 }
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/DrawContext.h"
-#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "game/play/GameManager.h"
 
 void RewardPop::Update() {
     if (age_ >= 0) {
-        age_ += engine::Time::deltaTime();
+        age_ += engine().time.delta;
         if (age_ >= rise) age_ = -1;
     }
     const int money = GameManager::get ? GameManager::get->Money() : 0;

@@ -57,6 +57,8 @@ TEST(SceneCharacters, EveryReactionReportsItsEndOnceAtItsEnd) {
     for (const scenes::game::CharacterLook& look : scenes::game::Looks()) {
         testing_support::HeadlessWorld w;
         PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", look, nullptr);
+        // No run to report to: the recorder beside it hears the events instead.
+        cell.SetEnabled(false);
         auto& recorder = cell.gameObject().AddComponent<EventRecorder>();
         engine::Animator& animator = *cell.animator;
         w.Frames(2);
@@ -90,6 +92,7 @@ TEST(SceneCharacters, EveryReactionReportsItsEndOnceAtItsEnd) {
 TEST(SceneCharacters, StandbyLoopsQuietlyAndEveryTriggerReachesItsState) {
     testing_support::HeadlessWorld w;
     PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", scenes::game::Looks()[0], nullptr);
+    cell.SetEnabled(false);  // no run to report the reactions to
     auto& recorder = cell.gameObject().AddComponent<EventRecorder>();
     engine::Animator& animator = *cell.animator;
     w.Seconds(6);
@@ -113,6 +116,7 @@ TEST(SceneCharacters, EachFailureHasItsOwnFaceAndNoTint) {
     for (const scenes::game::CharacterLook& look : scenes::game::Looks()) {
         testing_support::HeadlessWorld w;
         PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", look, nullptr);
+        cell.SetEnabled(false);  // no run to report the reactions' ends to
         engine::Animator& animator = *cell.animator;
         auto* body =
             cell.transform().Find(scenes::game::kBody)->gameObject().GetComponent<engine::SpriteRenderer>();
