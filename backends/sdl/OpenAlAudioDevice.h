@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "backends/sdl/ClipDurations.h"
 #include "backends/sdl/VoiceClock.h"
@@ -53,6 +54,11 @@ public:
     // an output that opens later opens paused.
     void SetPaused(bool paused);
     bool IsPaused() const { return paused_; }
+    // A clip whose file comes after the start (a browser page makes the sounds once the game
+    // shows): until it Arrives, playing it sounds nothing and reports nothing, and a loop asked
+    // for meanwhile counts as playing and starts when the clip arrives, if it is still wanted.
+    void ExpectLater(AssetId clip);
+    void Arrived(AssetId clip);
 
 private:
     struct Voice {
@@ -60,7 +66,8 @@ private:
         AssetId clip = 0;
         float volume = 1, pitch = 1;
         bool loop = false;
-        VoiceClock clock;  // used while silent
+        bool waiting = false;  // a loop on a clip that has not arrived yet
+        VoiceClock clock;      // used while silent
     };
     // A decoded clip, shared with loader threads.
     struct Decoded {
@@ -80,6 +87,7 @@ private:
     std::shared_ptr<const Decoded> DecodedClip(AssetId clip);
     ALuint Buffer(AssetId clip);
     ALuint AcquireSource(Voice& voice);
+    bool Coming(AssetId clip);
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
@@ -88,7 +96,8 @@ private:
     std::mutex decodedMutex_;
     std::unordered_map<AssetId, std::shared_ptr<const Decoded>> decoded_;
     std::unordered_map<AssetId, ALuint> buffers_;
-    ClipDurations durations_;  // for the silent device
+    ClipDurations durations_;             // for the silent device
+    std::unordered_set<AssetId> coming_;  // guarded by decodedMutex_
     bool warnedBusy_ = false;
     int updates_ = 0;
     bool opening_ = false;

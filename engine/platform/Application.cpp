@@ -93,6 +93,9 @@ int Screen::height() {
 float Screen::dpi() {
     return E().backend.ScreenDpi();
 }
+void Screen::keepAwake(bool on) {
+    E().backend.KeepScreenAwake(on);
+}
 
 void Haptics::Vibrate() {
     Engine& e = E();

@@ -58,6 +58,7 @@ void GameManager::Init(int playerID) {
     playQty = 0;
     money = 0;
     ShowMoney();
+    engine::Screen::keepAwake(true);
 }
 
 void GameManager::StartGame() {
@@ -165,6 +166,7 @@ void GameManager::TimeOut() {
 }
 
 void GameManager::EnforceGoHome() {
+    engine::Screen::keepAwake(false);
     StopRoutine(kDropRoutine);
     UiLib::isTrigger = false;
     ClearIcon();
@@ -179,6 +181,7 @@ void GameManager::EnforceGoHome() {
 }
 
 void GameManager::GameOver() {
+    engine::Screen::keepAwake(false);
     if (AudioAssets::get) AudioAssets::get->ExitGameScene();
     if (GameUI::get && GameUI::get->gameUI_End)
         GameUI::get->gameUI_End->OpenWin();
