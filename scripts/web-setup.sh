@@ -7,7 +7,7 @@ set -euo pipefail
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-packages=(emscripten node-acorn chromium fonttools dpkg-dev ninja-build cmake)
+packages=(emscripten node-acorn chromium fonttools librsvg2-bin dpkg-dev ninja-build cmake)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
