@@ -86,6 +86,7 @@ function makeSounds() {
   if (!soundsComing.length) return;
   var worker;
   var arrived = function (files) {
+    FS.mkdirTree('/assets/sounds');
     Object.keys(files || {}).forEach(function (name) {
       FS.writeFile('/assets/sounds/' + name, files[name]);
     });

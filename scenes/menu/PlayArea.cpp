@@ -5,6 +5,7 @@
 #include "game/ui/MenuUI_Unlock.h"
 #include "game/ui/OnPointerBlock.h"
 #include "scenes/SceneKit.h"
+#include "scenes/menu/ClearOfBanner.h"
 #include "scenes/menu/MenuParts.h"
 
 namespace scenes::menu {
@@ -87,6 +88,8 @@ engine::ParticleSystem& MakeCoinStream(engine::World& world, engine::Transform& 
 MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu) {
     engine::GameObject& area = kit::MakeObject(world, "PlayArea", &group, {0, -1060, 0});
     auto& unlock = area.AddComponent<MenuUI_Unlock>();
+    // The hint's box is the lowest: 150 under the ATM, 35 of its 70 below its middle.
+    area.AddComponent<ClearOfBanner>().lowestBelow = -kAtmAt.y + 150 + 35;
     const engine::Ref<MenuUI_Unlock> self(unlock);
 
     // The ATM first, so that the coins it streams fly in front of it and behind the button.

@@ -279,9 +279,9 @@ TEST_F(SdkAds, SmartBannerHeightFollowsThePlatformsOwnUnitsOnPhonesAndTablets) {
         float height;  // window pixels
     };
     const Case cases[] = {
-        {{360, 640}, 1, 160, 50},    {{390, 844}, 1, 480, 50},    {{414, 896}, 1, 320, 50},
-        {{768, 1024}, 1, 320, 90},   {{1200, 1600}, 2, 320, 100}, {{1000, 1800}, 0, 160, 50},
-        {{1000, 1800}, 0, 480, 150},
+        {{360, 640}, 1, 160, 50},   {{390, 844}, 1, 480, 50},    {{414, 896}, 1, 320, 50},
+        {{768, 1024}, 1, 320, 90},  {{800, 1600}, 2, 320, 100},  {{1200, 1600}, 2, 320, 180},
+        {{1000, 1800}, 0, 160, 50}, {{1000, 1800}, 0, 480, 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y << " at " << c.pixelsPerDp

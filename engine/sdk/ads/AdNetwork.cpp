@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/sdk/Services.h"
 #include "engine/sdk/ads/FullScreenAdView.h"
 
@@ -147,6 +148,12 @@ float AdNetwork::BannerHeightDp(const Engine& engine, const AdSize& size) {
     const Vec2 window = engine.backend.WindowSize();
     return std::min(window.x, window.y) / ppd >= kTabletDp ? kTabletBannerDp
                                                            : static_cast<float>(size.height);
+}
+
+float AdNetwork::SmartBannerReach(Engine& engine) {
+    const float scale = engine.render().canvasScale();
+    if (engine.backend.WindowPixelsPerDp() <= 0 || scale <= 0) return 0;
+    return BannerHeightDp(engine, AdSize::SmartBanner()) * PixelsPerDp(engine) / scale;
 }
 
 }  // namespace engine::sdk

@@ -118,6 +118,10 @@ public:
     // measures the screen in those units itself; a dpi-derived measure is too rough for it, so
     // elsewhere the size's own height holds.
     static float BannerHeightDp(const Engine& engine, const AdSize& size);
+    // How far up from the canvas's bottom edge a smart banner at the bottom reaches, in canvas
+    // units, where the platform measures its screen in dp itself (so a layout can keep clear of
+    // it there); 0 elsewhere, where layouts stay as they are drawn.
+    static float SmartBannerReach(Engine& engine);
 
     // One engine's network; its Services makes it.
     explicit AdNetwork(Services& services) : services_(services) {}
