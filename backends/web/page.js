@@ -83,7 +83,10 @@ Module.saving = function () { return saveWriting || saveAgain; };
 var soundsComing = (Module.soundsMadeHere || []).slice();
 Module.soundsComing = function () { return soundsComing; };
 function makeSounds() {
-  if (!soundsComing.length) return;
+  if (!soundsComing.length) {
+    if (Module.keepOffline) Module.keepOffline();
+    return;
+  }
   var worker;
   var arrived = function (files) {
     FS.mkdirTree('/assets/sounds');
@@ -93,6 +96,7 @@ function makeSounds() {
     soundsComing = [];
     Module._siptoss_sounds_arrived();
     if (worker) worker.terminate();
+    if (Module.keepOffline) Module.keepOffline();
   };
   try {
     worker = new Worker(Module.locateFile('siptoss-sounds.js'));

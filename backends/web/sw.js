@@ -10,7 +10,9 @@ const cacheName = `siptoss-${build}`;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(cacheName);
-    await cache.addAll(['./', ...files.map((name) => `${name}?v=${build}`)].map((url) => new Request(url, { cache: 'reload' })));
+    // A versioned file never changes, so the copy the page just downloaded serves; the page
+    // itself is asked again.
+    await cache.addAll([new Request('./', { cache: 'no-cache' }), ...files.map((name) => `${name}?v=${build}`)]);
     await self.skipWaiting();
   })());
 });
