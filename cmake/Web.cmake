@@ -46,6 +46,9 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 set_target_properties(PkgConfig::OPENAL PROPERTIES INTERFACE_LINK_OPTIONS "-lopenal")
 
+# Optimised for size: a phone downloads and compiles the code on every first visit.
+add_compile_options(-Os)
+add_link_options(-Os)
 # The game catches exceptions from the JSON and command-line parsers.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
