@@ -6,7 +6,7 @@
 //   and over a slow one (1.6 Mbit/s, 150 ms): a first visit (fresh profile) and a second one
 //   (the same profile: the offline copy), each with the bytes the server sent for it, the first
 //   frame and the menu's first frame (the menu follows the logo, and on a first visit the 20 s
-//   opening).
+//   opening; the first visit closes the tutorial, so the second is a returning player's).
 // Exits 1 when a target is missed.
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -57,6 +57,19 @@ async function until(page, expression, ms, what) {
   }
 }
 
+// Closes the menu's "How to play" window by touch and waits for that to be saved.
+async function closeTutorial(page) {
+  await sleep(1500);
+  const scale = phoneScreen.height / 896;
+  const point = { x: (phoneScreen.width - 414 * scale) / 2 + 207 * scale, y: 655 * scale, id: 1 };
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await sleep(60);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const saved = "JSON.parse(JSON.parse(FS.readFile('/save/preferences.json', { encoding: 'utf8' })).saveFile).tutorialEnd";
+  await until(page, `${saved} && !Module.saving()`, 10000, 'the tutorial closed and saved');
+}
+
 // One visit: navigates and waits for the first frame (and the menu if asked).
 async function visit(page, server, url, { menu = false } = {}) {
   const before = server.bytesSent;
@@ -86,21 +99,31 @@ for (let i = 0; i < loads; ++i) {
   }
 }
 
+// A page of the browser set up as a phone on LINK, watching for the menu.
+async function phonePage(browser, link) {
+  const page = await browser.newPage();
+  await page.send('Page.enable');
+  await page.send('Network.enable');
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: menuWatch });
+  await page.send('Emulation.setDeviceMetricsOverride', phoneScreen);
+  await page.send('Emulation.setCPUThrottlingRate', { rate: link.cpu });
+  await page.send('Network.emulateNetworkConditions', {
+    offline: false, latency: link.rttMs, downloadThroughput: (link.downMbit * 1e6) / 8, uploadThroughput: (0.75 * 1e6) / 8,
+  });
+  return page;
+}
+
 const phoneFigures = {};
 for (const link of links) {
   const browser = await Chromium.launch();
   try {
-    const page = await browser.newPage();
-    await page.send('Page.enable');
-    await page.send('Network.enable');
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: menuWatch });
-    await page.send('Emulation.setDeviceMetricsOverride', phoneScreen);
-    await page.send('Emulation.setCPUThrottlingRate', { rate: link.cpu });
-    await page.send('Network.emulateNetworkConditions', {
-      offline: false, latency: link.rttMs, downloadThroughput: (link.downMbit * 1e6) / 8, uploadThroughput: (0.75 * 1e6) / 8,
-    });
-    const first = await visit(page, server, `${url}?trace=1`, { menu: true });
-    const second = await visit(page, server, `${url}?trace=1`, { menu: true });
+    // The second visit is a new page in the same profile, as when the game is opened again.
+    const firstPage = await phonePage(browser, link);
+    const first = await visit(firstPage, server, `${url}?trace=1`, { menu: true });
+    await closeTutorial(firstPage);
+    const { targetInfo } = await firstPage.send('Target.getTargetInfo');
+    await browser.send('Target.closeTarget', { targetId: targetInfo.targetId });
+    const second = await visit(await phonePage(browser, link), server, `${url}?trace=1`, { menu: true });
     phoneFigures[link.name] = { first, second };
     for (const [name, v] of [['first', first], ['second', second]])
       console.log(`${link.name} (${link.downMbit} Mbit/s, ${link.rttMs} ms, CPU x${link.cpu}) ${name} visit: ` +
