@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "app/Autoplay.h"
-#include "backends/sdl/SdlRenderDevice.h"
+#include "backends/media/SdlRenderDevice.h"
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/render/RenderSystem.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "backends/sdl/SdlHandles.h"
-#include "backends/sdl/TextRenderer.h"
+#include "backends/media/SdlHandles.h"
+#include "backends/media/TextRenderer.h"
 
 namespace {
 

@@ -61,7 +61,6 @@ public:
     // start callbacks, updates, routines, tweens (scaled then unscaled), animators, physics,
     // removals, render.
     void Frame();
-    void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
     Backend& backend;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole suite plainly and under each sanitizer (release, asan with
-# undefined-behaviour checks, tsan), in a private Xvfb. Names the presets that failed.
+# undefined-behaviour checks, tsan), in a private Xvfb. Names the presets that failed. Each
+# window test starts an Xvfb of its own (tests/engine/SdlTestWindow.h); here one that cannot
+# open a window fails instead of skipping.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,6 +15,7 @@ if [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
   export DISPLAY=":$(tr -dc 0-9 <"$display_file")"
 fi
+export SIPTOSS_REQUIRE_DISPLAY=1
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=()
 for preset in "${presets[@]}"; do

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Set up, build and run every test: the release build, then the address and undefined-behaviour
-# sanitizer build, in a private Xvfb; and the web build played in headless Chromium. The web
+# Set up, check the formatting (scripts/format-check.sh), build and run every test: the release
+# build, then the address and undefined-behaviour sanitizer build, in a private Xvfb; and the
+# web build played in headless Chromium. The web
 # build (its libraries come from a cache that outlives the run) is made while the desktop suites
 # run, and played once they are done, so that its real-time checks have the machine to themselves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/web-setup.sh
+format=passed
+scripts/format-check.sh || format=FAILED
 mkdir -p build
 web_log=build/web-build.log
 # At a low priority: the desktop suites' real-time checks come first.
@@ -32,5 +35,5 @@ else
   echo "=== web: FAILED (screenshots: build/web/browser-test)"
 fi
 trap - EXIT
-echo "desktop: $desktop, web: $web"
-[ "$desktop" = passed ] && [ "$web" = passed ]
+echo "format: $format, desktop: $desktop, web: $web"
+[ "$format" = passed ] && [ "$desktop" = passed ] && [ "$web" = passed ]

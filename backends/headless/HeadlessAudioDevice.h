@@ -4,9 +4,9 @@
 #include <deque>
 
 #include "backends/headless/RecentLog.h"
-#include "backends/sdl/ClipDurations.h"
-#include "backends/sdl/VoiceClock.h"
-#include "backends/sdl/VoiceTable.h"
+#include "backends/media/ClipDurations.h"
+#include "backends/media/VoiceClock.h"
+#include "backends/media/VoiceTable.h"
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {
@@ -66,7 +66,8 @@ private:
     double time_ = 0;
     AudioConfiguration config_;
     int resets_ = 0;
-    ClipDurations durations_;
+    MissingAssets missing_;
+    ClipDurations durations_{missing_};
 };
 
 }  // namespace engine

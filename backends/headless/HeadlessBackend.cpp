@@ -8,10 +8,8 @@ HeadlessBackend::HeadlessBackend() : render_(windowSize_) {}
 
 void HeadlessBackend::PollEvents(PlatformEvents& out) {
     out.Clear();
-    out.quit = queuedQuit_;
     out.pointer.insert(out.pointer.end(), queuedPointer_.begin(), queuedPointer_.end());
     out.buttons.swap(queuedButtons_);
-    queuedQuit_ = false;
     queuedPointer_.clear();
     ++frames_;
 }
@@ -35,7 +33,6 @@ bool HeadlessBackend::OpenURL(std::string_view url) {
 }
 
 std::filesystem::path HeadlessBackend::PrefPath() {
-    if (!prefPath_.empty()) return prefPath_;
     // One folder per process, so tests running side by side never share a save.
     std::error_code error;
     std::filesystem::path base = std::filesystem::temp_directory_path(error);

@@ -57,11 +57,9 @@ public:
         QueueButton({ButtonInput::Device::Key, name, true});
         QueueButton({ButtonInput::Device::Key, name, false});
     }
-    void QueueQuit() { queuedQuit_ = true; }
 
     void SetWindowSize(Vec2 size);
     void SetPreferredLocales(std::vector<std::string> locales) { locales_ = std::move(locales); }
-    void SetPrefPath(std::filesystem::path path) { prefPath_ = std::move(path); }
     void SetScreenDpi(float dpi) { dpi_ = dpi; }
     // As a browser does: the window's own pixels per density-independent unit (0: none).
     void SetWindowPixelsPerDp(float pixels) { pixelsPerDp_ = pixels; }
@@ -88,9 +86,7 @@ private:
     HeadlessAudioDevice audio_;
     std::vector<PointerInput> queuedPointer_;
     std::vector<ButtonInput> queuedButtons_;
-    bool queuedQuit_ = false;
     std::vector<std::string> locales_{"en-US"};
-    std::filesystem::path prefPath_;
     float dpi_ = 160;
     float pixelsPerDp_ = 0;
     RecentLog<Haptic> haptics_{kKeptHaptics};

@@ -5,9 +5,8 @@
 
 #include <string>
 
-#include "backends/sdl/ImageFile.h"
-#include "backends/sdl/MissingAssets.h"
-#include "backends/sdl/SdlRenderDevice.h"
+#include "backends/media/ImageFile.h"
+#include "backends/media/SdlRenderDevice.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -32,7 +31,7 @@ Vec2 HeadlessRenderDevice::TextureSize(AssetId texture) {
     Vec2 size;
     if (ImageFile::ReadBytes(path, bytes)) size = ImageFile::NaturalSize(bytes, ImageFile::IsSvg(path));
     if (size.x <= 0 || size.y <= 0) {
-        MissingAssets::Report(texture, "sprite", bytes.empty() ? SDL_GetError() : "its size cannot be read");
+        missing_.Report(texture, "sprite", bytes.empty() ? SDL_GetError() : "its size cannot be read");
         size = {};
     }
     std::lock_guard lock(sizesMutex_);
@@ -57,7 +56,7 @@ SdlRenderDevice* HeadlessRenderDevice::Rasteriser() {
         Log::Error("Cannot create the software renderer for screenshots: {}", SDL_GetError());
         return nullptr;
     }
-    rasteriser_ = std::make_unique<SdlRenderDevice>(renderer_.get(), nullptr);
+    rasteriser_ = std::make_unique<SdlRenderDevice>(renderer_.get(), nullptr, &missing_);
     return rasteriser_.get();
 }
 

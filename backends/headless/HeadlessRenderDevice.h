@@ -4,7 +4,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "backends/sdl/SdlHandles.h"
+#include "backends/media/MissingAssets.h"
+#include "backends/media/SdlHandles.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ private:
     std::uint64_t presented_ = 0, offscreen_ = 0, captures_ = 0;
     std::mutex sizesMutex_;
     std::unordered_map<AssetId, Vec2> sizes_;
+    MissingAssets missing_;  // shared with the rasteriser, which a resize makes anew
     SurfacePtr surface_;
     RendererPtr renderer_;
     std::unique_ptr<SdlRenderDevice> rasteriser_;

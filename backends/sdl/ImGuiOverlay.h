@@ -1,9 +1,9 @@
 #pragma once
 #include <SDL.h>
 
+#include "backends/media/WindowOverlay.h"
 #include "backends/sdl/ConsolePanel.h"
 #include "backends/sdl/GraphPanel.h"
-#include "backends/sdl/WindowOverlay.h"
 
 struct ImGuiContext;
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "backends/sdl/AlExtensions.h"
-#include "backends/sdl/MissingAssets.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Threads.h"
 
@@ -209,7 +208,7 @@ ALuint OpenAlAudioDevice::Buffer(AssetId clip) {
     const auto decoded = DecodedClip(clip);
     ALuint buffer = 0;
     if (!decoded->ok) {
-        MissingAssets::Report(clip, "sound", decoded->error);
+        missing_.Report(clip, "sound", decoded->error);
     } else {
         alGetError();
         alGenBuffers(1, &buffer);
@@ -220,7 +219,7 @@ ALuint OpenAlAudioDevice::Buffer(AssetId clip) {
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &buffer);
             buffer = 0;
-            MissingAssets::Report(clip, "sound", "OpenAL refused its data");
+            missing_.Report(clip, "sound", "OpenAL refused its data");
         }
     }
     buffers_.emplace(clip, buffer);

@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "backends/sdl/ClipDurations.h"
-#include "backends/sdl/VoiceClock.h"
-#include "backends/sdl/VoiceTable.h"
-#include "backends/sdl/WavFile.h"
+#include "backends/media/ClipDurations.h"
+#include "backends/media/VoiceClock.h"
+#include "backends/media/VoiceTable.h"
+#include "backends/media/WavFile.h"
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {
@@ -96,7 +96,8 @@ private:
     std::mutex decodedMutex_;
     std::unordered_map<AssetId, std::shared_ptr<const Decoded>> decoded_;
     std::unordered_map<AssetId, ALuint> buffers_;
-    ClipDurations durations_;             // for the silent device
+    MissingAssets missing_;
+    ClipDurations durations_{missing_};   // for the silent device
     std::unordered_set<AssetId> coming_;  // guarded by decodedMutex_
     bool warnedBusy_ = false;
     int updates_ = 0;

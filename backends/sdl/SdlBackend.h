@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "backends/media/SdlHandles.h"
+#include "backends/media/SdlRenderDevice.h"
+#include "backends/media/WindowOverlay.h"
 #include "backends/sdl/GamepadInput.h"
 #include "backends/sdl/OpenAlAudioDevice.h"
-#include "backends/sdl/SdlHandles.h"
 #include "backends/sdl/SdlHaptics.h"
-#include "backends/sdl/SdlRenderDevice.h"
-#include "backends/sdl/WindowOverlay.h"
 #include "backends/sdl/WindowPlacement.h"
 #include "engine/platform/Backend.h"
 
@@ -59,7 +59,6 @@ public:
     static std::filesystem::path SystemPrefPath();
     // Full screen on the desktop's resolution, or back to the window it was.
     void ToggleFullscreen();
-    const GamepadInput& Gamepads() const { return *gamepads_; }
 
     // Writes the window's place now if it changed since it was last written.
     void SavePlace();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "backends/sdl/ImageFile.h"
+#include "backends/media/ImageFile.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "backends/sdl/SdlHandles.h"
+#include "backends/media/SdlHandles.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/WindowOverlay.h"
+#include "backends/media/WindowOverlay.h"
 
 namespace engine {
 

@@ -21,7 +21,6 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
     ObjectId id() const { return id_; }
     World& world() const { return *world_; }
     // The scene the object belongs to ("" for objects made at run time with no scene).

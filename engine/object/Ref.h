@@ -22,8 +22,6 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     ObjectId id() const { return id_; }
-    // The raw pointer even when gone: only for identity (e.g. a tween target), never to dereference.
-    T* unsafeRaw() const { return ptr_; }
 
 private:
     void Reset(T* p) {

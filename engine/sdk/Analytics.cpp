@@ -35,6 +35,9 @@ void Analytics::Write(const std::string& kind, const nlohmann::ordered_json& fie
     if (folder.empty()) return;
     nlohmann::ordered_json line{{"kind", kind}};
     line.update(fields);
+    // On a first start the first records come before the first save has made the folder.
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
     std::ofstream out(folder / "analytics.jsonl", std::ios::app);
     if (!out) {
         Log::Warning("analytics: cannot append to {}", (folder / "analytics.jsonl").string());

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/Log.h"
 #include "engine/sdk/Dispatch.h"
 
 namespace engine::sdk {
@@ -38,6 +39,14 @@ struct TaskState : std::enable_shared_from_this<TaskState<T>> {
     using Continuation = std::function<void(std::shared_ptr<TaskState>)>;
 
     explicit TaskState(std::weak_ptr<Dispatch> d) : dispatch(std::move(d)) {}
+    // A fault nobody read (say, a continuation's task that was thrown away) would be lost
+    // without a word.
+    ~TaskState() {
+        if (status == TaskStatus::Faulted && !observed)
+            Log::Error("A task failed and nothing read it: {}", fault);
+    }
+    TaskState(const TaskState&) = delete;
+    TaskState& operator=(const TaskState&) = delete;
 
     // Where continuations run; once its engine is gone they are dropped.
     const std::weak_ptr<Dispatch> dispatch;
@@ -46,6 +55,8 @@ struct TaskState : std::enable_shared_from_this<TaskState<T>> {
     TaskStatus status = TaskStatus::Pending;
     std::optional<TaskValue<T>> value;
     std::string fault;
+    // Someone read the outcome, or added a continuation that is handed the task.
+    bool observed = false;
     // Held without a reference back to this state, so a task that never ends leaks nothing.
     std::vector<Continuation> continuations;
 
@@ -114,6 +125,7 @@ public:
 
     TaskStatus Status() const {
         std::lock_guard lock(state_->mutex);
+        state_->observed = true;
         return state_->status;
     }
     // Ended, whichever way.
@@ -125,6 +137,7 @@ public:
     // The result of a task that completed; throws TaskError for any other state.
     const Value& Result() const {
         std::lock_guard lock(state_->mutex);
+        state_->observed = true;
         switch (state_->status) {
             case TaskStatus::Completed:
                 return *state_->value;
@@ -140,6 +153,7 @@ public:
     // The fault's text; empty unless faulted.
     std::string Exception() const {
         std::lock_guard lock(state_->mutex);
+        state_->observed = true;
         return state_->status == TaskStatus::Faulted ? state_->fault : std::string{};
     }
     // Blocks until the task ends or `timeout` passes; true if it ended. Never call it on the
@@ -192,6 +206,7 @@ private:
         bool ended;
         {
             std::lock_guard lock(state_->mutex);
+            state_->observed = true;
             ended = state_->status != TaskStatus::Pending;
             if (!ended) state_->continuations.push_back(start);
         }

@@ -1,7 +1,9 @@
 #include "game/audio/AudioAssets.h"
 
 #include <array>
+#include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/EngineScoped.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenManager.h"
@@ -96,18 +98,27 @@ void AudioAssets::PlayBGM() {
 }
 
 void AudioAssets::EnterGameScene() {
-    MoveMood(kRunPitch, bgmVolMax);
+    MoveMood("run", kRunPitch, bgmVolMax);
 }
 
 void AudioAssets::ExitGameScene() {
-    MoveMood(kMenuPitch, bgmVolMin);
+    MoveMood("menu", kMenuPitch, bgmVolMin);
 }
 
 // The moods run on unscaled time so that pausing (time scale 0) still quietens the music.
-void AudioAssets::MoveMood(float pitch, float volume) {
+void AudioAssets::MoveMood(const char* mood, float pitch, float volume) {
     if (!audioBGM) {
         ReportMissing(kMusicSlot, "audioBGM");
         return;
+    }
+    if (auto& trace = engine().trace; trace.IsActive()) {
+        // Six decimals are all a float carries, as in the music's play and stop lines.
+        const auto rounded = [](float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; };
+        trace.Emit("music", {{"op", "mood"},
+                             {"mood", mood},
+                             {"pitch", rounded(pitch)},
+                             {"volume", rounded(volume)},
+                             {"duration", rounded(kMoodSeconds)}});
     }
     engine::Tweens::Pitch(*audioBGM, pitch, kMoodSeconds)
         .SetEase(engine::Ease::Linear)

@@ -50,7 +50,8 @@ public:
 private:
     // The live save record, or nullptr (reported once): without it both switches read as off.
     const SerializedData* Record();
-    void MoveMood(float pitch, float volume);
+    // Tweens the music from where it is to the mood's pitch and volume; traced as a music line.
+    void MoveMood(const char* mood, float pitch, float volume);
     // Logs a missing scene link the first time it is met.
     void ReportMissing(int slot, const char* what);
     unsigned reported_ = 0;

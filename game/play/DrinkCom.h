@@ -45,9 +45,6 @@ public:
     void RestoreLocalPos();
     // Reveals the package's drawn content (the package animation's clip event).
     void ChangeSprite();
-    // The end of a move: Drop opens a package and gives the collider back; any other
-    // direction puts the drink home at full size.
-    void OnCompleteDoTween(DirectionEnum direction);
 
     // The names used by animation events ("Up", "ZoomOut", ...); nullopt for any other text.
     static std::optional<DirectionEnum> DirectionNamed(std::string_view name);
@@ -69,6 +66,9 @@ public:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
+    // The end of a move (its tween's completion, or the scene's clip event): Drop opens a
+    // package and gives the collider back; any other direction puts the drink home at full size.
+    void OnCompleteDoTween(DirectionEnum direction);
     // The release direction against the press point; ties count as vertical.
     DirectionEnum JudgingingDirection();
     void DirectionUp(DrinkCom& dcTmp, DirectionEnum direcType);

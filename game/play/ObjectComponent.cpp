@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/PointerSystem.h"
+#include "engine/input/SwipeTarget.h"
 #include "engine/object/Ref.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -36,7 +37,7 @@ bool ObjectComponent::PointerWorld(engine::Vec3& world) {
 }
 
 void ObjectComponent::OnPointerDown(const engine::PointerEventData&) {
-    if (engine::Time::timeScale() == 0) return;
+    if (answered_ || engine::Time::timeScale() == 0) return;
     screenPoint = {};
     touchDownPos = engine().input().position();
     engine::Vec3 world;
@@ -44,7 +45,7 @@ void ObjectComponent::OnPointerDown(const engine::PointerEventData&) {
 }
 
 void ObjectComponent::OnDrag(const engine::PointerEventData&) {
-    if (engine::Time::timeScale() == 0) return;
+    if (answered_ || engine::Time::timeScale() == 0) return;
     engine::Vec3 world;
     if (PointerWorld(world)) transform().localPosition = world + offset;
 }
@@ -60,7 +61,7 @@ ObjectComponent::DirectionType ObjectComponent::JudgingingDirection() const {
 }
 
 void ObjectComponent::OnPointerUp(const engine::PointerEventData&) {
-    if (engine::Time::timeScale() == 0) return;
+    if (answered_ || engine::Time::timeScale() == 0) return;
     const DirectionType direction = JudgingingDirection();
     engine::Vec3 exit;
     switch (direction) {
@@ -79,6 +80,9 @@ void ObjectComponent::OnPointerUp(const engine::PointerEventData&) {
         case DirectionType::Error:
             return;
     }
+    // One answer per object: a quick second swipe while it flies off must not be judged too.
+    answered_ = true;
+    if (auto* target = gameObject().GetComponent<engine::SwipeTarget>()) target->SetEnabled(false);
     if (GameManager::get)
         GameManager::get->CheckAns(objType, direction);
     else

@@ -45,5 +45,7 @@ private:
     engine::Vec2 touchDownPos;
 
     bool inPlay_ = false;
+    // Judged: the object is on its way out and ignores the pointer.
+    bool answered_ = false;
     bool reportedNoCamera_ = false;
 };

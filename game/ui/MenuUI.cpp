@@ -83,6 +83,7 @@ void MenuUI::Start() {
 }
 
 void MenuUI::UpdateUI() {
+    runUnderWay_ = false;
     for (std::size_t i = 0; i < markingPoint.size(); ++i) {
         if (markingPoint[i])
             markingPoint[i]->color = kMarkerDim;
@@ -113,6 +114,8 @@ void MenuUI::ShowTutorial(bool shown) {
 }
 
 void MenuUI::TouchButton(std::string_view s) {
+    // The run is played, and reported, as the character it started with.
+    if (runUnderWay_ && (s == ">>" || s == "<<")) return;
     Play(Sound::Button);
     if (s == "PlayGame") {
         PlayGame();
@@ -140,6 +143,7 @@ void MenuUI::TouchButton(std::string_view s) {
 }
 
 void MenuUI::PlayGame() {
+    runUnderWay_ = true;
     engine::sdk::Analytics::LogEvent(engine().sdk(), "play_quantity",
                                      {{"Player", "Player" + std::to_string(nowSelectStage)}});
     if (AdMobSystem::get)

@@ -29,10 +29,15 @@ public:
 
     // The selected character, 1 to 3.
     int GetNowSelectStage() const { return nowSelectStage; }
-    // Refreshes the markers, the unlock panel and the bank label.
+    // From the press of Play until the result window refreshes the menu on its way home: the
+    // selection is the run's character and stays so.
+    bool RunUnderWay() const { return runUnderWay_; }
+    // Refreshes the markers, the unlock panel and the bank label; the menu is the player's
+    // again (the refresh that brings it home ends the run for it).
     void UpdateUI();
     // The menu buttons' command handler; every command plays the button sound first, and an
-    // unknown or empty command does nothing else.
+    // unknown or empty command does nothing else. While a run is under way a change of
+    // character (">>", "<<") is refused outright.
     void TouchButton(std::string_view s);
 
     void Awake() override;
@@ -49,5 +54,6 @@ private:
     void ReportMissing(unsigned bit, const char* what) { missing_.Report(bit, what); }
 
     int nowSelectStage = 1;
+    bool runUnderWay_ = false;
     MissingLinks missing_{"MenuUI"};
 };

@@ -106,8 +106,9 @@ void MenuUI_Unlock::UpdateUI(int stageID) {
             image->color = locked ? kLockedTint : engine::Color::White();
         else
             ReportMissing(kNoPlayImage, "image on the play button");
+        // Pressed once, the play control stays off until the menu is back: one press, one run.
         if (auto* control = playButton->GetComponent<OnPointerBlock>())
-            control->isTrigger = !locked;
+            control->isTrigger = !locked && !(MenuUI::get && MenuUI::get->RunUnderWay());
         else
             ReportMissing(kNoPlayControl, "pointer control on the play button");
     } else {

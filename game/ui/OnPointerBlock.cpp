@@ -24,6 +24,11 @@ void OnPointerBlock::OnCopied(const engine::CopyMap& map) {
     targetTransform = map.Map(targetTransform);
 }
 
+void OnPointerBlock::OnAnimationEvent(std::string_view function, std::string_view) {
+    if (function == "DefaultValue") DefaultValue();
+    if (function == "DebugLog_UiLibTrigger") DebugLog_UiLibTrigger();
+}
+
 unsigned OnPointerBlock::PointerEvents() const {
     return engine::kPointerDown | engine::kPointerUp | engine::kPointerClick | engine::kPointerEnter |
            engine::kPointerExit;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 #include "engine/object/Hook.h"
@@ -20,13 +22,10 @@ public:
 
     engine::Hook pointClick, pointDown, pointUp, pointEnter, pointExit;
 
-    // Authoring aid: the usual button set-up on this object (own transform, 1.2 press scale,
-    // the current scale as rest scale, switched on, no gate closing).
-    void DefaultValue();
-    // Debugging aid: writes the gate's state to the debug log as "True" or "False".
-    void DebugLog_UiLibTrigger();
-
     void OnCopied(const engine::CopyMap& map) override;
+    // "DefaultValue" and "DebugLog_UiLibTrigger", for a scene or clip to send; the game calls
+    // neither.
+    void OnAnimationEvent(std::string_view function, std::string_view argument) override;
     unsigned PointerEvents() const override;
     void OnPointerDown(const engine::PointerEventData&) override;
     void OnPointerUp(const engine::PointerEventData&) override;
@@ -35,6 +34,11 @@ public:
     void OnPointerExit(const engine::PointerEventData&) override;
 
 private:
+    // Authoring aid: the usual button set-up on this object (own transform, 1.2 press scale,
+    // the current scale as rest scale, switched on, no gate closing).
+    void DefaultValue();
+    // Debugging aid: writes the gate's state to the debug log as "True" or "False".
+    void DebugLog_UiLibTrigger();
     bool Passes(const engine::Hook& hook) const;
     void ScaleTo(engine::Vec3 scale);
     bool reportedNoTarget_ = false;

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/anim/ClipBuilder.h"
 #include "engine/math/Vector.h"
 #include "engine/object/World.h"
+#include "engine/platform/Assets.h"
 #include "engine/tween/Ease.h"
 
 // The pieces of the boot scene, each built by its own file.
@@ -33,6 +35,13 @@ struct LoadingCover {
     engine::GameObject& animation;
 };
 LoadingCover MakeLoadingCover(engine::World& world);
+
+// The sound manager with the music and one source per effect. It lives with the boot scene,
+// so that the music plays from the logo's first frame.
+void MakeAudio(engine::World& world);
+// The clips of those sources. The boot scene is built at once, with no load to decode them
+// in, so the menu's load decodes them too, before the first effect is played.
+std::vector<engine::AssetId> AudioClips();
 
 // Keys of `path` moving from `from` at t0 to `to` at t1 along `ease` (sampled so that the
 // clip's straight lines follow the curve).

@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/render/Canvas.h"
 #include "game/core/Core.h"
+#include "game/core/RecordText.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SceneLaunchSystem.h"
 #include "game/core/SerializedData.h"
@@ -47,10 +49,22 @@ constexpr const char* kTextures[] = {
     "sprites/boot/shelf.svg",
 };
 
+// The music switch as stored, or on when nothing is. The boot routine reads the record four
+// seconds in, but the music starts at the first frame: a player who switched it off must not
+// hear it meanwhile. What cannot be read is left to the store's own reading to report.
+bool StoredMusicSwitch(engine::PreferenceStore& prefs) {
+    SerializedData stored;
+    stored.bgmSW = true;
+    if (prefs.HasKey(SaveLoadSystem::kSaveKey))
+        ReadRecordText(prefs.GetString(SaveLoadSystem::kSaveKey), stored);
+    return stored.bgmSW;
+}
+
 // The boot controller, the save controller and the scene loader share the object "Core";
 // the record is its child.
-void MakeCore(engine::World& world, engine::Transform& logo, engine::Transform& opening,
+void MakeCore(engine::Engine& engine, engine::Transform& logo, engine::Transform& opening,
               const boot::LoadingCover& cover) {
+    engine::World& world = engine.world;
     engine::GameObject& go = kit::MakeObject(world, "Core", nullptr);
     auto& core = go.AddComponent<Core>();
     core.character_B_NeedMoney = kCharacterBPrice;
@@ -59,9 +73,10 @@ void MakeCore(engine::World& world, engine::Transform& logo, engine::Transform& 
     core.openingAnim = opening;
 
     auto& save = go.AddComponent<SaveLoadSystem>();
-    // Until the stored record is read, music, sound and vibration are on, as on a first start.
+    // Until the stored record is read, sound and vibration are on, as on a first start, and the
+    // music as it was left.
     auto& data = kit::MakeObject(world, "SerializedData", &go.transform()).AddComponent<SerializedData>();
-    data.bgmSW = true;
+    data.bgmSW = StoredMusicSwitch(engine.prefs());
     data.soundSW = true;
     data.shockSW = true;
     save.data = data;
@@ -104,13 +119,16 @@ void Build(engine::Engine& engine) {
     // After the logo, so that it draws over it.
     engine::Transform& opening = boot::MakeOpening(world, canvas.transform());
     const boot::LoadingCover cover = boot::MakeLoadingCover(world);
-    MakeCore(world, logo, opening, cover);
+    MakeCore(engine, logo, opening, cover);
     MakeServices(world);
+    boot::MakeAudio(world);
 }
 }  // namespace
 
 engine::SceneDefinition BootScene() {
-    return kit::DefineScene(kTextures, Build);
+    engine::SceneDefinition definition = kit::DefineScene(kTextures, Build);
+    definition.sounds = boot::AudioClips();
+    return definition;
 }
 
 }  // namespace scenes

@@ -31,13 +31,6 @@ std::vector<engine::Ref<engine::Image>> MakeSelection(engine::World& world, engi
 // The collection strip: a horizontal scroll list of collectibles with their "new" markers.
 void MakeCollection(engine::World& world, engine::Transform& group);
 
-// The sound manager with the music and one source per effect. It lives with the menu, so
-// that it starts once the record is loaded and the music obeys the saved switch from its
-// first note.
-void MakeAudio(engine::World& world);
-// The clips of those sources, decoded while the menu loads.
-std::vector<engine::AssetId> AudioClips();
-
 // The settings control ("Settings", the gear) and the settings window with its own backdrop
 // (both hidden): three switches and four links, each button named after its command, and
 // the close control ("Close").

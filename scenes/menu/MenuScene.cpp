@@ -9,6 +9,7 @@
 #include "game/ui/OnPointerBlock.h"
 #include "scenes/SceneDefinitions.h"
 #include "scenes/SceneKit.h"
+#include "scenes/boot/BootParts.h"
 #include "scenes/menu/MenuParts.h"
 
 namespace scenes {
@@ -81,7 +82,6 @@ engine::TextLabel& MakeBank(engine::World& world, engine::Transform& group, engi
 
 void Build(engine::Engine& engine, const LinkPages& pages) {
     engine::World& world = engine.world;
-    menu::MakeAudio(world);
     engine::GameObject& canvas = kit::MakeObject(world, "MenuCanvas", nullptr);
     canvas.AddComponent<engine::Canvas>();
     auto& menuUI = canvas.AddComponent<MenuUI>();
@@ -117,7 +117,7 @@ void Build(engine::Engine& engine, const LinkPages& pages) {
 engine::SceneDefinition MenuScene() {
     engine::SceneDefinition definition = kit::DefineScene(
         kTextures, [pages = ReadLinkPages()](engine::Engine& engine) { Build(engine, pages); });
-    definition.sounds = menu::AudioClips();
+    definition.sounds = boot::AudioClips();
     return definition;
 }
 

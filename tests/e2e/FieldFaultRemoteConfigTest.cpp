@@ -51,10 +51,9 @@ TEST_P(FieldFaultRemoteConfig, ARemoteConfigurationThatIsNoFileFailsTheFetchAndP
     fs::create_directories(saveDir);
     GetParam().make(saveDir / "remote_config.json");
 
-    // A hang shows as status 124 instead of stalling the suite.
-    const std::string command = "timeout 60 " + e2e::Binary().string() +
-                                " --headless --seconds 8 --save-dir " + saveDir.string() + " --trace " +
-                                trace.string() + " 2>&1";
+    const std::string command = e2e::CappedCommand("--headless --seconds 8 --save-dir " + saveDir.string() +
+                                                   " --trace " + trace.string()) +
+                                " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -23,9 +23,10 @@ TEST(FieldFaultSaveFolder, AnUnwritableFolderIsLoggedPlayGoesOnAndTheNextSaveRet
     std::ofstream(blocker) << "a file, not a folder";
     constexpr int kRuns = 60;
 
-    const std::string command = e2e::Binary().string() + " --headless --autoplay --autoplay-miss 3 --runs " +
-                                std::to_string(kRuns) + " --seed 1 --save-dir " + saveDir.string() +
-                                " --trace " + trace.string() + " 2>&1";
+    const std::string command =
+        e2e::CappedCommand("--headless --autoplay --autoplay-miss 3 --runs " + std::to_string(kRuns) +
+                           " --seed 1 --save-dir " + saveDir.string() + " --trace " + trace.string()) +
+        " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output, failure;

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int kOutputMissing = 4;
-// Far longer than any of these runs takes; only a hang gets there.
-constexpr int kHangSeconds = 30;
 
 int CountLines(const std::string& text) {
     int lines = 0;
@@ -28,7 +26,7 @@ TEST(OutsideInput, AnInputThatIsNotAFileIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", zero);
     for (const auto& input : {fifo, zero, dir}) {
-        const e2e::Result r = e2e::Run("--headless --frames 5 --input " + input.string(), kHangSeconds);
+        const e2e::Result r = e2e::Run("--headless --frames 5 --input " + input.string());
         EXPECT_EQ(r.status, 2) << input;
         EXPECT_EQ(r.output, "siptoss: " + input.string() + ": not a regular file\n");
     }
@@ -54,8 +52,7 @@ TEST(Outputs, AnOutputThatCannotBeMadeIsLoggedTheRunEndsAndTheStatusSaysSo) {
         std::filesystem::remove(made);
         // The run goes on after the failure: a later screenshot is still written.
         const e2e::Result r = e2e::Run("--headless --seconds 2 --save-dir " + (dir / "save").string() + " " +
-                                           c.args + " --screenshot 1.5:" + made.string(),
-                                       kHangSeconds);
+                                       c.args + " --screenshot 1.5:" + made.string());
         EXPECT_EQ(r.status, kOutputMissing) << r.output;
         EXPECT_NE(r.output.find(c.logged), std::string::npos) << r.output;
         EXPECT_TRUE(std::filesystem::exists(made));

@@ -17,14 +17,24 @@ inline std::filesystem::path Binary() {
     return std::filesystem::path(SIPTOSS_TEST_BINARY_DIR) / "siptoss";
 }
 
-// Runs the game binary with ARGS (already shell-quoted by the caller) and collects what it printed.
-// Given KILLAFTERSECONDS, a run still going then is killed (status 124): a hang fails the test
-// instead of stalling the suite.
-inline Result Run(const std::string& args, int killAfterSeconds = 0) {
+// Every run of the binary is capped twice. A stalled bot plays on for ever on the headless clock,
+// as fast as the machine goes: a cap in game time (added unless the run sets its own length)
+// ends it within seconds, and its test fails on what the run never did. A run that stops
+// advancing at all is killed by the wall-clock cap (status 124).
+constexpr int kGameSecondsCap = 1200;
+constexpr int kRunCapSeconds = 60;
+
+// The shell command that runs the game binary with ARGS (already shell-quoted by the caller).
+inline std::string CappedCommand(std::string args, int capSeconds = kRunCapSeconds) {
+    if (args.find("--seconds") == std::string::npos && args.find("--frames") == std::string::npos)
+        args += " --seconds " + std::to_string(kGameSecondsCap);
+    return "timeout -k 1 " + std::to_string(capSeconds) + " " + Binary().string() + " " + args;
+}
+
+// Runs the game binary with ARGS and collects what it printed; a run killed by its cap says so.
+inline Result Run(const std::string& args, int capSeconds = kRunCapSeconds) {
     Result r;
-    const std::string limit =
-        killAfterSeconds > 0 ? "timeout -k 1 " + std::to_string(killAfterSeconds) + " " : std::string();
-    const std::string command = limit + Binary().string() + " " + args + " 2>&1";
+    const std::string command = CappedCommand(args, capSeconds) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer{};
@@ -32,6 +42,7 @@ inline Result Run(const std::string& args, int killAfterSeconds = 0) {
         r.output.append(buffer.data(), n);
     const int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (r.status == 124) r.output += "\n[killed: still running after " + std::to_string(capSeconds) + " s]\n";
     return r;
 }
 

@@ -190,6 +190,26 @@ TEST(BackendHeadless, MissingTextureDrawsCheckerAndLogsOnce) {
     EXPECT_EQ(ErrorsMentioning(log, "ghost.svg"), 1);
 }
 
+TEST(BackendHeadless, EachBackendReportsWhatItMissesOnceForItself) {
+    // Two engines in one process, one after the other, as tests and tools make them: the second
+    // says what it misses too.
+    LogCapture log;
+    const AssetId sprite = engine::Assets::Id("sprites/nowhere/twice.svg");
+    const AssetId sound = engine::Assets::Id("nowhere_twice.wav");
+    for (int engines = 1; engines <= 2; ++engines) {
+        HeadlessBackend backend;
+        DrawList frame = Frame(Color::Rgb(0x808080));
+        frame.commands.push_back(Quad(sprite, 207, 448, 128, 128));
+        backend.Renderer().TextureSize(sprite);
+        ASSERT_TRUE(backend.Renderer().Render(frame));
+        const auto voice = backend.Audio().CreateVoice();
+        backend.Audio().Play(voice, sound, 1, 1, false);
+        backend.Audio().Play(voice, sound, 1, 1, false);
+        EXPECT_EQ(ErrorsMentioning(log, "twice.svg"), engines);
+        EXPECT_EQ(ErrorsMentioning(log, "nowhere_twice.wav"), engines);
+    }
+}
+
 TEST(BackendHeadless, DissolveRemovesThatShareOfASprite) {
     BackendTestAssets assets;
     HeadlessBackend backend;

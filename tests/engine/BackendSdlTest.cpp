@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "backends/media/RichText.h"
+#include "backends/media/SdlRenderDevice.h"
 #include "backends/sdl/OpenAlAudioDevice.h"
-#include "backends/sdl/RichText.h"
 #include "backends/sdl/SdlBackend.h"
-#include "backends/sdl/SdlRenderDevice.h"
 #include "tests/engine/BackendTestAssets.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/SdlTestWindow.h"
@@ -24,7 +24,6 @@ using engine::Vec2;
 
 namespace {
 
-using sdl_test::HaveVideo;
 using sdl_test::kNullAudioDriver;
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -88,7 +87,7 @@ DrawCommand Text(const std::string& text, Color color) {
 }  // namespace
 
 TEST(BackendSdl, WindowPresentsAndCapturesTheLetterboxedFrame) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     engine::SdlBackend backend({.vsync = false});
     ASSERT_TRUE(backend.IsOpen());
     EXPECT_EQ(backend.WindowSize(), (Vec2{414, 896}));
@@ -120,7 +119,7 @@ TEST(BackendSdl, WindowPresentsAndCapturesTheLetterboxedFrame) {
 }
 
 TEST(BackendSdl, MouseAndFirstTouchBecomeOnePointerInWindowPixels) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     engine::SdlBackend backend({.vsync = false});
     ASSERT_TRUE(backend.IsOpen());
     PlatformEvents settle;

@@ -18,8 +18,6 @@ using engine::PointerInput;
 
 namespace {
 
-using sdl_test::HaveVideo;
-
 SDL_Event Button(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -38,8 +36,8 @@ struct Window {
     }
     // The display reports a warp as a move in its own time (later on a busy machine): frames run
     // until SDL has seen it, so that it is not taken for a move of the next events. False when
-    // the pointer is not there after all (the display does not move it, or another window test
-    // on the same display moved it since).
+    // the pointer is not there after all. The display is this test's own (sdl_test::OwnDisplay),
+    // so no other window test moves it meanwhile.
     bool PointerAt(int x, int y) {
         SDL_WarpMouseInWindow(backend.Window(), x, y);
         for (int i = 0; i < 200 && !PointerIsAt(x, y); ++i) {
@@ -49,10 +47,12 @@ struct Window {
         for (int i = 0; i < 3; ++i) Frame();
         return PointerIsAt(x, y);
     }
+    // SDL moves its own idea of the pointer at once; the window (and the overlay, through it)
+    // hears of the pointer only when the display reports it entering.
     bool PointerIsAt(int x, int y) const {
         int px = -1, py = -1;
         SDL_GetMouseState(&px, &py);
-        return px == x && py == y;
+        return px == x && py == y && SDL_GetMouseFocus() == backend.Window();
     }
     void Frame() {
         PlatformEvents ignored;
@@ -74,7 +74,7 @@ struct Window {
     engine::DrawList frame;
 };
 
-constexpr const char* kNoPointer = "the display does not put the pointer where it is warped";
+constexpr const char* kNoPointer = "the display did not put the pointer where it was warped";
 using Kinds = std::vector<PointerInput::Kind>;
 constexpr auto kDown = PointerInput::Kind::Down;
 constexpr auto kUp = PointerInput::Kind::Up;
@@ -82,35 +82,36 @@ constexpr auto kUp = PointerInput::Kind::Up;
 }  // namespace
 
 TEST(DebugOverlaySdl, PressesOnAShownPanelAreItsOwnAndHiddenTheyAreTheGames) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     Window w;
     ASSERT_TRUE(w.backend.IsOpen());
     // Over the console, which fills the bottom of the window.
-    if (!w.PointerAt(200, 800) || !ImGui::GetIO().WantCaptureMouse) GTEST_SKIP() << kNoPointer;
+    ASSERT_TRUE(w.PointerAt(200, 800)) << kNoPointer;
+    ASSERT_TRUE(ImGui::GetIO().WantCaptureMouse);
     EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800), Button(SDL_MOUSEBUTTONUP, 200, 800)}),
               Kinds{});
 
     w.backend.Overlay()->SetVisible(false);
-    if (!w.PointerAt(200, 800)) GTEST_SKIP() << kNoPointer;
+    ASSERT_TRUE(w.PointerAt(200, 800)) << kNoPointer;
     EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800), Button(SDL_MOUSEBUTTONUP, 200, 800)}),
               (Kinds{kDown, kUp}));
 }
 
 TEST(DebugOverlaySdl, APressTheGameTookIsReleasedToTheGameOverAPanel) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     Window w;
     ASSERT_TRUE(w.backend.IsOpen());
-    if (!w.PointerAt(200, 300)) GTEST_SKIP() << kNoPointer;  // the game, between the graph and the console
+    ASSERT_TRUE(w.PointerAt(200, 300)) << kNoPointer;  // the game, between the graph and the console
     ASSERT_FALSE(ImGui::GetIO().WantCaptureMouse);
     EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 300)}), Kinds{kDown});
-    if (!w.PointerAt(200, 800)) GTEST_SKIP() << kNoPointer;
+    ASSERT_TRUE(w.PointerAt(200, 800)) << kNoPointer;
     EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONUP, 200, 800)}), Kinds{kUp});
-    if (!ImGui::GetIO().WantCaptureMouse) GTEST_SKIP() << kNoPointer;
+    ASSERT_TRUE(ImGui::GetIO().WantCaptureMouse);
     EXPECT_EQ(w.Deliver({Button(SDL_MOUSEBUTTONDOWN, 200, 800)}), Kinds{});
 }
 
 TEST(DebugOverlaySdl, WithoutPanelsNoImGuiContextIsMade) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     ImGui::SetCurrentContext(nullptr);
     engine::SdlBackend backend({.vsync = false});
     ASSERT_TRUE(backend.IsOpen());

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "backends/headless/HeadlessBackend.h"
-#include "backends/sdl/FontStack.h"
+#include "backends/media/FontStack.h"
 #include "tests/engine/BackendTestAssets.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "backends/sdl/SdlRenderDevice.h"
+#include "backends/media/SdlRenderDevice.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"

@@ -11,6 +11,7 @@
 #include "engine/sdk/Services.h"
 #include "engine/sdk/Task.h"
 #include "support/HeadlessWorld.h"
+#include "tests/engine/LogCapture.h"
 
 using namespace engine::sdk;
 using namespace std::chrono_literals;
@@ -94,6 +95,33 @@ TEST_F(SdkTask, AThrowingContinuationFaultsItsTaskWithTheText) {
     ASSERT_TRUE(next.Wait(2s));
     EXPECT_TRUE(next.IsFaulted());
     EXPECT_EQ(next.Exception(), "no luck");
+}
+
+TEST_F(SdkTask, AFaultNobodyReadsIsLoggedWhenItsTaskIsGone) {
+    LogCapture log;
+    TaskSource<void> source = Source<void>();
+    std::atomic<bool> ran = false;
+    // The continuation's own task is thrown away, as a caller that only wants the call made does.
+    source.task().ContinueWith([&](const Task<void>&) {
+        ran = true;
+        throw std::runtime_error("no luck");
+    });
+    source.SetResult();
+    // The worker's lines reach the log when a frame settles its outputs.
+    for (int i = 0; i < 200 && log.Errors().empty(); ++i) {
+        std::this_thread::sleep_for(10ms);
+        w.Frames(1);
+    }
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("no luck"), std::string::npos) << log.Errors()[0];
+
+    // A fault that was read is not logged again when its task goes.
+    TaskSource<int> read = Source<int>();
+    read.SetException("seen");
+    EXPECT_EQ(read.task().Exception(), "seen");
+    read = Source<int>();
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 TEST_F(SdkTask, ContinueWithOnMainThreadRunsInAFrameOnTheMainThread) {

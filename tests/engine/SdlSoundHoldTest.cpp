@@ -35,7 +35,7 @@ double SecondsUntilDone(engine::OpenAlAudioDevice& audio, engine::VoiceId voice,
 }  // namespace
 
 TEST(SdlSoundHold, AHiddenOrMinimisedWindowHoldsItsSoundUntilItIsBack) {
-    if (!sdl_test::HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     ASSERT_TRUE(sdl_test::kNullAudioDriver);
     BackendTestAssets assets;
     engine::SdlBackend backend;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/media/SdlRenderDevice.h"
 #include "backends/sdl/SdlBackend.h"
-#include "backends/sdl/SdlRenderDevice.h"
 #include "backends/sdl/WindowIcon.h"
 #include "backends/sdl/WindowPlacement.h"
 #include "engine/platform/Assets.h"
@@ -22,7 +22,6 @@ using Device = ButtonInput::Device;
 
 namespace {
 
-using sdl_test::HaveVideo;
 using sdl_test::kNullAudioDriver;
 
 // The buttons as "NAME down" / "NAME up", keys and pads alike.
@@ -86,7 +85,7 @@ SDL_Rect WindowRect(const engine::SdlBackend& backend) {
 }  // namespace
 
 TEST(SdlWindow, ControllerButtonsAndTheLeftStickArriveAsPadButtons) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     engine::SdlBackend backend({.vsync = false});
     ASSERT_TRUE(backend.IsOpen());
     EXPECT_EQ(Buttons(backend, {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
@@ -115,7 +114,7 @@ TEST(SdlWindow, ControllerButtonsAndTheLeftStickArriveAsPadButtons) {
 }
 
 TEST(SdlWindow, KeysArriveDownAndUpNamedByWhereTheyLieOnTheBoard) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     engine::SdlBackend backend({.vsync = false});
     ASSERT_TRUE(backend.IsOpen());
     // An AZERTY board reports z for the key where QWERTY has W; the game wants the place.
@@ -128,7 +127,7 @@ TEST(SdlWindow, KeysArriveDownAndUpNamedByWhereTheyLieOnTheBoard) {
 }
 
 TEST(SdlWindow, F11TogglesFullScreen) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     engine::SdlBackend backend({.vsync = false});
     ASSERT_TRUE(backend.IsOpen());
     const auto full = [&] {
@@ -150,7 +149,7 @@ TEST(SdlWindow, F11TogglesFullScreen) {
 }
 
 TEST(SdlWindow, TheWindowOpensWhereAndAsBigAsItWasLeft) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     TempFolder save;
     const SDL_Rect left{50, 60, 500, 700};
     {
@@ -186,7 +185,7 @@ TEST(SdlWindow, TheWindowOpensWhereAndAsBigAsItWasLeft) {
 }
 
 TEST(SdlWindow, ASavedPlaceThatCannotBeUsedIsLoggedAndTheWindowOpensAtItsUsualSize) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     struct Case {
         const char* text;
         bool warned;
@@ -245,7 +244,7 @@ TEST(SdlWindow, TheIconIsTheGamesDrinkOnATransparentSquare) {
 }
 
 TEST(SdlWindow, AHighDensityOutputIsDrawnAtItsOwnPixels) {
-    if (!HaveVideo()) GTEST_SKIP() << "no display";
+    SIPTOSS_NEED_DISPLAY();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     TTF_Init();
     {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "backends/sdl/StaticLayer.h"
+#include "backends/media/StaticLayer.h"
 
 namespace {
 

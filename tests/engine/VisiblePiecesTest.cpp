@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/sdl/AlphaBounds.h"
-#include "backends/sdl/SdlHandles.h"
-#include "backends/sdl/VisiblePieces.h"
+#include "backends/media/AlphaBounds.h"
+#include "backends/media/SdlHandles.h"
+#include "backends/media/VisiblePieces.h"
 
 namespace {
 

@@ -192,11 +192,30 @@ TEST(AudioAssets, MoodsMoveOverThreeTenthsOfASecondEvenWhilePaused) {
 
 TEST(AudioAssets, AMoodChangeMidwayFinishesFromWhereTheMusicIs) {
     AudioFixture f(true, true);
+    f.ClearTrace();
     f.assets->EnterGameScene();
     f.save.world.Frames(9);
+    ExpectMood(f.music(), 0.8f, 0.65f);
     f.assets->ExitGameScene();
-    f.save.world.Frames(30);
+    // Half of the way from about 0.8 and 0.65 to the menu's 0.6 and 0.4, not from the run's 1
+    // and 0.9 (0.8 and 0.65 then). The run's move takes one more step before the new one starts.
+    f.save.world.Frames(9);
+    EXPECT_NEAR(f.music().pitch(), 0.7f, 0.02);
+    EXPECT_NEAR(f.music().volume(), 0.525f, 0.02);
+    f.save.world.Frames(10);
     ExpectMood(f.music(), 0.6f, 0.4f);
+    // Each change is traced with its goal, not with where it started.
+    const nlohmann::ordered_json run{
+        {"op", "mood"}, {"mood", "run"}, {"pitch", 1.0}, {"volume", 0.9}, {"duration", 0.3}};
+    const nlohmann::ordered_json menu{
+        {"op", "mood"}, {"mood", "menu"}, {"pitch", 0.6}, {"volume", 0.4}, {"duration", 0.3}};
+    const auto events = f.Events("music");
+    ASSERT_EQ(events.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        nlohmann::ordered_json fields = events[i];
+        for (const char* stamp : {"frame", "t", "real", "kind"}) fields.erase(stamp);
+        EXPECT_EQ(fields, i == 0 ? run : menu);
+    }
 }
 
 TEST(AudioAssets, PlayBGMFollowsTheMusicSwitch) {

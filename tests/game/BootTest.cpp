@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/audio/AudioAssets.h"
 #include "game/core/AnimEvent.h"
 #include "game/core/Core.h"
 #include "game/core/SaveLoadSystem.h"
@@ -97,6 +98,31 @@ TEST(Boot, LogoFirstThenTheRecordAfterFourSecondsThenTheOpeningWhileTheTutorialW
         EXPECT_EQ(MenuUI::get->winTutorial->gameObject().activeSelf(), c.opening);
         const double menuAt = f.Events("scene")[1]["t"].get<double>();
         EXPECT_NEAR(menuAt, c.opening ? 24.3 : 4.3, 0.1);
+    }
+}
+
+TEST(Boot, TheMusicPlaysFromTheLogosFirstFrameUnlessTheSavedSwitchIsOff) {
+    struct Case {
+        const char* name;
+        std::optional<Stored> stored;
+        bool music;
+    };
+    const Case cases[] = {
+        {"first start", std::nullopt, true},
+        {"music on", Stored{.bgmSW = true}, true},
+        {"music off", Stored{.bgmSW = false}, false},
+        {"music off, tutorial never closed", Stored{.tutorialEnd = false, .bgmSW = false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BootFixture f(c.stored);
+        f.UntilMenu();
+        // Once, in the menu's mood, and not again when the menu comes.
+        EXPECT_EQ(FramesOf(f, "music", "op", "play"),
+                  c.music ? std::vector<std::uint64_t>{1} : std::vector<std::uint64_t>{});
+        for (const Json& e : f.Events("music")) EXPECT_EQ(e["pitch"], 0.6) << e.dump();
+        ASSERT_NE(AudioAssets::get, nullptr);
+        EXPECT_EQ(AudioAssets::get->audioBGM->isPlaying(), c.music);
     }
 }
 

@@ -59,7 +59,7 @@ struct Bar {
     // What a scene does to put a drink in play: at its waiting point, collider on.
     void Serve(DrinkCom& drink) {
         drink.transform().localPosition = {drink.dropPos.x, drink.dropPos.y, 0};
-        drink.OnCompleteDoTween(Dir::Drop);
+        drink.gameObject().SendAnimationEvent("OnCompleteDoTween", "Drop");
     }
 
     // Window pixels (top-left origin) of a world point.
@@ -223,7 +223,7 @@ TEST(DrinkCom, RestoreSendsItHomeWithItsColliderOffUntilTheSceneServesIt) {
     drink.transform().localPosition = kWaiting;
     bar.Swipe(drink, 0, 60);  // nothing to press
     EXPECT_EQ(Bar::At(drink), kWaiting);
-    drink.OnCompleteDoTween(Dir::Drop);
+    drink.gameObject().SendAnimationEvent("OnCompleteDoTween", "Drop");
     bar.Swipe(drink, 0, 60);
     bar.w.Frames(6);
     EXPECT_EQ(Bar::At(drink), kHome);

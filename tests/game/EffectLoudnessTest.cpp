@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "backends/sdl/WavFile.h"
+#include "backends/media/WavFile.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Assets.h"
 #include "game/audio/AudioAssets.h"

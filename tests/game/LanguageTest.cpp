@@ -160,12 +160,19 @@ TEST(Language, ALabelOfAnotherKindOrNoTextIsLeftAlone) {
     }
 }
 
-TEST(Language, ASelectorWithoutItsLabelDoesNothing) {
+TEST(Language, ASelectorWithoutItsLabelWritesNoOtherLabel) {
     HeadlessWorld w(Device("en"));
-    SelectLanguageText& select = w.world().CreateObject("Selector").AddComponent<SelectLanguageText>();
+    // A label beside it on its own object, and another before it in the world: neither is its own.
+    engine::TextLabel& before = w.world().CreateObject("Before").AddComponent<engine::TextLabel>();
+    before.text = "authored";
+    engine::GameObject& object = w.world().CreateObject("Selector");
+    engine::TextLabel& beside = object.AddComponent<engine::TextLabel>();
+    beside.text = "authored";
+    SelectLanguageText& select = object.AddComponent<SelectLanguageText>();
     select.english = "Play";
     w.Frames(2);
-    SUCCEED();
+    EXPECT_EQ(before.text, "authored");
+    EXPECT_EQ(beside.text, "authored");
 }
 
 TEST(Language, CountryIsTheEnglishNameOfTheRegion) {

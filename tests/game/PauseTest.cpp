@@ -42,19 +42,6 @@ TEST(GameUI, TheHudStartsAboveTheMenuKeepingItsXAndZ) {
     EXPECT_TRUE(f.hud->mainGroupUI->gameObject().activeSelf());
 }
 
-TEST(GameUI, EveryCommandStringIsIgnored) {
-    RunFixture f;
-    f.StartRun();
-    f.w.engine->trace.ClearRecorded();
-    const Vec3 group = f.hud->mainGroupUI->localPosition;
-    for (std::string_view command : {"", "PlayGame", "GoHome", "Pause", ">>"})
-        f.hud->TouchButtonEvent(command);
-    f.w.Frames(2);
-    EXPECT_TRUE(f.Sounds().empty());
-    EXPECT_EQ(f.hud->mainGroupUI->localPosition, group);
-    EXPECT_EQ(engine::Time::timeScale(), 1);
-}
-
 TEST(Pause, FreezesTheRunAndResumesTheReactionTimeExactly) {
     RunFixture f({.drinksOnly = true});
     f.StartRun();
@@ -65,6 +52,17 @@ TEST(Pause, FreezesTheRunAndResumesTheReactionTimeExactly) {
     f.w.Frames(80);  // the icon is growing
     ObjectComponent* object = f.Current();
     ASSERT_GT(f.IconScale(), 0);
+
+    // Only the pause control pauses: the HUD's command handler knows no command at all, so no
+    // string pauses, sounds, slides or ends anything.
+    const Vec3 group = f.hud->mainGroupUI->localPosition;
+    for (std::string_view command : {"", "Pause", "PauseWin", "GoHome", "PlayGame", ">>"})
+        f.hud->TouchButtonEvent(command);
+    f.w.Frames(1);
+    EXPECT_TRUE(f.Sounds().empty());
+    EXPECT_TRUE(TimeScales(f).empty());
+    EXPECT_EQ(f.hud->mainGroupUI->localPosition, group);
+    EXPECT_EQ(f.Current(), object);
 
     f.ClickUi(*f.pauseControl);
     EXPECT_EQ(TimeScales(f), (std::vector<float>{0}));

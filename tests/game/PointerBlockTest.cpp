@@ -44,8 +44,9 @@ struct Controls {
         UiLib::isTrigger = true;
         engine::Time::SetTimeScale(1);
     }
+    // Set up as a scene would have it: the usual button set-up, asked for by name.
     OnPointerBlock& Bind(OnPointerBlock& block) {
-        block.DefaultValue();
+        block.gameObject().SendAnimationEvent("DefaultValue", "");
         const std::string name = block.gameObject().name();
         block.pointDown.Add([this, name] { calls.push_back(name + " down"); });
         block.pointUp.Add([this, name] { calls.push_back(name + " up"); });
@@ -164,26 +165,33 @@ TEST(PointerBlock, AShortPressEndsAtTheRestScaleAlsoWhilePaused) {
     }
 }
 
-TEST(PointerBlock, DefaultValueAndTheGateLog) {
+TEST(PointerBlock, ASceneCanAskForTheUsualSetUpAndForTheGateInTheLog) {
     HeadlessWorld w;
     w.engine->trace.CaptureLog(true);
-    engine::GameObject& go = w.world().CreateObject("Button");
-    go.transform().localScale = {0.7f, 0.7f, 1};
-    auto& block = go.AddComponent<OnPointerBlock>();
+    Controls controls(w);
+    // A control set up wrongly, on an object drawn at 0.7: off, gate-closing, aimed elsewhere.
+    OnPointerBlock& block = *controls.onWorld;
+    block.transform().localScale = {0.7f, 0.7f, 1};
     block.isTrigger = false;
     block.autoUilibDisable = true;
+    block.targetTransform = &controls.ui->transform();
     block.targetScale = {};
-    block.DefaultValue();
-    EXPECT_EQ(block.targetTransform.get(), &go.transform());
-    EXPECT_EQ(block.targetScale, (Vec3{1.2f, 1.2f, 1.2f}));
-    EXPECT_EQ(block.defaultScale, (Vec3{0.7f, 0.7f, 1}));
-    EXPECT_TRUE(block.isTrigger);
-    EXPECT_FALSE(block.autoUilibDisable);
+    block.gameObject().SendAnimationEvent("DefaultValue", "");
+
+    // It answers, scales itself to 1.2 while pressed and back to its 0.7, and leaves the gate open.
+    controls.Send(Kind::Down, controls.At(block), 10);
+    EXPECT_EQ(block.transform().localScale, (Vec3{1.2f, 1.2f, 1.2f}));
+    EXPECT_EQ(controls.ui->transform().localScale, Vec3::One());
+    controls.Send(Kind::Up, controls.At(block), 10);
+    EXPECT_EQ(block.transform().localScale, (Vec3{0.7f, 0.7f, 1}));
+    EXPECT_EQ(controls.calls, (std::vector<std::string>{"WorldButton enter", "WorldButton down",
+                                                        "WorldButton up", "WorldButton click"}));
+    EXPECT_TRUE(UiLib::isTrigger);
 
     UiLib::isTrigger = false;
-    block.DebugLog_UiLibTrigger();
+    block.gameObject().SendAnimationEvent("DebugLog_UiLibTrigger", "");
     UiLib::isTrigger = true;
-    block.DebugLog_UiLibTrigger();
+    block.gameObject().SendAnimationEvent("DebugLog_UiLibTrigger", "");
     std::vector<std::string> lines;
     for (const auto& e : w.engine->trace.Events("log")) lines.push_back(e["text"].get<std::string>());
     EXPECT_EQ(lines, (std::vector<std::string>{"False", "True"}));

@@ -3,7 +3,6 @@
 // and effects that are all heard at one loudness.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,18 +86,10 @@ std::vector<int> pcm(const std::vector<std::uint8_t>& b) {
     return out;
 }
 
-// Renders everything once per test process, exactly as the build does.
-const fs::path& soundsDir() {
-    struct Dir {
-        fs::path path = fs::temp_directory_path() / ("siptoss_synth_test_" + std::to_string(::getpid()));
-        Dir() { synth::writeAll(path); }
-        ~Dir() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+// The sounds the build rendered (the synth_tests target depends on them), read instead of
+// rendered again in every test process.
+fs::path soundsDir() {
+    return SIPTOSS_SOUNDS_DIR;
 }
 
 class SoundFile : public testing::TestWithParam<Expect> {};

@@ -40,9 +40,6 @@ public:
     AdIdentity identity() const { return {AdFormat::Banner, adUnitId_, slot_}; }
     const std::string& adUnitId() const { return adUnitId_; }
     bool IsLoaded() const { return state_ && state_->loaded; }
-    // Shown and loaded, so on the screen.
-    bool IsVisible() const { return state_ && state_->loaded && state_->shown; }
-    bool IsDestroyed() const { return !state_; }
 
     // Use Create: events are delivered through shared ownership.
     BannerView(std::weak_ptr<Services> services, std::string adUnitId, AdSize size,

@@ -1,0 +1,116 @@
+#include "backends/media/FontStack.h"
+
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf",
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
+    "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
+};
+
+bool IsSpace(std::uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xa0;
+}
+
+// Jamo, compatibility jamo and syllables. The CJK face has a few of them; a Korean text drawn
+// partly from it would mix two designs and weights in one word.
+bool IsHangul(std::uint32_t c) {
+    return (c >= 0x1100 && c <= 0x11ff) || (c >= 0x3130 && c <= 0x318f) || (c >= 0xa960 && c <= 0xa97f) ||
+           (c >= 0xac00 && c <= 0xd7ff);
+}
+
+}  // namespace
+
+FontStack::FontStack() : fonts_(SIZE_MAX, 48) {
+    for (int face = 0; face < FaceCount; ++face) {
+        fileOf_[face] = face;
+        if (std::filesystem::exists(kFiles[face])) continue;
+        if (face == Italic)
+            fileOf_[face] = Regular;
+        else if (face == BoldItalic)
+            fileOf_[face] = Bold;
+        else if (face == HangulBold)
+            fileOf_[face] = Hangul;
+        else {
+            Log::Error("Font file {} is missing; text in its scripts will not show", kFiles[face]);
+            fileOf_[face] = -1;
+        }
+    }
+}
+
+TTF_Font* FontStack::Open(int face, int px, int style, int outline, std::uint64_t frame) {
+    const int file = fileOf_[face];
+    if (file < 0 || fileOf_[file] != file) return nullptr;
+    // The styles SDL_ttf adds where the family has no such file.
+    if (file != face) style |= face == Italic || face == BoldItalic ? TTF_STYLE_ITALIC : TTF_STYLE_BOLD;
+    const Key key{file, px, style, outline};
+    if (FontPtr* font = fonts_.Find(key, frame)) return font->get();
+    // FreeType reads the tables it needs from the file rather than a copy of it in memory.
+    SDL_RWops* rw = SDL_RWFromFile(kFiles[file], "rb");
+    if (!rw) {
+        if (!warned_) Log::Error("Cannot read font {}: {}", kFiles[file], SDL_GetError());
+        warned_ = true;
+        fileOf_[file] = -1;
+        return nullptr;
+    }
+    FontPtr font(TTF_OpenFontRW(rw, 1, px));
+    if (!font) {
+        if (!warned_) Log::Error("Cannot open font {} at {} px: {}", kFiles[file], px, TTF_GetError());
+        warned_ = true;
+        return nullptr;
+    }
+    TTF_SetFontStyle(font.get(), style);
+    TTF_SetFontOutline(font.get(), outline);
+    TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
+    return fonts_.Insert(key, std::move(font), 1, frame).get();
+}
+
+FontStack::Set FontStack::Fonts(int px, bool bold, bool italic, int outline, std::uint64_t frame) {
+    const int latin = bold ? (italic ? BoldItalic : Bold) : (italic ? Italic : Regular);
+    const int slant = italic ? TTF_STYLE_ITALIC : 0;
+    const int cjkStyle = (bold ? TTF_STYLE_BOLD : 0) | slant;
+    Set set;
+    set.stack_ = this;
+    set.faces_ = {latin, Cjk, bold ? HangulBold : Hangul};
+    set.styles_ = {0, cjkStyle, slant};
+    set.px_ = px;
+    set.outline_ = outline;
+    set.frame_ = frame;
+    return set;
+}
+
+TTF_Font* FontStack::Set::Font(int slot) {
+    if (!stack_ || slot < 0 || slot >= kSlots) return nullptr;
+    if (!opened_[slot]) {
+        fonts_[slot] = stack_->Open(faces_[slot], px_, styles_[slot], outline_, frame_);
+        opened_[slot] = true;
+    }
+    return fonts_[slot];
+}
+
+int FontStack::Choose(Set& set, int current, std::uint32_t codepoint) {
+    // Spaces stay with the run they are in, so a sentence in one script stays one run.
+    if (current >= 0 && IsSpace(codepoint) && TTF_GlyphIsProvided32(set.Font(current), codepoint))
+        return current;
+    if (IsHangul(codepoint))
+        if (TTF_Font* font = set.Font(kHangulSlot); font && TTF_GlyphIsProvided32(font, codepoint))
+            return kHangulSlot;
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (TTF_Font* font = set.Font(slot); font && TTF_GlyphIsProvided32(font, codepoint)) return slot;
+    if (current >= 0) return current;
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (set.Font(slot)) return slot;
+    return -1;
+}
+
+}  // namespace engine

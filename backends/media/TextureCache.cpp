@@ -1,0 +1,340 @@
+#include "backends/media/TextureCache.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <system_error>
+#include <thread>
+
+#include "backends/media/DissolveNoise.h"
+#include "backends/media/ImageFile.h"
+#include "engine/platform/Threads.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxRasterSide = 4096;
+// How far a raster made for another size may be stretched: ln(1.125), 12.5% either way.
+constexpr float kNearEnough = 0.1178f;
+// The textures kept: what a few screens of quads need, so that a frame's own never go while
+// the logo's dissolve steps and the menu's pictures do not stay for the rest of the session.
+constexpr std::size_t kTextureBudget = 8u << 20;
+constexpr std::size_t kScreensKept = 6;
+constexpr std::size_t kDissolveSourceBudget = 4u << 20;
+constexpr int kNaturalSize = -1;  // raster images have one texture, at their own size
+constexpr unsigned kMaxRasterThreads = 8;
+constexpr int kWhiteSide = 32, kPlaceholderSide = 64;
+
+// Larger than one pixel: a clipped copy of a stretched 1x1 texture rounds to nothing.
+TexturePtr SolidTexture(SDL_Renderer* renderer) {
+    SurfacePtr surface = MakeArgbSurface(kWhiteSide, kWhiteSide);
+    if (!surface) return nullptr;
+    SDL_FillRect(surface.get(), nullptr, 0xffffffffu);
+    return TexturePtr(SDL_CreateTextureFromSurface(renderer, surface.get()));
+}
+
+TexturePtr CheckerTexture(SDL_Renderer* renderer) {
+    constexpr int kSide = kPlaceholderSide, kCell = 16;
+    SurfacePtr surface = MakeArgbSurface(kSide, kSide);
+    if (!surface) return nullptr;
+    for (int y = 0; y < kSide; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<char*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < kSide; ++x) row[x] = ((x / kCell + y / kCell) % 2) ? 0xff000000u : 0xffff00ffu;
+    }
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    if (texture) SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    return texture;
+}
+
+AlphaBounds Solid(int side) {
+    return {{0, 0, side, side}, {0, 0, side, side}};
+}
+
+std::size_t Bytes(const SDL_Surface& surface) {
+    return static_cast<std::size_t>(surface.w) * surface.h * 4;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, MissingAssets& missing)
+    : renderer_(renderer),
+      missing_(missing),
+      white_(SolidTexture(renderer)),
+      placeholder_(CheckerTexture(renderer)),
+      textures_(kTextureBudget, 4096),
+      dissolveSources_(kDissolveSourceBudget, 256) {
+    if (white_) SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
+    if (placeholder_) SDL_SetTextureBlendMode(placeholder_.get(), SDL_BLENDMODE_BLEND);
+}
+
+Vec2 TextureCache::NaturalSize(AssetId id) {
+    Preload(id);
+    std::lock_guard lock(sourcesMutex_);
+    return sources_[id].natural;
+}
+
+void TextureCache::Preload(AssetId id) {
+    if (id == 0) return;
+    {
+        std::lock_guard lock(sourcesMutex_);
+        if (sources_[id].loaded) return;
+    }
+    Source fresh;
+    fresh.loaded = true;
+    const std::filesystem::path path = Assets::FullPath(id);
+    fresh.svg = ImageFile::IsSvg(path);
+    std::string bytes;
+    if (!ImageFile::ReadBytes(path, bytes)) {
+        fresh.failed = true;
+        fresh.error = SDL_GetError();
+    } else {
+        fresh.natural = ImageFile::NaturalSize(bytes, fresh.svg);
+        fresh.border = ImageFile::Border(bytes, fresh.svg);
+        if (fresh.svg) {
+            fresh.bytes = std::move(bytes);
+            if (fresh.natural.x <= 0 || fresh.natural.y <= 0) {
+                fresh.failed = true;
+                fresh.error = "the SVG has no width/height or viewBox";
+            }
+        } else {
+            fresh.decoded = ImageFile::Decode(bytes, false, 0, 0);
+            if (!fresh.decoded) {
+                fresh.failed = true;
+                fresh.error = SDL_GetError();
+            }
+        }
+    }
+    std::lock_guard lock(sourcesMutex_);
+    Source& source = sources_[id];
+    if (!source.loaded) source = std::move(fresh);
+}
+
+const TextureCache::Info& TextureCache::InfoFor(AssetId id) {
+    auto it = info_.find(id);
+    if (it != info_.end()) return it->second;
+    Preload(id);
+    Info info;
+    std::string error;
+    {
+        std::lock_guard lock(sourcesMutex_);
+        const Source& source = sources_[id];
+        info = {source.failed, source.svg, source.natural, source.border};
+        error = source.error;
+    }
+    const Info& stored = info_.emplace(id, info).first->second;
+    if (info.failed) Fail(id, error);
+    return stored;
+}
+
+int TextureCache::Pixels(float size) {
+    return std::max(1, static_cast<int>(std::lround(std::fabs(size))));
+}
+
+void TextureCache::Made::Add(const Key& key) {
+    auto last = std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count), key);
+    if (last == keys.begin() + static_cast<std::ptrdiff_t>(count)) {
+        if (count < kKept) ++count;
+        last = keys.begin() + static_cast<std::ptrdiff_t>(count) - 1;
+    }
+    std::rotate(keys.begin(), last, last + 1);
+    keys[0] = key;
+}
+
+namespace {
+// Sizes that would make a raster too large shrink together.
+void FitRaster(int& w, int& h) {
+    const int largest = std::max(w, h);
+    if (largest <= kMaxRasterSide) return;
+    const float shrink = static_cast<float>(kMaxRasterSide) / static_cast<float>(largest);
+    w = TextureCache::Pixels(static_cast<float>(w) * shrink);
+    h = TextureCache::Pixels(static_cast<float>(h) * shrink);
+}
+
+float LogRatio(int a, int b) {
+    return std::fabs(std::log(static_cast<float>(a) / static_cast<float>(b)));
+}
+}  // namespace
+
+TextureCache::Key TextureCache::SizeFor(AssetId id, const Info& info, float pixelW, float pixelH,
+                                        Vec2 slice) const {
+    if (!info.svg) return Key{id, kNaturalSize, kNaturalSize, 0};
+    Key key{id, Pixels(pixelW), Pixels(pixelH), 0};
+    FitRaster(key.w, key.h);
+    if (info.border.Any() && slice.x > 0 && slice.y > 0) {
+        key.cornerW = Pixels(info.natural.x * slice.x);
+        key.cornerH = Pixels(info.natural.y * slice.y);
+        FitRaster(key.cornerW, key.cornerH);
+    }
+    return key;
+}
+
+TextureCache::Found TextureCache::FindNear(const Key& key, std::uint64_t frame, float within, Key* made) {
+    if (Raster* raster = textures_.Find(key, frame)) {
+        if (made) *made = key;
+        return raster->found;
+    }
+    auto sizes = made_.find(key.id);
+    if (sizes == made_.end()) return {};
+    // A raster a little larger shrinks cleanly; one a little smaller blurs less than the wait for a new one.
+    Found best;
+    float bestError = within;
+    const bool sliced = key.cornerW > 0;
+    for (std::size_t i = 0; i < sizes->second.count; ++i) {
+        const Key& near = sizes->second.keys[i];
+        if ((near.cornerW > 0) != sliced) continue;
+        float error = std::max(LogRatio(near.w, key.w), LogRatio(near.h, key.h));
+        if (sliced)
+            error =
+                std::max({error, LogRatio(near.cornerW, key.cornerW), LogRatio(near.cornerH, key.cornerH)});
+        if (error >= bestError) continue;
+        if (Raster* raster = textures_.Find(near, frame)) {
+            best = raster->found;
+            bestError = error;
+            if (made) *made = near;
+        }
+    }
+    return best;
+}
+
+int TextureCache::FramesWanted(const Key& key) const {
+    auto it = std::find_if(wantedBefore_.begin(), wantedBefore_.end(),
+                           [&](const auto& w) { return w.first == key; });
+    return it == wantedBefore_.end() ? 1 : it->second + 1;
+}
+
+SurfacePtr TextureCache::DecodeBase(const Key& key, const Info& info) {
+    if (info.svg) {
+        std::string_view bytes;
+        {
+            // The bytes of a loaded source never change, so they are read outside the lock.
+            std::lock_guard lock(sourcesMutex_);
+            bytes = sources_[key.id].bytes;
+        }
+        if (key.cornerW <= 0) return ImageFile::Decode(bytes, true, key.w, key.h);
+        SurfacePtr corners = ImageFile::Decode(bytes, true, key.cornerW, key.cornerH);
+        if (!corners) return nullptr;
+        return NineSlice::Compose(*corners, key.w, key.h, info.natural, info.border);
+    }
+    {
+        std::lock_guard lock(sourcesMutex_);
+        if (SurfacePtr& decoded = sources_[key.id].decoded) return std::move(decoded);
+    }
+    std::string bytes;
+    if (!ImageFile::ReadBytes(Assets::FullPath(key.id), bytes)) return nullptr;
+    return ImageFile::Decode(bytes, false, 0, 0);
+}
+
+TextureCache::Found TextureCache::MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame) {
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!texture) return {};
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    const Found found{texture.get(), surface->w, surface->h, AlphaBounds::Of(*surface)};
+    textures_.Insert(key, Raster{std::move(texture), found}, Bytes(*surface), frame);
+    if (key.step == 0 && key.w != kNaturalSize) made_[key.id].Add(key);
+    return found;
+}
+
+TextureCache::Found TextureCache::Fail(AssetId id, std::string_view reason) {
+    info_[id].failed = true;
+    missing_.Report(id, "sprite", reason);
+    return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};
+}
+
+TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, int dissolveStep,
+                                      std::uint64_t frame, Vec2 slice) {
+    if (id == 0) return {white_.get(), kWhiteSide, kWhiteSide, Solid(kWhiteSide)};
+    const Info& info = InfoFor(id);
+    if (info.failed) return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};
+    const Key wanted = SizeFor(id, info, pixelW, pixelH, slice);
+    Key found = wanted;
+    Found base = FindNear(wanted, frame, kNearEnough, &found);
+    if (!base.texture) {
+        SurfacePtr surface = DecodeBase(wanted, info);
+        if (!surface) return Fail(id, SDL_GetError());
+        base = MakeTexture(wanted, std::move(surface), frame);
+        if (!base.texture) return Fail(id, SDL_GetError());
+    }
+    if (dissolveStep <= 0) return base;
+
+    Key dissolved = found;
+    dissolved.step = dissolveStep;
+    if (Raster* raster = textures_.Find(dissolved, frame)) return raster->found;
+    SurfacePtr* source = dissolveSources_.Find(found, frame);
+    if (!source) {
+        SurfacePtr surface = DecodeBase(found, info);
+        if (!surface) return base;
+        const std::size_t bytes = Bytes(*surface);
+        source = &dissolveSources_.Insert(found, std::move(surface), bytes, frame);
+    }
+    SurfacePtr variant = DissolveNoise::Apply(**source, dissolveStep);
+    const Found texture = variant ? MakeTexture(dissolved, std::move(variant), frame) : Found{};
+    return texture.texture ? texture : base;
+}
+
+void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame) {
+    jobs_.clear();
+    std::swap(wanted_, wantedBefore_);
+    wanted_.clear();
+    for (const Want& want : wants) {
+        if (want.id == 0) continue;
+        const Info& info = InfoFor(want.id);
+        if (info.failed || !info.svg) continue;
+        const Key key = SizeFor(want.id, info, want.pixelW, want.pixelH, want.slice);
+        const int held = FramesWanted(key);
+        wanted_.emplace_back(key, held);
+        if (textures_.Find(key, frame) || Planned(key)) continue;
+        // A size held for a second frame is worth its own raster (a breathing character's few
+        // sizes soon all have one); one that moves on each frame (a scale tween) borrows the
+        // nearest raster while there is one close enough.
+        if (held < 2 && FindNear(key, frame, kNearEnough).texture) continue;
+        jobs_.push_back({key, info, nullptr});
+    }
+    if (jobs_.empty()) return;
+    Rasterise();
+    // A raster that failed is left to Get, which reports it.
+    for (Job& job : jobs_)
+        if (job.surface) MakeTexture(job.key, std::move(job.surface), frame);
+    jobs_.clear();
+}
+
+bool TextureCache::Planned(const Key& key) const {
+    return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.key == key; });
+}
+
+void TextureCache::Rasterise() {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
+            Job& job = jobs_[i];
+            job.surface = DecodeBase(job.key, job.info);
+        }
+    };
+    const unsigned helpers = ThreadsAllowed()
+                                 ? std::min({std::max(std::thread::hardware_concurrency(), 1u),
+                                             kMaxRasterThreads, static_cast<unsigned>(jobs_.size())}) -
+                                       1
+                                 : 0;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (unsigned t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // this thread does the rest
+        }
+    }
+    work();
+    for (std::thread& thread : threads) thread.join();
+}
+
+void TextureCache::Trim(std::uint64_t frame, int screenW, int screenH) {
+    const std::size_t screen =
+        static_cast<std::size_t>(std::max(screenW, 0)) * static_cast<std::size_t>(std::max(screenH, 0)) * 4;
+    textures_.SetMaxBytes(std::max(kTextureBudget, kScreensKept * screen));
+    textures_.Trim(frame);
+    dissolveSources_.Trim(frame);
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "backends/media/AlphaBounds.h"
+#include "backends/media/LruCache.h"
+#include "backends/media/MissingAssets.h"
+#include "backends/media/NineSlice.h"
+#include "backends/media/SdlHandles.h"
+#include "backends/media/SizeHash.h"
+#include "engine/math/Vector.h"
+#include "engine/platform/Assets.h"
+
+namespace engine {
+
+// Sprite textures for one renderer. SVGs are rasterised at the whole-pixel size they are
+// drawn, so that they can be copied 1:1; a size seen for only one frame (a sprite whose
+// scale is animated) is drawn from the nearest raster made, unless none is within 12.5%.
+// A nine-sliced sprite has rasters of its own: the SVG rasterised at its corner scale, laid
+// out to the size drawn. Dissolved variants are made per quantised step. Least recently used
+// textures go past a budget.
+class TextureCache {
+public:
+    // Reports sprites it cannot load to `missing`.
+    TextureCache(SDL_Renderer* renderer, MissingAssets& missing);
+    // A sprite a frame will draw, in device pixels; nine-sliced at `slice` device pixels per
+    // unit of the art (across, down) when above 0 and its file gives borders.
+    struct Want {
+        AssetId id;
+        float pixelW, pixelH;
+        Vec2 slice{};
+    };
+    // A texture to draw, its size in pixels and where in it there is something to see.
+    struct Found {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        AlphaBounds bounds;
+    };
+    // The whole-pixel size a sprite drawn at `pixelW` x `pixelH` is rasterised at.
+    static int Pixels(float size);
+
+    // Render thread, before drawing a frame: rasterises on worker threads the SVG textures
+    // that Get would make for `wants` (in draw order), then uploads them.
+    void Prepare(const std::vector<Want>& wants, std::uint64_t frame);
+
+    // Render thread: the texture to draw `id` at `pixelW` x `pixelH` device pixels with a
+    // dissolve step (0 intact); the placeholder when the asset cannot be loaded (logged once).
+    Found Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame, Vec2 slice = {});
+    // A white texture for plain quads that are turned.
+    SDL_Texture* White() const { return white_.get(); }
+    SDL_Texture* Placeholder() const { return placeholder_.get(); }
+    // Any thread: natural size (SVG units or pixels), {0,0} if unknown.
+    Vec2 NaturalSize(AssetId id);
+    // Any thread: reads the file and decodes what can be decoded without knowing the draw size.
+    void Preload(AssetId id);
+    // Render thread, once a frame: frees what is over budget and was not used in `frame`;
+    // the budget grows with the screen drawn on.
+    void Trim(std::uint64_t frame, int screenW, int screenH);
+    std::size_t TextureCount() const { return textures_.Size(); }
+
+private:
+    struct Key {
+        AssetId id;
+        int w, h;  // the raster's size; a raster image's own size is kept as -1 x -1
+        int step;
+        int cornerW = 0, cornerH = 0;  // nine-sliced: the whole art at the corner scale; else 0
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return SizeHash((std::uint64_t{k.id} * 1000003u) ^ (static_cast<std::uint64_t>(k.w) * 131u) ^
+                            (static_cast<std::uint64_t>(k.h) * 8191u) ^ static_cast<std::uint64_t>(k.step) ^
+                            (static_cast<std::uint64_t>(k.cornerW) << 24) ^
+                            (static_cast<std::uint64_t>(k.cornerH) << 40));
+        }
+    };
+    // The rasters last made of one SVG, most recent first, to draw a size not made yet.
+    struct Made {
+        static constexpr std::size_t kKept = 16;
+        std::array<Key, kKept> keys{};
+        std::size_t count = 0;
+        void Add(const Key& key);
+    };
+    // What is known of a file, shared with loader threads.
+    struct Source {
+        bool loaded = false;
+        bool failed = false;
+        bool svg = false;
+        Vec2 natural;
+        SliceBorder border;
+        std::string bytes;   // SVG text, kept to rasterise other sizes
+        SurfacePtr decoded;  // a preloaded raster image, until it becomes a texture
+        std::string error;
+    };
+    // The render thread's copy of a Source's facts, read without locking.
+    struct Info {
+        bool failed = false;
+        bool svg = false;
+        Vec2 natural;
+        SliceBorder border;
+    };
+
+    struct Raster {
+        TexturePtr texture;
+        Found found;
+    };
+    // A texture Prepare rasterises.
+    struct Job {
+        Key key;
+        Info info;
+        SurfacePtr surface;
+    };
+
+    const Info& InfoFor(AssetId id);
+    bool Planned(const Key& key) const;
+    void Rasterise();
+    Key SizeFor(AssetId id, const Info& info, float pixelW, float pixelH, Vec2 slice) const;
+    // The made raster of `key.id` closest in size to `key` (and, sliced, in corner scale), if one
+    // is within `within` (a log of the size ratio); the exact one whatever `within`. `made` is
+    // set to the key of what is found.
+    Found FindNear(const Key& key, std::uint64_t frame, float within, Key* made = nullptr);
+    // How many frames in a row `key` has been wanted, counting this one.
+    int FramesWanted(const Key& key) const;
+    SurfacePtr DecodeBase(const Key& key, const Info& info);
+    Found MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame);
+    Found Fail(AssetId id, std::string_view reason);
+
+    SDL_Renderer* renderer_;
+    MissingAssets& missing_;
+    TexturePtr white_, placeholder_;
+    std::mutex sourcesMutex_;
+    std::unordered_map<AssetId, Source> sources_;
+    std::unordered_map<AssetId, Info> info_;
+    LruCache<Key, Raster, KeyHash> textures_;
+    LruCache<Key, SurfacePtr, KeyHash> dissolveSources_;
+    std::unordered_map<AssetId, Made> made_;
+    std::vector<Job> jobs_;
+    // The sizes asked for this frame and the one before, with the frames in a row each was.
+    std::vector<std::pair<Key, int>> wanted_, wantedBefore_;
+};
+
+}  // namespace engine
