@@ -7,12 +7,15 @@
 // tab holding the sound. Then, with the network cut, a reload on a desktop window (mouse,
 // letterboxed) comes from the offline copy and finds the record; the vibration switched off
 // holds the vibrator still. The menu at four phone and tablet sizes: the banner's height in
-// CSS pixels, the locked character's ATM clear of it. A browser with no WebGL, a storage that
+// CSS pixels, the locked character's ATM clear of it. A next build served: the next visit is
+// all of it, and it is kept offline. A browser with no WebGL, a storage that
 // cannot be opened and a download that fails each get their message. Screenshots go to
 // build/web/browser-test/.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -257,6 +260,34 @@ test('the web build plays, holds its sound, keeps its record and works offline',
       assert.ok(labelGap >= 1.5, `${size.name}: "Hold to unlock" reaches into the banner (${labelGap} CSS px above it)`);
     }
     assert.deepEqual(errors(game.events), [], 'error lines in the log');
+  });
+
+  await t.test('a new build takes the place of the offline copy at the next visit, never mixed with it', async (st) => {
+    const before = await game.evaluate('Module.buildVersion');
+    await game.until(() => game.evaluate(`caches.keys().then((k) => k.includes('siptoss-${before}'))`), 'the offline copy', 20000);
+    // The next build: one file changed, the page stamped again.
+    const next = mkdtempSync(join(tmpdir(), 'siptoss-next-build-'));
+    st.after(async () => {
+      server.closeAllConnections();
+      await new Promise((done) => server.close(done));
+      server = await serve(site, port);
+      rmSync(next, { recursive: true, force: true });
+    });
+    cpSync(site, next, { recursive: true });
+    appendFileSync(join(next, 'siptoss.data.js'), '\n// the next build\n');
+    execFileSync('node', [join(root, 'tools', 'web', 'stamp-site.mjs'), next, join(root, 'backends', 'web')]);
+    const build = /var build = '(\w+)'/.exec(readFileSync(join(next, 'index.html'), 'utf8'))[1];
+    assert.notEqual(build, before);
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+    server = await serve(next, port);
+    await game.load(`${base}?trace=1&lang=en`);
+    await game.until(() => game.evaluate('window.Module && Module.firstFrameMs'), 'the next build\'s first frame', 60000);
+    assert.equal(await game.evaluate('Module.buildVersion'), build);
+    const versions = await game.evaluate(
+      "[...new Set(performance.getEntriesByType('resource').map((e) => new URL(e.name).searchParams.get('v')).filter(Boolean))]");
+    assert.deepEqual(versions, [build], 'the page took files of two builds');
+    await game.until(() => game.evaluate(`caches.keys().then((k) => k.includes('siptoss-${build}'))`), 'the next build kept offline', 20000);
   });
 
   await t.test('a storage that cannot be opened and a download that fails each say so', async () => {
