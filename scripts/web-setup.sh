@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser test need, when any is missing: Debian's
 # Emscripten (with node's acorn, which its tools load), Chromium, FontTools (the fonts are cut
-# down to the game's characters), and a deb-src entry for the suites apt already uses, so that
+# down to the game's characters), rsvg-convert (the page's icons are drawn from the game's logo),
+# and a deb-src entry for the suites apt already uses, so that
 # scripts/web-deps.sh can fetch Debian's sources of the libraries.
 set -euo pipefail
 sudo_cmd=()
