@@ -61,7 +61,7 @@ async function until(page, expression, ms, what) {
 async function closeTutorial(page) {
   await sleep(1500);
   const scale = phoneScreen.height / 896;
-  const point = { x: (phoneScreen.width - 414 * scale) / 2 + 207 * scale, y: 655 * scale, id: 1 };
+  const point = { x: (phoneScreen.width - 414 * scale) / 2 + 207 * scale, y: 595 * scale, id: 1 };
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
   await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
   await sleep(60);

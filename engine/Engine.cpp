@@ -115,6 +115,13 @@ void Engine::Enter() {
     current.store(this, std::memory_order_relaxed);
 }
 
+void Engine::SetTimeScale(float scale) {
+    if (scale < 0) scale = 0;
+    if (time.scale == scale) return;
+    time.scale = scale;
+    if (trace.IsActive()) trace.Emit("time_scale", {{"value", scale}});
+}
+
 void Engine::Frame() {
     Enter();
     sdk_->Settle();

@@ -11,6 +11,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Trace.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/time/RandomStream.h"
@@ -42,8 +43,8 @@ struct EngineSettings {
 // One game world with its clock, random stream, objects, routines, tweens, input, physics,
 // animation, rendering and outputs. Everything a component reaches goes through its own
 // engine (Component::engine()); only the target-less platform calls (Time, Random,
-// Application, Screen, Haptics) read the current engine: the one whose frame runs, or the
-// one entered last.
+// Application, Screen, Haptics, AudioSettings), for code that has no component, read the
+// current engine: the one whose frame runs, or the one entered last.
 class Engine {
 public:
     explicit Engine(Backend& backend, EngineSettings settings = {});
@@ -61,6 +62,9 @@ public:
     // start callbacks, updates, routines, tweens (scaled then unscaled), animators, physics,
     // removals, render.
     void Frame();
+    // Changes the scale of game time (traced as "time_scale" when it changes); 0 freezes
+    // scaled waits, tweens and animators.
+    void SetTimeScale(float scale);
     bool QuitRequested() const { return quitRequested_; }
 
     Backend& backend;
@@ -72,6 +76,7 @@ public:
     RoutineScheduler routines{time};
     TweenManager tweens{routines, random, time};
     MainThreadQueue mainThread;
+    Platform platform{*this};
 
     PointerSystem& input() { return *input_; }
     // Keys and controller buttons as the commands they gave and the gestures they make.

@@ -57,6 +57,13 @@ constexpr std::array kTexts{
                  "Twitter"},
     Translations{TextId::RateUs, "給我們評分", "给我们评分", "Rate us", "評価する", "평가하기", "Califícanos",
                  "Avalie-nos", "Оценить"},
+    // Why a run ended, over the character.
+    Translations{TextId::TooSlow, "太慢了！", "太慢了！", "Too slow!", "遅すぎ！", "너무 늦었어요!",
+                 "¡Muy lento!", "Muito lento!", "Слишком медленно!"},
+    Translations{TextId::WasADrink, "那是飲料！", "那是饮料！", "That was a drink!", "それは飲み物！",
+                 "그건 음료였어요!", "¡Era una bebida!", "Era uma bebida!", "Это был напиток!"},
+    Translations{TextId::WasGarbage, "那是垃圾！", "那是垃圾！", "That was garbage!", "それはゴミ！",
+                 "그건 쓰레기였어요!", "¡Era basura!", "Era lixo!", "Это был мусор!"},
 };
 
 constexpr bool InIdOrder() {

@@ -28,6 +28,9 @@ enum class TextId {
     Instagram,
     Twitter,
     RateUs,
+    TooSlow,
+    WasADrink,
+    WasGarbage,
 };
 
 // One text in the eight languages a label can carry.

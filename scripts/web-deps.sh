@@ -6,6 +6,10 @@
 # goes through the browser's own OpenAL), haptic or sensor; SDL2_image with PNG and SVG only;
 # FreeType with no compression, PNG or HarfBuzz extras; SDL2_ttf without HarfBuzz (the game's
 # scripts need no shaping); Box2D without its testbed. Run scripts/web-setup.sh first.
+# SDL2's configure runs some 160 compiler checks, minutes of the whole; their results for the
+# source and compiler versions Debian 12 ships are kept in tools/web/sdl2-configure-checks.cmake
+# and handed to it, so that only another version runs them (and writes a new results file
+# into the cache, to be copied there).
 set -euo pipefail
 cache=${SIPTOSS_WEB_CACHE:-$HOME/.cache/siptoss-web}
 prefix=$cache/prefix
@@ -40,7 +44,7 @@ source_of() { find "$cache/src/$1" -mindepth 1 -maxdepth 1 -type d | head -1; }
 build() {
   local name=$1 src=$2 start=$SECONDS
   shift 2
-  emcmake cmake -S "$src" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake "${seed[@]}" -S "$src" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1
   local configured=$SECONDS
@@ -51,9 +55,32 @@ build() {
 
 off() { for option in "$@"; do printf -- '-D%s=OFF ' "$option"; done; }
 
-# shellcheck disable=SC2046
-build sdl2 "$(source_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  $(off SDL_AUDIO SDL_HAPTIC SDL_HIDAPI SDL_SENSOR SDL_POWER SDL_PTHREADS SDL_THREADS)
+# The configure checks' results, as a CMake file of cache entries, from a configured build.
+record_checks() {
+  echo "# For: $2"
+  awk '/^\/\/(Have |Test )/ {c = $0; next}
+       c != "" && /^[A-Za-z_0-9]+:INTERNAL=/ {
+         split($0, a, ":INTERNAL="); printf "set(%s \"%s\" CACHE INTERNAL \"%s\")\n", a[1], a[2], substr(c, 3)
+         c = ""; next }
+       {c = ""}' "$1/CMakeCache.txt"
+}
+
+# shellcheck disable=SC2207
+sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+             $(off SDL_AUDIO SDL_HAPTIC SDL_HIDAPI SDL_SENSOR SDL_POWER SDL_PTHREADS SDL_THREADS))
+sdl_checks=$(dirname "$0")/../tools/web/sdl2-configure-checks.cmake
+sdl_key="$(apt-cache showsrc libsdl2 | awk '/^Version:/ {print $2; exit}') $(emcc --version | head -1) ${sdl_options[*]}"
+seed=()
+if [ "$(head -1 "$sdl_checks" 2>/dev/null)" = "# For: $sdl_key" ]; then
+  seed=(-C "$(realpath "$sdl_checks")")
+fi
+build sdl2 "$(source_of libsdl2)" "${sdl_options[@]}"
+if [ ${#seed[@]} -eq 0 ]; then
+  record_checks "$cache/build/sdl2" "$sdl_key" >"$cache/sdl2-configure-checks.cmake"
+  echo "  SDL2's configure checks ran in full; copy $cache/sdl2-configure-checks.cmake to" \
+       "tools/web/ to skip them next time" >&2
+fi
+seed=()
 # shellcheck disable=SC2046
 build freetype "$(source_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON

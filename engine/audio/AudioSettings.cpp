@@ -5,11 +5,11 @@
 namespace engine {
 
 AudioConfiguration AudioSettings::GetConfiguration() {
-    return Engine::Current().backend.Audio().GetConfiguration();
+    return Engine::Current().platform.audioConfiguration();
 }
 
 bool AudioSettings::Reset(const AudioConfiguration& config) {
-    return Engine::Current().backend.Audio().Reset(config);
+    return Engine::Current().platform.ResetAudio(config);
 }
 
 }  // namespace engine

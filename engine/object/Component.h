@@ -11,6 +11,7 @@ class GameObject;
 class Transform;
 class Routine;
 class CopyMap;
+class LinkCheck;
 struct PointerEventData;
 
 // What pointer events a component wants; the event system bubbles an event up the
@@ -26,6 +27,9 @@ enum PointerEventMask : unsigned {
     kPointerDrag = 1 << 6,
     kPointerEndDrag = 1 << 7,
 };
+
+// The steps of a component's life at which a manager's `get` changes (ManagerOf).
+enum class LifeStep { Awake, Start, Destroyed };
 
 // Base of everything attached to a GameObject. Callbacks run on the main thread.
 class Component {
@@ -78,6 +82,10 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void OnCopied(const CopyMap& /*map*/) {}
 
+    // Names the scene links this component cannot work without; run once on every component
+    // of a scene when it has been built, before any Awake. Links made in Awake are not named.
+    virtual void CheckLinks(LinkCheck& /*check*/) const {}
+
 protected:
     Component() = default;
     Component(const Component& other) : enabled_(other.enabled_) {}
@@ -85,6 +93,8 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    // A manager's `get` (ManagerOf): called just before Awake and Start, and just after OnDestroy.
+    virtual void Publish(LifeStep /*step*/) {}
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

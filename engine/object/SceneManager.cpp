@@ -1,10 +1,12 @@
 #include "engine/object/SceneManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Threads.h"
 #include "engine/render/RenderDevice.h"
@@ -29,6 +31,12 @@ const SceneDefinition* SceneManager::Find(std::string_view name) const {
     for (auto& [n, d] : definitions_)
         if (n == name) return &d;
     return nullptr;
+}
+
+std::vector<std::string> SceneManager::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : definitions_) names.push_back(entry.first);
+    return names;
 }
 
 bool SceneManager::IsLoaded(std::string_view name) const {
@@ -97,9 +105,16 @@ void SceneManager::Activate(const std::string& name, const SceneDefinition& defi
     world.BeginBatch();
     if (definition.build) definition.build(engine_);
     world.SetBuildingScene({});
+    ReportMissingLinks(name);
     loaded_.push_back(name);
     world.EndBatch();
     engine_.trace.Emit("scene", {{"op", "activate"}, {"name", name}});
+}
+
+void SceneManager::ReportMissingLinks(const std::string& name) const {
+    const std::vector<std::string> missing = CheckSceneLinks(engine_.world, name).Missing(name);
+    for (const std::string& line : missing) Log::Error("{}", line);
+    assert(missing.empty() && "a scene was built without links its components need (logged above)");
 }
 
 void SceneManager::Update() {

@@ -23,7 +23,8 @@ struct SceneDefinition {
 };
 
 // Scenes by name, loaded additively and asynchronously. A load decodes its files on a
-// worker, reports progress 0.9 and, once activation is allowed, makes the scene's objects.
+// worker, reports progress 0.9 and, once activation is allowed, makes the scene's objects
+// and checks their links (Component::CheckLinks) before any of them awakes.
 // Progress is published in the frame step, so what the game sees changes only between
 // frames; on a headless backend that step waits for the decoding, so that a load takes
 // the same frames however fast the machine is.
@@ -40,6 +41,9 @@ public:
     // Builds a registered scene now (the boot scene, tests).
     bool LoadNow(std::string_view name);
     bool IsLoaded(std::string_view name) const;
+    // The registered scenes' names, in the order they were registered, and their definitions.
+    std::vector<std::string> Names() const;
+    const SceneDefinition* Find(std::string_view name) const;
 
     // Frame step: finishes loads whose files are decoded and whose activation is allowed,
     // and completes unloads.
@@ -55,8 +59,9 @@ private:
         bool unload = false;
         bool onMainThread = false;  // no thread to decode on: the frame step decodes
     };
-    const SceneDefinition* Find(std::string_view name) const;
     void Activate(const std::string& name, const SceneDefinition& definition);
+    // A scene link the team forgot asserts in debug builds; a release build logs one line per link.
+    void ReportMissingLinks(const std::string& name) const;
 
     Engine& engine_;
     std::vector<std::pair<std::string, SceneDefinition>> definitions_;

@@ -109,7 +109,10 @@ void World::Destroy(GameObject& object) {
                 c->enabledCalled_ = false;
                 c->OnDisable();
             }
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) {
+                c->OnDestroy();
+                c->Publish(LifeStep::Destroyed);
+            }
         }
         if (onDestroy) onDestroy(*go);
         --live_;
@@ -152,6 +155,7 @@ void World::AwakeComponent(Component& c) {
     // What a component publishes as it is made (a manager's `get`) belongs to this world's engine.
     engine_->Enter();
     c.awoken_ = true;
+    c.Publish(LifeStep::Awake);
     c.Awake();
 }
 
@@ -168,6 +172,7 @@ void World::RunStarts() {
         auto [id, c] = pendingStart_[i];
         if (!IsAlive(id) || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        c->Publish(LifeStep::Start);
         c->Start();
     }
     pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));

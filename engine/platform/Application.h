@@ -10,7 +10,7 @@ namespace engine {
 class Application {
 public:
     static PlatformKind platform();
-    // The app's version string (the CMake project version).
+    // The app's version string (the CMake project version); needs no engine.
     static std::string version();
     // The device language as a locale code: --lang, else the first preferred locale ("en-US", "zh-Hant-TW").
     static std::string systemLanguage();

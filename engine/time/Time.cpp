@@ -19,12 +19,7 @@ float Time::timeScale() {
     return Now().scale;
 }
 void Time::SetTimeScale(float scale) {
-    Time& t = Now();
-    if (scale < 0) scale = 0;
-    if (t.scale == scale) return;
-    t.scale = scale;
-    if (Trace& trace = Engine::Current().trace; trace.IsActive())
-        trace.Emit("time_scale", {{"value", scale}});
+    Engine::Current().SetTimeScale(scale);
 }
 float Time::deltaTime() {
     return Now().delta;

@@ -1,13 +1,11 @@
 #pragma once
 #include "engine/audio/AudioSource.h"
-#include "engine/object/Component.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/object/Ref.h"
-
-class SerializedData;
 
 // The game's one place for sound: plays an effect per sound event and moves the music
 // between its menu mood (slow, quiet) and its run mood. Obeys the saved switches.
-class AudioAssets : public engine::ComponentOf<AudioAssets> {
+class AudioAssets : public engine::ManagerOf<AudioAssets> {
 public:
     enum class AudioEventEnum {
         Drink = 0,
@@ -22,9 +20,6 @@ public:
         Button,
         AchieObj
     };
-
-    // The single instance, from its creation until it goes away.
-    static AudioAssets* get;
 
     // The music source (traced as music) and one source per effect; all authored in the scene.
     engine::Ref<engine::AudioSource> audioBGM, sound_Drink, sound_GarbageSucc, sound_NoDrink,
@@ -45,14 +40,10 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
+
+    void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
-    // The live save record, or nullptr (reported once): without it both switches read as off.
-    const SerializedData* Record();
     // Tweens the music from where it is to the mood's pitch and volume; traced as a music line.
     void MoveMood(const char* mood, float pitch, float volume);
-    // Logs a missing scene link the first time it is met.
-    void ReportMissing(int slot, const char* what);
-    unsigned reported_ = 0;
 };

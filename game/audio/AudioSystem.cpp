@@ -1,21 +1,9 @@
 #include "game/audio/AudioSystem.h"
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "game/audio/SoundBlock.h"
-
-AudioSystem* AudioSystem::get = nullptr;
-static const engine::EngineScoped scopedGet{AudioSystem::get};
-
-void AudioSystem::Awake() {
-    get = this;
-}
-
-void AudioSystem::OnDestroy() {
-    if (get == this) get = nullptr;
-}
 
 engine::Routine AudioSystem::Init() {
     UpdateTotalVolume();

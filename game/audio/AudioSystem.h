@@ -1,16 +1,13 @@
 #pragma once
 #include "engine/audio/AudioSource.h"
-#include "engine/object/Component.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
 
 // Two global volume factors, one for sound effects and one for music, applied by each
 // SoundBlock to the volume its source was authored with; and two one-shot fades.
-class AudioSystem : public engine::ComponentOf<AudioSystem> {
+class AudioSystem : public engine::ManagerOf<AudioSystem> {
 public:
-    // The single instance, from its creation until it goes away.
-    static AudioSystem* get;
-
     // The factor for sources of kind Sound. Writing touches no source until the next
     // UpdateTotalVolume or a SoundBlock's start.
     float Volume_Sound() const { return volumeSound; }
@@ -27,9 +24,6 @@ public:
     void EffectVolum(engine::AudioSource& audioSource, float _toVolume, float _durction, engine::Ease _ease);
     // Fades the source's pitch to _toPitch over _durction seconds of game time, once.
     void EffectPitch(engine::AudioSource& audioSource, float _toPitch, float _durction, engine::Ease _ease);
-
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     float volumeSound = 0;

@@ -1,7 +1,7 @@
 #include "game/audio/SoundBlock.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/platform/Log.h"
+#include "engine/object/LinkCheck.h"
 #include "game/audio/AudioSystem.h"
 
 void SoundBlock::Awake() {
@@ -14,21 +14,17 @@ void SoundBlock::Start() {
 }
 
 void SoundBlock::UpdateVolume() {
-    if (!AudioSystem::get || !audioSource) {
-        if (!reported_) {
-            reported_ = true;
-            engine::Log::Warning("SoundBlock on \"{0}\": {1}; its volume is left as it is",
-                                 gameObject().name(),
-                                 audioSource ? "no AudioSystem is loaded" : "no audio source on the object");
-        }
-        return;
-    }
+    const AudioSystem& system = AudioSystem::Instance();
     switch (soundType) {
         case SoundEnum::Sound:
-            audioSource->SetVolume(defaultVolume * AudioSystem::get->Volume_Sound());
+            audioSource->SetVolume(defaultVolume * system.Volume_Sound());
             break;
         case SoundEnum::BGM:
-            audioSource->SetVolume(defaultVolume * AudioSystem::get->Volume_BGM());
+            audioSource->SetVolume(defaultVolume * system.Volume_BGM());
             break;
     }
+}
+
+void SoundBlock::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(gameObject().GetComponent<engine::AudioSource>() != nullptr, "AudioSource on its object");
 }

@@ -17,12 +17,9 @@ public:
     engine::Ref<engine::AudioSource> audioSource;
 
     // defaultVolume times the factor of soundType; an unknown kind leaves the source as it is.
-    // Skipped (reported once) without an AudioSystem or an audio source.
     void UpdateVolume();
 
     void Awake() override;
     void Start() override;
-
-private:
-    bool reported_ = false;
+    void CheckLinks(engine::LinkCheck& check) const override;
 };

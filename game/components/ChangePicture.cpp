@@ -1,8 +1,7 @@
 #include "game/components/ChangePicture.h"
 
-#include <cassert>
-
 #include "engine/object/GameObject.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -26,7 +25,11 @@ void ChangePicture::Show(engine::AssetId sprite) {
         renderer->sprite = sprite;
         return;
     }
-    auto* image = gameObject().GetComponent<engine::Image>();
-    assert(image && "a flip-book shows its pictures on its own sprite or image");
-    if (image) image->sprite = sprite;
+    gameObject().GetComponent<engine::Image>()->sprite = sprite;
+}
+
+void ChangePicture::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(
+        gameObject().GetComponent<engine::SpriteRenderer>() || gameObject().GetComponent<engine::Image>(),
+        "SpriteRenderer or Image on its object");
 }

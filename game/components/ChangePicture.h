@@ -21,6 +21,8 @@ public:
     // The routine's name, so that a scene can stop the flip-book by it.
     static constexpr const char* kPlayAnim = "PlayAnim";
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
     // One picture, one wait, then the next PlayAnim.
     engine::Routine PlayAnim();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Time.h"
 #include "game/play/GameManager.h"
 
 namespace {
@@ -25,7 +25,7 @@ void ClockRunOut::Update() {
         if (sprite && !frames.empty()) sprite->sprite = frames.front();
         return;
     }
-    shown_ += engine::Time::deltaTime();
+    shown_ += engine().time.delta;
     const float gone = std::clamp(shown_ / (kShownShare * drop), 0.0f, 1.0f);
     if (sprite && !frames.empty()) {
         const auto last = static_cast<float>(frames.size() - 1);

@@ -3,27 +3,14 @@
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Log.h"
-#include "engine/time/Time.h"
-
-DebugSystem* DebugSystem::get = nullptr;
-static const engine::EngineScoped scopedGet{DebugSystem::get};
 
 namespace {
 std::string VectorText(engine::Vec3 v) {
     return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
 }
 }  // namespace
-
-void DebugSystem::Awake() {
-    get = this;
-}
-
-void DebugSystem::OnDestroy() {
-    if (get == this) get = nullptr;
-}
 
 void DebugSystem::OnCopied(const engine::CopyMap& map) {
     debugConsole = map.Map(debugConsole);
@@ -47,5 +34,5 @@ void DebugSystem::DebugTimeScale() {
 }
 
 void DebugSystem::SetTimeScale(float s) {
-    engine::Time::SetTimeScale(s);
+    engine().SetTimeScale(s);
 }

@@ -1,22 +1,18 @@
 #pragma once
 #include <string_view>
 
-#include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/object/Ref.h"
 
 // Logging and time-scale operations for scene hooks while a scene is being made, beside the
 // scene's log console and FPS graph.
-class DebugSystem : public engine::ComponentOf<DebugSystem> {
+class DebugSystem : public engine::ManagerOf<DebugSystem> {
 public:
-    static DebugSystem* get;
-
     // The console's and the graph's root objects: held for the scene, read by nothing here.
     engine::Ref<engine::GameObject> debugConsole;
     engine::Ref<engine::GameObject> fpsGraph;
 
-    void Awake() override;
-    void OnDestroy() override;
     void OnCopied(const engine::CopyMap& map) override;
 
     void DebugLog(std::string_view str);

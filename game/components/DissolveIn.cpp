@@ -1,16 +1,13 @@
 #include "game/components/DissolveIn.h"
 
-#include <cassert>
-
 #include "engine/object/GameObject.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/object/Ref.h"
 #include "engine/tween/TweenManager.h"
 #include "game/components/SetDissloveValue.h"
 
 void DissolveIn::OnEnable() {
     auto* dissolve = gameObject().GetComponent<SetDissloveValue>();
-    assert(dissolve && "a dissolve-in drives the SetDissloveValue on its own object");
-    if (!dissolve) return;
     reveal_.Kill();
     dissolve->disslovaAmount = 1;
     const engine::Ref<SetDissloveValue> field(dissolve);
@@ -21,4 +18,8 @@ void DissolveIn::OnEnable() {
                   .SetDelay(delay)
                   .SetEase(engine::Ease::OutSine)
                   .SetLink(gameObject());
+}
+
+void DissolveIn::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(gameObject().GetComponent<SetDissloveValue>() != nullptr, "SetDissloveValue on its object");
 }

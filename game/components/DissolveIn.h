@@ -15,6 +15,8 @@ public:
 
     void OnEnable() override;
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
     engine::TweenHandle reveal_;
 };

@@ -1,23 +1,17 @@
 #include "game/components/Force2DBlock.h"
 
-#include <cassert>
-
-engine::Rigidbody2D* Force2DBlock::Body() const {
-    engine::Rigidbody2D* body = target.get();
-    assert(body && "a nudge needs the body it acts on");
-    return body;
-}
+#include "engine/object/LinkCheck.h"
 
 void Force2DBlock::VelocityEvent() {
-    if (auto* body = Body()) body->SetVelocity(forceValue);
+    target->SetVelocity(forceValue);
 }
 
 void Force2DBlock::ForceEvent() {
-    if (auto* body = Body()) body->AddForce(addForceValue, engine::ForceMode2D::Force);
+    target->AddForce(addForceValue, engine::ForceMode2D::Force);
 }
 
 void Force2DBlock::TorqueEvent() {
-    if (auto* body = Body()) body->AddTorque(addTorque, engine::ForceMode2D::Force);
+    target->AddTorque(addTorque, engine::ForceMode2D::Force);
 }
 
 void Force2DBlock::OnAnimationEvent(std::string_view function, std::string_view) {
@@ -28,4 +22,8 @@ void Force2DBlock::OnAnimationEvent(std::string_view function, std::string_view)
 
 void Force2DBlock::OnCopied(const engine::CopyMap& map) {
     target = map.Map(target);
+}
+
+void Force2DBlock::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(target, "target");
 }

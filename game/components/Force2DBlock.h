@@ -29,6 +29,5 @@ public:
     void OnAnimationEvent(std::string_view function, std::string_view argument) override;
     void OnCopied(const engine::CopyMap& map) override;
 
-private:
-    engine::Rigidbody2D* Body() const;
+    void CheckLinks(engine::LinkCheck& check) const override;
 };

@@ -1,15 +1,15 @@
 #include "game/components/LockedLook.h"
 
+#include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "game/ui/MenuUI_Unlock.h"
 
 void LockedLook::Update() {
     if (flown_ >= 0) {
-        flown_ += engine::Time::deltaTime();
+        flown_ += engine().time.delta;
         if (flown_ >= badgeFlight) flown_ = -1;
     }
     const bool locked = MenuUI_Unlock::IsLocked(character);

@@ -5,17 +5,13 @@
 
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "game/play/GameManager.h"
-#include "game/play/ObjectComponent.h"
 
 void RewardPop::Update() {
     if (age_ >= 0) {
-        age_ += engine::Time::deltaTime();
+        age_ += engine().time.delta;
         if (age_ >= rise) age_ = -1;
     }
     const int money = GameManager::get ? GameManager::get->Money() : 0;
@@ -27,26 +23,12 @@ void RewardPop::Pop(int gained) {
     char digits[16] = "+";
     const auto written = std::to_chars(digits + 1, digits + sizeof digits, gained);
     text_.assign(digits, written.ptr);
-    from_ = ExitPoint();
     age_ = 0;
-    if (sparkle) sparkle->EmitAt(from_, sparkleCount);
+    if (sparkle) sparkle->EmitAt(from, sparkleCount);
     engine::Transform& label = transform();
     engine::Tweens::Kill(label);
     label.localScale = {punchScale, punchScale, 1};
     engine::Tweens::Scale(label, engine::Vec3::One(), punchTime).SetEase(engine::Ease::OutQuad);
-}
-
-engine::Vec2 RewardPop::ExitPoint() const {
-    const engine::Vec2 label = transform().localPosition.xy();
-    const ObjectComponent* object = GameManager::get ? GameManager::get->_objComponent.get() : nullptr;
-    const engine::Camera* camera = engine::Camera::main();
-    if (!object || !camera) return label;
-    engine::Engine& e = engine();
-    const engine::Vec3 screen = camera->WorldToScreenPoint(object->transform().position());
-    const engine::Vec2 canvas = e.render().WindowToCanvas({screen.x, e.backend.WindowSize().y - screen.y});
-    const engine::Transform* parent = transform().parent();
-    const engine::Affine toParent = parent ? parent->LocalToWorld().Inverse() : engine::Affine{};
-    return toParent.Apply({canvas.x, canvas.y, 0}).xy();
 }
 
 void RewardPop::Draw(engine::DrawContext& context, const engine::Affine&, const engine::Affine& parent) {
@@ -55,7 +37,7 @@ void RewardPop::Draw(engine::DrawContext& context, const engine::Affine&, const 
     // Fast off the table, slowing as it reaches the label; it pops up to size first.
     const float travel = 1 - (1 - t) * (1 - t) * (1 - t);
     const engine::Vec2 to = transform().localPosition.xy();
-    const engine::Vec2 at = from_ + (to - from_) * travel;
+    const engine::Vec2 at = from + (to - from) * travel;
     const float size =
         t < 0.15f ? engine::Lerp(0.5f, 1.1f, t / 0.15f) : engine::Lerp(1.1f, 0.75f, (t - 0.15f) / 0.85f);
     const float alpha = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;

@@ -7,14 +7,16 @@
 #include "engine/render/ParticleSystem.h"
 
 // A correct answer's reward made visible, beside the run's money label: "+N" rises from
-// where the object left the player's hand towards the label and fades, stars burst there,
-// and the label gives a small punch. It watches the run's money, so it only follows what
+// beside the character towards the label and fades, stars burst there, and the label gives
+// a small punch. It watches the run's money, so it only follows what
 // the game manager did; on game time, so a pause holds it.
 class RewardPop : public engine::DrawableOf<RewardPop> {
 public:
     // Beside it on the label's object, so its particles share the label's parent space.
     engine::Ref<engine::ParticleSystem> sparkle;
     int sparkleCount = 12;
+    // Where it starts, beside the character's face, in the label's parent space.
+    engine::Vec2 from{0, 0};
     float rise = 0.8f;  // seconds from the exit point to the label
     float fontSize = 120;
     engine::Color color = engine::Color::Rgb(0xffd166);
@@ -30,11 +32,8 @@ public:
 
 private:
     void Pop(int gained);
-    // Where the object in play is, in the label's parent space; the label itself without one.
-    engine::Vec2 ExitPoint() const;
 
     int seen_ = 0;
     float age_ = -1;  // seconds since the last pop; below 0 while none shows
-    engine::Vec2 from_;
     std::string text_;
 };

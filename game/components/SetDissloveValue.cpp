@@ -1,8 +1,7 @@
 #include "game/components/SetDissloveValue.h"
 
-#include <cassert>
-
 #include "engine/object/GameObject.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,9 +11,14 @@ void SetDissloveValue::Start() {
         mat = &renderer->material;
     else if (auto* image = gameObject().GetComponent<engine::Image>())
         mat = &image->material;
-    assert(mat && "a dissolve needs a sprite or an image on its own object");
 }
 
 void SetDissloveValue::Update() {
-    if (mat) mat->SetFloat(engine::Material::kDissolve, disslovaAmount);
+    mat->SetFloat(engine::Material::kDissolve, disslovaAmount);
+}
+
+void SetDissloveValue::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(
+        gameObject().GetComponent<engine::SpriteRenderer>() || gameObject().GetComponent<engine::Image>(),
+        "SpriteRenderer or Image on its object");
 }

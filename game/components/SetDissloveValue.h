@@ -18,6 +18,7 @@ public:
     float disslovaAmount = 0;
 
     void Start() override;
+    void CheckLinks(engine::LinkCheck& check) const override;
     void Update() override;
 
 private:

@@ -2,9 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <cassert>
-
 #include "engine/Engine.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 
 void ShaderStressTest::Start() {
@@ -13,8 +12,7 @@ void ShaderStressTest::Start() {
 }
 
 void ShaderStressTest::Update() {
-    assert(cam && "the stress meter renders its camera");
-    if (cam) cam->Render();
+    cam->Render();
     ++frames;
     // Real time is read in single precision; the sums below are in double.
     const double now = static_cast<float>(engine().time.realNow);
@@ -29,4 +27,8 @@ void ShaderStressTest::Update() {
 
 void ShaderStressTest::OnCopied(const engine::CopyMap& map) {
     cam = map.Map(cam);
+}
+
+void ShaderStressTest::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(cam, "cam");
 }

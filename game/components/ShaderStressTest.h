@@ -18,6 +18,8 @@ public:
     // Frames per second over the last closed interval.
     float rate() const { return fps; }
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
     double lastInterval = 0;
     int frames = 0;

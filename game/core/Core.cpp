@@ -1,14 +1,10 @@
 #include "game/core/Core.h"
 
-#include "engine/EngineScoped.h"
-#include "engine/audio/AudioSettings.h"
-#include "engine/platform/Application.h"
+#include "engine/Engine.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SceneLaunchSystem.h"
-
-Core* Core::get = nullptr;
-static const engine::EngineScoped scopedGet{Core::get};
 
 namespace {
 constexpr float kLogoSeconds = 4;
@@ -16,12 +12,12 @@ constexpr float kOpeningSeconds = 20;
 }  // namespace
 
 void Core::Awake() {
-    get = this;
     // Android's default output buffer adds audible latency to the swipe sounds.
-    if (engine::Application::platform() == engine::PlatformKind::Android) {
-        engine::AudioConfiguration config = engine::AudioSettings::GetConfiguration();
+    const engine::Platform& platform = engine().platform;
+    if (platform.kind() == engine::PlatformKind::Android) {
+        engine::AudioConfiguration config = platform.audioConfiguration();
         config.dspBufferSize = 64;
-        engine::AudioSettings::Reset(config);
+        platform.ResetAudio(config);
     }
 }
 
@@ -30,36 +26,21 @@ void Core::Start() {
 }
 
 engine::Routine Core::Init() {
-    if (logoAnim) logoAnim->gameObject().SetActive(true);
+    logoAnim->gameObject().SetActive(true);
     co_await engine::WaitSeconds{kLogoSeconds};
-    if (SaveLoadSystem::get)
-        co_await SaveLoadSystem::get->Init();
-    else
-        engine::Log::Error("Core: no save controller to load the record with");
+    co_await SaveLoadSystem::Instance().Init();
     engine::Log::Debug("SaveLoadSystem");
-    const SaveLoadSystem* store = SaveLoadSystem::get;
-    if (store && store->data && !store->data->tutorialEnd) {
-        if (openingAnim) openingAnim->gameObject().SetActive(true);
+    if (!SaveLoadSystem::LiveRecord().tutorialEnd) {
+        openingAnim->gameObject().SetActive(true);
         co_await engine::WaitSeconds{kOpeningSeconds};
-        if (openingAnim) openingAnim->gameObject().SetActive(false);
+        openingAnim->gameObject().SetActive(false);
     }
-    if (SceneLaunchSystem* loader = SceneLaunchSystem::get)
-        loader->StartRoutine(loader->Transitions({}, {"Menu", "Game"}, {}), "Transitions");
-    else
-        engine::Log::Error("Core: no scene loader to bring in the menu with");
-}
-
-void Core::OnDestroy() {
-    if (get == this) get = nullptr;
+    SceneLaunchSystem& loader = SceneLaunchSystem::Instance();
+    loader.StartRoutine(loader.Transitions({}, {"Menu", "Game"}, {}), "Transitions");
 }
 
 void Core::FirstOpenGame() {
-    SaveLoadSystem* store = SaveLoadSystem::get;
-    if (!store || !store->data) {
-        engine::Log::Error("Core.FirstOpenGame: no save record to reset");
-        return;
-    }
-    SerializedData& record = *store->data;
+    SerializedData& record = SaveLoadSystem::LiveRecord();
     record.tutorialEnd = false;
     record.money = 0;
     record.character_B_AlreadySpenty = 0;
@@ -67,7 +48,12 @@ void Core::FirstOpenGame() {
     record.bgmSW = true;
     record.soundSW = true;
     record.shockSW = true;
-    store->DoSave();
+    SaveLoadSystem::Instance().DoSave();
 }
 
 void Core::UpdateVersion() {}
+
+void Core::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(logoAnim, "logoAnim");
+    check.Need(openingAnim, "openingAnim");
+}

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/object/Component.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
 #include "engine/routine/Routine.h"
@@ -8,11 +8,8 @@
 // record loaded (or made), plays the opening until the tutorial has been closed once, then
 // has the loader bring in the menu and the game. Holds the two character prices and the
 // first-run reset of the save record.
-class Core : public engine::ComponentOf<Core> {
+class Core : public engine::ManagerOf<Core> {
 public:
-    // The single instance, from its creation until it goes away.
-    static Core* get;
-
     // The logo animation's object and the opening animation's object.
     engine::Ref<engine::Transform> logoAnim, openingAnim;
     // Prices of the second and third characters; authored in the scene, read-only to the game.
@@ -29,5 +26,6 @@ public:
     void Awake() override;
     // Starts the boot routine.
     void Start() override;
-    void OnDestroy() override;
+
+    void CheckLinks(engine::LinkCheck& check) const override;
 };

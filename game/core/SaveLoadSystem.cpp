@@ -6,53 +6,29 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
-#include "engine/platform/Application.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/core/RecordText.h"
 
-SaveLoadSystem* SaveLoadSystem::get = nullptr;
-static const engine::EngineScoped scopedGet{SaveLoadSystem::get};
-
-void SaveLoadSystem::Awake() {
-    get = this;
-}
-
-void SaveLoadSystem::OnDestroy() {
-    if (get == this) get = nullptr;
-}
-
-bool SaveLoadSystem::HasRecord() {
-    if (data) return true;
-    if (!reportedNoRecord_) {
-        reportedNoRecord_ = true;
-        engine::Log::Error("SaveLoadSystem on \"{0}\": no SerializedData linked as data",
-                           gameObject().name());
-    }
-    return false;
-}
-
 engine::Routine SaveLoadSystem::Init() {
-    if (!HasRecord()) co_return;
-    const std::string appVersion = engine::Application::version();
+    const std::string appVersion = engine().platform.version();
     if (engine().prefs().HasKey(kSaveKey)) {
         DoLoad();
-        if (data && data->version != appVersion) {
+        if (data->version != appVersion) {
             if (updateVersionEvent.HasHandlers()) updateVersionEvent.Invoke();
-            if (data) data->version = appVersion;
+            data->version = appVersion;
             DoSave();
         }
     } else {
         if (firstOpenEvent.HasHandlers()) firstOpenEvent.Invoke();
-        if (data) data->version = appVersion;
+        data->version = appVersion;
         DoSave();
     }
-    while (data && data->version != engine::Application::version()) co_await engine::NextFrame{};
+    while (data->version != engine().platform.version()) co_await engine::NextFrame{};
 }
 
 void SaveLoadSystem::DoLoad() {
-    if (!HasRecord()) return;
     engine::PreferenceStore& prefs = engine().prefs();
     if (!prefs.HasKey(kSaveKey)) return;
     const std::string text = prefs.GetString(kSaveKey);
@@ -77,9 +53,12 @@ std::string SaveLoadSystem::KeepUnreadable(const std::string& text) {
 }
 
 void SaveLoadSystem::DoSave() {
-    if (!HasRecord()) return;
     std::vector<std::string> warnings;
     const std::string text = WriteRecordText(*data, warnings);
     for (const std::string& warning : warnings) engine::Log::Warning("Save record: {}.", warning);
     engine().prefs().SetString(kSaveKey, text);
+}
+
+void SaveLoadSystem::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(data, "data");
 }

@@ -2,25 +2,24 @@
 #include <string>
 #include <string_view>
 
-#include "engine/object/Component.h"
 #include "engine/object/Hook.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 #include "game/core/SerializedData.h"
 
 // Keeps the one live save record and stores it as JSON text under the preference key
 // "saveFile". Tells the game, through its two hooks, about a first start or an app update.
-class SaveLoadSystem : public engine::ComponentOf<SaveLoadSystem> {
+class SaveLoadSystem : public engine::ManagerOf<SaveLoadSystem> {
 public:
     // Preference keys: the record, and where a text that could not be read is kept aside.
     static constexpr std::string_view kSaveKey = "saveFile";
     static constexpr std::string_view kUnreadableKey = "saveFile.unreadable";
 
-    // The single instance, from its creation until it goes away.
-    static SaveLoadSystem* get;
-
     // The live record (a component on a child object), read and written in place.
     engine::Ref<SerializedData> data;
+    // `Instance().data`: the live record, for every part of the game that reads or changes it.
+    static SerializedData& LiveRecord() { return *Instance().data; }
     // Raised on the first start on this device (no stored record).
     engine::Hook firstOpenEvent;
     // Raised when the stored record was written by another app version.
@@ -36,12 +35,9 @@ public:
     // Stores the live record under "saveFile"; durable when it returns.
     void DoSave();
 
-    void Awake() override;
-    void OnDestroy() override;
+    void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
-    bool HasRecord();
     // Sets TEXT aside under kUnreadableKey; returns the sentence telling where, or "".
     std::string KeepUnreadable(const std::string& text);
-    bool reportedNoRecord_ = false;
 };

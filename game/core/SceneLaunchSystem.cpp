@@ -1,26 +1,17 @@
 #include "game/core/SceneLaunchSystem.h"
 
-#include <cassert>
 #include <utility>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/object/SceneManager.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Image.h"
 #include "engine/tween/TweenManager.h"
 
-SceneLaunchSystem* SceneLaunchSystem::get = nullptr;
-static const engine::EngineScoped scopedGet{SceneLaunchSystem::get};
-
 void SceneLaunchSystem::Awake() {
-    get = this;
     if (background) background->SetActive(false);
     if (animObject) animObject->SetActive(false);
-}
-
-void SceneLaunchSystem::OnDestroy() {
-    if (get == this) get = nullptr;
 }
 
 void SceneLaunchSystem::TransitionsEvent(Names _unload, Names _load, Callback ua) {
@@ -90,8 +81,6 @@ engine::Routine SceneLaunchSystem::Unloading(std::string _unload, Callback ua) {
 
 engine::Routine SceneLaunchSystem::Fade(float from, float to) {
     auto* cover = background->GetComponent<engine::Image>();
-    assert(cover && "the loader's cover carries an Image");
-    if (!cover) co_return;
     background->SetActive(true);
     cover->color = engine::Color::Black(from);
     co_await engine::Tweens::Colour(*cover, engine::Color::Black(to), transitionTime);
@@ -121,4 +110,9 @@ engine::Routine SceneLaunchSystem::Transitions(Names _unload, Names _load, Callb
         co_await Fade(1, 0);
         if (background) background->SetActive(false);
     }
+}
+
+void SceneLaunchSystem::CheckLinks(engine::LinkCheck& check) const {
+    // The cover may be left out; one given is faded through its Image.
+    if (background) check.Need(background->GetComponent<engine::Image>() != nullptr, "Image on background");
 }

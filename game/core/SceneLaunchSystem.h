@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/AsyncOperation.h"
 #include "engine/routine/Routine.h"
@@ -15,13 +15,10 @@
 // A transition can hide the work behind a black cover that fades in and out, with a loading
 // animation shown meanwhile. Every routine tests its condition first in the frame its step
 // begins, then once a frame.
-class SceneLaunchSystem : public engine::ComponentOf<SceneLaunchSystem> {
+class SceneLaunchSystem : public engine::ManagerOf<SceneLaunchSystem> {
 public:
     using Callback = std::function<void()>;
     using Names = std::vector<std::string>;
-
-    // The single instance, from its creation until it goes away.
-    static SceneLaunchSystem* get;
 
     // Seconds of each fade of the cover.
     float transitionTime = 0.25f;
@@ -52,9 +49,9 @@ public:
     // A scene that is not loaded ends the routine at once, without `ua`.
     engine::Routine UnloadingScene(std::string sceneName, Callback ua);
 
-    // Publishes get and hides the cover and the loading animation.
+    // Hides the cover and the loading animation.
     void Awake() override;
-    void OnDestroy() override;
+    void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
     // Shows the cover and fades it from black at `from` to black at `to`.

@@ -1,29 +1,34 @@
 #include "game/core/SerializedData.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "game/core/SaveLoadSystem.h"
 
-SaveLoadSystem* SerializedData::Controller() {
-    engine::Transform* parent = transform().parent();
-    SaveLoadSystem* controller = parent ? parent->gameObject().GetComponent<SaveLoadSystem>() : nullptr;
-    if (!controller && !reportedNoController_) {
-        reportedNoController_ = true;
-        engine::Log::Warning("SerializedData on \"{0}\": no SaveLoadSystem on its parent object",
-                             gameObject().name());
-    }
-    return controller;
+namespace {
+SaveLoadSystem* ControllerOf(const engine::Transform& record) {
+    const engine::Transform* parent = record.parent();
+    return parent ? parent->gameObject().GetComponent<SaveLoadSystem>() : nullptr;
+}
+}  // namespace
+
+SaveLoadSystem& SerializedData::Controller() const {
+    return *ControllerOf(transform());
 }
 
 void SerializedData::DoLoad() {
-    if (SaveLoadSystem* controller = Controller()) controller->DoLoad();
+    Controller().DoLoad();
 }
 
 void SerializedData::DoSave() {
-    if (SaveLoadSystem* controller = Controller()) controller->DoSave();
+    Controller().DoSave();
 }
 
 void SerializedData::FirstEvent() {
-    if (SaveLoadSystem* controller = Controller()) controller->firstOpenEvent.Invoke();
+    Controller().firstOpenEvent.Invoke();
     engine::Log::Debug("AA");
+}
+
+void SerializedData::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(ControllerOf(transform()) != nullptr, "SaveLoadSystem on its parent object");
 }

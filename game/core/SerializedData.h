@@ -6,7 +6,7 @@
 class SaveLoadSystem;
 
 // The player's saved record, in the order its members are stored. Every part of the game
-// reads and changes the live record in place through SaveLoadSystem::get->data.
+// reads and changes the live record in place through SaveLoadSystem::LiveRecord().
 class SerializedData : public engine::ComponentOf<SerializedData> {
 public:
     int money = 0, bestMoney = 0, character_B_AlreadySpenty = 0, character_C_AlreadySpenty = 0;
@@ -25,7 +25,8 @@ public:
     // Raises the controller's first-open hook, then logs "AA".
     void FirstEvent();
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
-    SaveLoadSystem* Controller();
-    bool reportedNoController_ = false;
+    SaveLoadSystem& Controller() const;
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/object/Component.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/TweenAnimation.h"
@@ -11,11 +11,8 @@
 // Runs one run: resets it for the chosen character, drops one object at a time at the
 // run's pace, times the answer with the character's reaction-time icon, judges it, keeps
 // the run's money, and ends the run on the first wrong answer or time-out.
-class GameManager : public engine::ComponentOf<GameManager> {
+class GameManager : public engine::ManagerOf<GameManager> {
 public:
-    // The single instance, from its creation until it goes away.
-    static GameManager* get;
-
     // The camera shake, restarted at every landing.
     engine::Ref<engine::TweenAnimation> camShake;
     // One character per character number, index 0 for the first.
@@ -50,14 +47,13 @@ public:
     // Ends the run at the end of a failure reaction: result window and analytics.
     void GameOver();
 
-    void Awake() override;
-    void OnDestroy() override;
+    void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
-    // The drop duration of the n-th object of a run (n from 1).
-    static float PaceFor(int n);
-    // Drink 40 %, else one of the garbage pool; null (logged) when the scene gives none.
-    ObjectComponent* ChooseTemplate() const;
+    // The drop duration of the n-th object of a run (n from 1), from the engine's random stream.
+    float PaceFor(int n) const;
+    // Drink 40 %, else one of the garbage pool.
+    ObjectComponent& ChooseTemplate() const;
     void TimeOut();
     // The current character's reaction-time icon, or null.
     engine::Transform* Icon() const;

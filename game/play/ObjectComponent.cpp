@@ -5,11 +5,12 @@
 #include "engine/Engine.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/input/SwipeTarget.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/object/Ref.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "game/play/GameManager.h"
 
@@ -37,7 +38,7 @@ bool ObjectComponent::PointerWorld(engine::Vec3& world) {
 }
 
 void ObjectComponent::OnPointerDown(const engine::PointerEventData&) {
-    if (answered_ || engine::Time::timeScale() == 0) return;
+    if (answered_ || engine().time.scale == 0) return;
     screenPoint = {};
     touchDownPos = engine().input().position();
     engine::Vec3 world;
@@ -45,7 +46,7 @@ void ObjectComponent::OnPointerDown(const engine::PointerEventData&) {
 }
 
 void ObjectComponent::OnDrag(const engine::PointerEventData&) {
-    if (answered_ || engine::Time::timeScale() == 0) return;
+    if (answered_ || engine().time.scale == 0) return;
     engine::Vec3 world;
     if (PointerWorld(world)) transform().localPosition = world + offset;
 }
@@ -61,7 +62,7 @@ ObjectComponent::DirectionType ObjectComponent::JudgingingDirection() const {
 }
 
 void ObjectComponent::OnPointerUp(const engine::PointerEventData&) {
-    if (answered_ || engine::Time::timeScale() == 0) return;
+    if (answered_ || engine().time.scale == 0) return;
     const DirectionType direction = JudgingingDirection();
     engine::Vec3 exit;
     switch (direction) {
@@ -83,10 +84,7 @@ void ObjectComponent::OnPointerUp(const engine::PointerEventData&) {
     // One answer per object: a quick second swipe while it flies off must not be judged too.
     answered_ = true;
     if (auto* target = gameObject().GetComponent<engine::SwipeTarget>()) target->SetEnabled(false);
-    if (GameManager::get)
-        GameManager::get->CheckAns(objType, direction);
-    else
-        engine::Log::Error("ObjectComponent: no game manager to judge the answer");
+    GameManager::Instance().CheckAns(objType, direction);
     MoveTo(exit, true);
 }
 
@@ -105,4 +103,8 @@ void ObjectComponent::OnDestroy() {
     const engine::Vec3 p = transform().position();
     trace.Emit("remove",
                {{"object", gameObject().name()}, {"id", gameObject().id().index}, {"pos", {p.x, p.y, p.z}}});
+}
+
+void ObjectComponent::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(gameObject().GetComponent<engine::BoxCollider2D>() != nullptr, "BoxCollider2D on its object");
 }

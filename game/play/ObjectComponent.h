@@ -27,6 +27,7 @@ public:
     void OnDrag(const engine::PointerEventData&) override;
     void OnPointerUp(const engine::PointerEventData&) override;
     void OnDestroy() override;
+    void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
     // The direction of the pointer now against the press point; ties count as vertical.

@@ -21,4 +21,11 @@ public:
     void Start() override;
     void OnAnimationEvent(std::string_view function, std::string_view argument) override;
     void OnCopied(const engine::CopyMap& map) override;
+
+    void CheckLinks(engine::LinkCheck& check) const override;
+
+private:
+    // Raised by the drink reaction, whose pose already holds the glass: the swiped drink
+    // goes into the hand instead of flying up over the face.
+    void TakeDrink();
 };

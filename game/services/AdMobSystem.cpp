@@ -5,9 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
 #include "engine/object/Ref.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/Services.h"
@@ -23,18 +21,10 @@ using engine::sdk::InterstitialAd;
 using engine::sdk::Reward;
 using engine::sdk::RewardedAd;
 
-AdMobSystem* AdMobSystem::get = nullptr;
-static const engine::EngineScoped scopedGet{AdMobSystem::get};
-
 void AdMobSystem::Start() {
-    get = this;
     SettingID();
     engine::sdk::MobileAds::Initialize(engine().sdk(), [](engine::sdk::InitializationStatus) {});
     engine::sdk::MobileAds::SetApplicationVolume(engine().sdk(), volume);
-}
-
-void AdMobSystem::OnDestroy() {
-    if (get == this) get = nullptr;
 }
 
 void AdMobSystem::SettingID() {
@@ -50,7 +40,7 @@ void AdMobSystem::SettingID() {
     const auto rewardedAndroid = sample(_adUnitID_Rewarded_Android, _adUnitID_Rewarded_Android_Test);
     const auto rewardedIOS = sample(_adUnitID_Rewarded_Android, _adUnitID_Rewarded_iOS_Test);
 
-    switch (engine::Application::platform()) {
+    switch (engine().platform.kind()) {
         case engine::PlatformKind::IOS:
             adUnitID_Banner = sampleAd ? bannerIOS : _adUnitID_Banner_iOS;
             adUnitID_Interstitial = sampleAd ? interstitialIOS : _adUnitID_Interstitial_iOS;
@@ -137,7 +127,7 @@ void AdMobSystem::Hide_Banner(int ID) {
 int AdMobSystem::GetGuiPosition_DP_Y(const engine::Transform& _t, const engine::Camera& _cam) const {
     const engine::Vec3 screen = _cam.WorldToScreenPoint(_t.position());
     const float scale = ScaleFactor::GetScaleFactor();
-    const float dp = (static_cast<float>(engine::Screen::height()) - screen.y) / scale;
+    const float dp = (static_cast<float>(engine().platform.screenHeight()) - screen.y) / scale;
     // A screen without a density (scale 0) or a point beyond any int has no dp position.
     if (!std::isfinite(dp) || dp >= static_cast<float>(INT_MAX) || dp <= static_cast<float>(INT_MIN)) {
         engine::Log::Warning("AdMobSystem: no dp position for \"{0}\" (scale factor {1}); 0 is used",

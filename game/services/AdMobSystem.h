@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/Component.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/sdk/ads/AdTypes.h"
 
 namespace engine {
@@ -22,11 +22,8 @@ class RewardedAd;
 // ad slots, indexed from 0: a slot owns one ad unit id and holds at most one live ad object.
 // Other code asks AdMobSystem::get to request, show or hide the ad in a slot; the result
 // window subscribes to rewardedAd[0] itself. A slot outside a format's slots is logged and ignored.
-class AdMobSystem : public engine::ComponentOf<AdMobSystem> {
+class AdMobSystem : public engine::ManagerOf<AdMobSystem, engine::LifeStep::Start> {
 public:
-    // The single instance, from its start step until it goes away.
-    static AdMobSystem* get;
-
     // Use the network's sample units instead of the real ones.
     bool sampleAd = false;
     // Mark every request as coming from the test device testDeviceID.
@@ -79,9 +76,8 @@ public:
     // One element per rewarded slot, empty until requested; the result window reads element 0.
     std::vector<std::shared_ptr<engine::sdk::RewardedAd>> rewardedAd;
 
-    // Publishes get, builds the slots, starts the SDK and hands it the volume.
+    // Builds the slots, starts the SDK and hands it the volume; `get` is published just before.
     void Start() override;
-    void OnDestroy() override;
 
     // (Re)creates and loads the banner of slot ID at an anchor, then shows or hides it at once.
     void Request_Banner(int ID, bool autoShow, engine::sdk::AdSize adSize, engine::sdk::AdPosition pos);

@@ -5,8 +5,6 @@
 #include <ctime>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/App.h"
@@ -20,9 +18,6 @@ using engine::sdk::Analytics;
 using engine::sdk::Parameter;
 using engine::sdk::Services;
 using engine::sdk::Task;
-
-FirebaseSystem* FirebaseSystem::get = nullptr;
-static const engine::EngineScoped scopedGet{FirebaseSystem::get};
 
 namespace {
 
@@ -53,7 +48,7 @@ const char* AdsEventName(FirebaseSystem::AdsEnum type) {
 FirebaseSystem::FirebaseSystem() : shared_(std::make_shared<Shared>()) {}
 
 FirebaseSystem::FirebaseSystem(const FirebaseSystem& other)
-    : engine::ComponentOf<FirebaseSystem>(other),
+    : engine::ManagerOf<FirebaseSystem>(other),
       dynamicLinkTarget(other.dynamicLinkTarget),
       dynamicLinkDomainPrefix(other.dynamicLinkDomainPrefix),
       iOSBundleId(other.iOSBundleId),
@@ -74,9 +69,8 @@ void FirebaseSystem::Shared::Drop() {
 }
 
 void FirebaseSystem::Awake() {
-    get = this;
     shared_->owner = this;
-    shared_->platform = engine::Application::platform();
+    shared_->platform = engine().platform.kind();
     shared_->language = TamrikToolkit::GetLanguage();
     shared_->country = TamrikToolkit::GetCountry();
     Services& sdk = engine().sdk();
@@ -94,7 +88,6 @@ void FirebaseSystem::Awake() {
 void FirebaseSystem::OnDestroy() {
     shared_->owner = nullptr;
     shared_->Drop();
-    if (get == this) get = nullptr;
 }
 
 // On the SDK's worker, which lives no longer than `sdk`.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Component.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/platform/Backend.h"
 #include "engine/sdk/DynamicLinkTypes.h"
 #include "engine/sdk/Subscription.h"
@@ -22,13 +22,10 @@ struct TokenReceivedEventArgs;
 // created: the dependency check runs on the SDK's worker thread and so does everything up to
 // the flag isFirebaseInitialized. Offers thin wrappers that log analytics events, most of
 // them under the analytics service's standard names.
-class FirebaseSystem : public engine::ComponentOf<FirebaseSystem> {
+class FirebaseSystem : public engine::ManagerOf<FirebaseSystem> {
 public:
     // The names of Event_AdsEvent's events: each is logged under the member's own name.
     enum class AdsEnum { Ads_Click, Ads_Impression, Ads_Reward };
-
-    // The single instance, from its creation until it goes away.
-    static FirebaseSystem* get;
 
     // Called on the main thread after a successful fetch, when set.
     std::function<void()> RemoteConfigComplete;

@@ -3,7 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/TextLabel.h"
-#include "game/text/TamrikToolkit.h"
+#include "game/text/Translated.h"
 
 void LanguageBlock::Start() {
     switch (textType) {
@@ -26,16 +26,17 @@ void LanguageBlock::SetUiText() {
     if (engine::TextLabel* label = Label(true)) label->SetText(Translation());
 }
 
-const std::string& LanguageBlock::Translation() const {
-    const std::string language = TamrikToolkit::GetLanguage();
-    if (language == "Chinese" || language == "ChineseTraditional") return _chineseTraditional;
-    if (language == "ChineseSimplified") return _chineseSimplified;
-    if (language == "Japanese") return _japanese;
-    if (language == "Korean") return _korean;
-    if (language == "Portuguese") return _portuguese;
-    if (language == "Russian") return _russian;
-    if (language == "Spanish") return _spanish;
-    return _english;
+std::string LanguageBlock::Translation() const {
+    // Its fields keep their scene names; the choice of language is the one every text makes.
+    const Translated texts{_chineseTraditional,
+                           _chineseSimplified,
+                           _english,
+                           _japanese,
+                           _korean,
+                           _spanish,
+                           _portuguese,
+                           _russian};
+    return texts.ForDevice();
 }
 
 engine::TextLabel* LanguageBlock::Label(bool underCanvas) const {

@@ -32,6 +32,6 @@ public:
     void Start() override;
 
 private:
-    const std::string& Translation() const;
+    std::string Translation() const;
     engine::TextLabel* Label(bool underCanvas) const;
 };

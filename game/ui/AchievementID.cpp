@@ -1,6 +1,7 @@
 #include "game/ui/AchievementID.h"
 
 #include "engine/Engine.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenManager.h"
 
@@ -20,12 +21,6 @@ void AchievementID::ScaleTo(engine::Vec3 scale) {
 }
 
 void AchievementID::HideMarker() {
-    if (transform().childCount() == 0) {
-        if (!reportedNoMarker_)
-            engine::Log::Error("AchievementID on '{}' has no marker child", gameObject().name());
-        reportedNoMarker_ = true;
-        return;
-    }
     transform().GetChild(0)->gameObject().SetActive(false);
 }
 
@@ -66,4 +61,8 @@ void AchievementID::OnDrag(const engine::PointerEventData& data) {
 
 void AchievementID::OnEndDrag(const engine::PointerEventData& data) {
     if (engine::ScrollView* list = ScrollList()) list->OnEndDrag(data);
+}
+
+void AchievementID::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(transform().childCount() > 0, "marker child");
 }

@@ -19,6 +19,7 @@ public:
     void OnBeginDrag(const engine::PointerEventData& data) override;
     void OnDrag(const engine::PointerEventData& data) override;
     void OnEndDrag(const engine::PointerEventData& data) override;
+    void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
     void ScaleTo(engine::Vec3 scale);
@@ -30,5 +31,4 @@ private:
     bool sw = false;
     engine::Ref<engine::ScrollView> scrollList_;
     bool reportedNoList_ = false;
-    bool reportedNoMarker_ = false;
 };

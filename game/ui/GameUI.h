@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/object/Component.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/object/Ref.h"
 #include "engine/render/TextLabel.h"
 
@@ -9,11 +9,8 @@ class GameUI_End;
 
 // The HUD shown during a run: the run's money, the pause control and the result window.
 // Its group waits above the menu, out of view, until a run slides it in.
-class GameUI : public engine::ComponentOf<GameUI> {
+class GameUI : public engine::ManagerOf<GameUI> {
 public:
-    // The single instance, from its creation until it goes away.
-    static GameUI* get;
-
     // Root of the HUD group; the object that slides.
     engine::Ref<engine::Transform> mainGroupUI;
     // The result window.
@@ -24,7 +21,7 @@ public:
     // Command entry for HUD buttons. The HUD has no commands: every string is ignored.
     void TouchButtonEvent(std::string_view e);
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
+
+    void CheckLinks(engine::LinkCheck& check) const override;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "engine/sdk/ads/RewardedAd.h"
 #include "engine/tween/TweenAnimation.h"
@@ -31,16 +32,12 @@ constexpr float kMaskSunkY = -5.5f;
 constexpr float kSlideSeconds = 0.1f;
 constexpr float kHudOutOfViewY = 2688;
 
-void Play(Sound sound) {
-    if (AudioAssets::get) AudioAssets::get->PlaySound(sound);
-}
-
 engine::TweenHandle Grow(engine::GameObject& button) {
     return Tweens::Scale(button.transform(), Vec3::One(), kButtonSeconds).SetEase(Ease::OutBack);
 }
 
-engine::TweenAnimation* ButtonAnimation(const engine::Ref<engine::GameObject>& button) {
-    return button ? button->GetComponent<engine::TweenAnimation>() : nullptr;
+engine::TweenAnimation& ButtonAnimation(const engine::Ref<engine::GameObject>& button) {
+    return *button->GetComponent<engine::TweenAnimation>();
 }
 
 engine::TweenHandle Slide(engine::Transform& group, float y) {
@@ -51,28 +48,6 @@ engine::TweenHandle Slide(engine::Transform& group, float y) {
 }
 }  // namespace
 
-bool GameUI_End::Wired() const {
-    if (alpha && moneyText && bestMoneyText && drinkMask && buttonAds && buttonGoHome) return true;
-    engine::Log::Error("GameUI_End on '{}' is missing a scene reference", gameObject().name());
-    return false;
-}
-
-int GameUI_End::RunMoney() {
-    if (GameManager::get) return GameManager::get->Money();
-    engine::Log::Error("GameUI_End: no game manager to read the run's money from");
-    return 0;
-}
-
-SerializedData* GameUI_End::Record() {
-    if (SaveLoadSystem::get && SaveLoadSystem::get->data) return SaveLoadSystem::get->data.get();
-    engine::Log::Error("GameUI_End: no save record to bank into");
-    return nullptr;
-}
-
-void GameUI_End::Save() {
-    if (SaveLoadSystem::get) SaveLoadSystem::get->DoSave();
-}
-
 engine::TweenHandle GameUI_End::CountUp(int target) {
     engine::Ref<engine::TextLabel> label = moneyText;
     // The progress is tweened, not the value, so that every int shows exactly.
@@ -81,11 +56,10 @@ engine::TweenHandle GameUI_End::CountUp(int target) {
     });
 }
 
-void GameUI_End::OpenWin() {
-    if (!Wired()) return;
+void GameUI_End::OpenWin(int runMoney) {
+    runMoney_ = runMoney;
     moneyText->SetNumber(0);
-    const SerializedData* data = Record();
-    bestMoneyText->SetText("Best " + std::to_string(data ? data->bestMoney : 0));
+    bestMoneyText->SetText("Best " + std::to_string(SaveLoadSystem::LiveRecord().bestMoney));
     drinkMask->transform().localPosition = {0, -2, 0};
     buttonAds->transform().localScale = {};
     buttonGoHome->transform().localScale = {};
@@ -96,32 +70,24 @@ void GameUI_End::OpenWin() {
 }
 
 engine::Routine GameUI_End::EndProcess() {
-    const int runMoney = RunMoney();
+    const int runMoney = runMoney_;
     if (runMoney != 0) co_await CountUp(runMoney);
-    if (SerializedData* data = Record()) {
-        if (runMoney > data->bestMoney) data->bestMoney = runMoney;
-        data->money = AddMoney(data->money, runMoney);
-        Save();
-    }
-    if (FirebaseSystem::get)
-        FirebaseSystem::get->Event_EarnVirtualCurrency("Money", static_cast<double>(runMoney));
-    else
-        engine::Log::Error("GameUI_End: no analytics to report the run's earnings to");
+    SerializedData& data = SaveLoadSystem::LiveRecord();
+    if (runMoney > data.bestMoney) data.bestMoney = runMoney;
+    data.money = AddMoney(data.money, runMoney);
+    SaveLoadSystem::Instance().DoSave();
+    FirebaseSystem::Instance().Event_EarnVirtualCurrency("Money", static_cast<double>(runMoney));
     UiLib::isTrigger = true;
-    // The scene objects are checked again after every wait: they may have gone meanwhile.
-    if (!Wired()) co_return;
     if (runMoney == 0) {
         co_await Grow(*buttonGoHome);
         co_return;
     }
     co_await Grow(*buttonAds);
-    if (!Wired()) co_return;
-    if (auto* animation = ButtonAnimation(buttonAds)) animation->Restart();
+    ButtonAnimation(buttonAds).Restart();
     co_await Tweens::LocalMoveY(drinkMask->transform(), kMaskSunkY, kMaskSinkSeconds).SetEase(Ease::Linear);
-    if (!Wired()) co_return;
     // Paused already when the offer was withdrawn meanwhile; toggling would wake it.
-    if (auto* animation = ButtonAnimation(buttonAds); animation && animation->tween().IsPlaying())
-        animation->TogglePause();
+    if (engine::TweenAnimation& animation = ButtonAnimation(buttonAds); animation.tween().IsPlaying())
+        animation.TogglePause();
     co_await Grow(*buttonGoHome);
 }
 
@@ -143,55 +109,54 @@ void GameUI_End::HookReward(const std::shared_ptr<engine::sdk::RewardedAd>& ad) 
 }
 
 void GameUI_End::WatchAds() {
-    AdMobSystem* ads = AdMobSystem::get;
-    if (!ads || ads->rewardedAd.empty() || !ads->rewardedAd[0]) {
+    AdMobSystem& ads = AdMobSystem::Instance();
+    if (ads.rewardedAd.empty() || !ads.rewardedAd[0]) {
         engine::Log::Warning("GameUI_End: no rewarded advert to show");
         return;
     }
-    const std::shared_ptr<engine::sdk::RewardedAd>& ad = ads->rewardedAd[0];
+    const std::shared_ptr<engine::sdk::RewardedAd>& ad = ads.rewardedAd[0];
     if (hookedAd_.lock() != ad) HookReward(ad);
     *getReward_ = false;
-    ads->Show_Rewarded(0);
+    ads.Show_Rewarded(0);
 }
 
 engine::Routine GameUI_End::WatchAdsAnim(bool getReward) {
-    if (buttonAds) {
-        // The offer is gone: its pulse must not scale it back into view.
-        if (auto* animation = ButtonAnimation(buttonAds); animation && animation->tween().IsPlaying())
-            animation->TogglePause();
-        buttonAds->transform().localScale = {};
-    }
+    // The offer is gone: its pulse must not scale it back into view.
+    if (engine::TweenAnimation& animation = ButtonAnimation(buttonAds); animation.tween().IsPlaying())
+        animation.TogglePause();
+    buttonAds->transform().localScale = {};
     if (!getReward) co_return;
     UiLib::isTrigger = false;
-    const int runMoney = RunMoney();
-    co_await CountUp(AddMoney(runMoney, runMoney));
-    if (SerializedData* data = Record()) {
-        data->money = AddMoney(data->money, runMoney);
-        Save();
-    }
+    co_await CountUp(AddMoney(runMoney_, runMoney_));
+    SerializedData& data = SaveLoadSystem::LiveRecord();
+    data.money = AddMoney(data.money, runMoney_);
+    SaveLoadSystem::Instance().DoSave();
     UiLib::isTrigger = true;
 }
 
 void GameUI_End::GoHome() {
-    Play(Sound::ChangeScene);
-    Play(Sound::Button);
-    if (GameManager::get) {
-        auto player = GameManager::get->Player();
-        if (player && player->animator) player->animator->SetTrigger("Standby");
-    }
+    AudioAssets& audio = AudioAssets::Instance();
+    audio.PlaySound(Sound::ChangeScene);
+    audio.PlaySound(Sound::Button);
+    if (engine::Ref<PlayerCell> player = GameManager::Instance().Player())
+        player->animator->SetTrigger("Standby");
     gameObject().SetActive(false);
-    if (alpha) alpha->gameObject().SetActive(false);
+    alpha->gameObject().SetActive(false);
     if (pauseAlpha) pauseAlpha->gameObject().SetActive(false);
-    if (MenuUI::get) {
-        MenuUI::get->UpdateUI();
-        if (MenuUI::get->mainGroupUI) Slide(*MenuUI::get->mainGroupUI, 0);
-    } else {
-        engine::Log::Error("GameUI_End: no menu to go home to");
-    }
-    if (!GameUI::get || !GameUI::get->mainGroupUI) {
-        engine::Log::Error("GameUI_End: no HUD group to slide away");
-        UiLib::isTrigger = true;
-        return;
-    }
-    Slide(*GameUI::get->mainGroupUI, kHudOutOfViewY).OnComplete([] { UiLib::isTrigger = true; });
+    MenuUI& menu = MenuUI::Instance();
+    menu.UpdateUI();
+    Slide(*menu.mainGroupUI, 0);
+    Slide(*GameUI::Instance().mainGroupUI, kHudOutOfViewY).OnComplete([] { UiLib::isTrigger = true; });
+}
+
+void GameUI_End::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(alpha, "alpha");
+    check.Need(moneyText, "moneyText");
+    check.Need(bestMoneyText, "bestMoneyText");
+    check.Need(drinkMask, "drinkMask");
+    check.Need(buttonAds, "buttonAds");
+    if (buttonAds)
+        check.Need(buttonAds->GetComponent<engine::TweenAnimation>() != nullptr,
+                   "TweenAnimation on buttonAds");
+    check.Need(buttonGoHome, "buttonGoHome");
 }

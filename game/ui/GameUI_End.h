@@ -8,7 +8,6 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/TweenHandle.h"
 
-class SerializedData;
 namespace engine::sdk {
 class RewardedAd;
 }
@@ -36,8 +35,8 @@ public:
     engine::Ref<engine::GameObject> buttonAds;
     engine::Ref<engine::GameObject> buttonGoHome;
 
-    // Called by the game manager at the end of a run.
-    void OpenWin();
+    // Called by the game manager at the end of a run, with the run's money.
+    void OpenWin(int runMoney);
     // Bound to buttonAds: shows the rewarded advert; a reward banks the run's money again.
     void WatchAds();
     // Bound to buttonGoHome (and used to abandon a run): hides the window, slides the menu back.
@@ -48,18 +47,16 @@ public:
     // After the advert closed: withdraws the offer and, with the reward, banks the run again.
     engine::Routine WatchAdsAnim(bool getReward);
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
-    bool Wired() const;
-    // The run's money (0, logged, without a game manager).
-    static int RunMoney();
-    // The live save record, or null (logged).
-    static SerializedData* Record();
-    static void Save();
     // Counts moneyText from 0 to `target` over 1 s of game time, whole numbers only.
     engine::TweenHandle CountUp(int target);
     // Attaches this window's reward and close callbacks to `ad`, once per advert object.
     void HookReward(const std::shared_ptr<engine::sdk::RewardedAd>& ad);
 
+    // The money of the run the window closes, as the game manager handed it.
+    int runMoney_ = 0;
     std::weak_ptr<engine::sdk::RewardedAd> hookedAd_;
     // The reward flag of the current press, shared with the hooked advert's callbacks.
     std::shared_ptr<bool> getReward_;

@@ -20,6 +20,8 @@ public:
     // Bound to the home button: abandons the run.
     void TouchGoHomeButton();
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
     // Switches the touches of the object in play, if there is one.
     static void SetObjectTouchable(bool on);

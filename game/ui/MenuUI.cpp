@@ -3,8 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/EngineScoped.h"
-#include "engine/platform/Log.h"
+#include "engine/object/LinkCheck.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/ads/AdTypes.h"
 #include "engine/tween/TweenManager.h"
@@ -17,34 +16,11 @@
 
 using Sound = AudioAssets::AudioEventEnum;
 
-MenuUI* MenuUI::get = nullptr;
-static const engine::EngineScoped scopedGet{MenuUI::get};
-
 namespace {
 constexpr int kCharacters = 3;
 constexpr float kSlideSeconds = 0.1f;
 constexpr float kMenuAwayY = -2688;
 constexpr engine::Color kMarkerDim{1, 1, 1, 0.2f};
-
-enum Missing : unsigned {
-    kNoGroup = 1 << 0,
-    kNoBankLabel = 1 << 1,
-    kNoMarker = 1 << 2,
-    kNoTutorial = 1 << 3,
-    kNoUnlock = 1 << 4,
-    kNoRecord = 1 << 5,
-    kNoAds = 1 << 6,
-    kNoHud = 1 << 7,
-    kNoGameManager = 1 << 8,
-};
-
-void Play(Sound sound) {
-    if (AudioAssets::get) AudioAssets::get->PlaySound(sound);
-}
-
-SerializedData* Record() {
-    return SaveLoadSystem::get && SaveLoadSystem::get->data ? SaveLoadSystem::get->data.get() : nullptr;
-}
 
 engine::TweenHandle Slide(engine::Transform& group, float y) {
     return engine::Tweens::LocalMoveY(group, y, kSlideSeconds)
@@ -54,91 +30,52 @@ engine::TweenHandle Slide(engine::Transform& group, float y) {
 }
 }  // namespace
 
-void MenuUI::Awake() {
-    get = this;
-}
-
-void MenuUI::OnDestroy() {
-    if (get == this) get = nullptr;
-}
-
 void MenuUI::Start() {
-    if (mainGroupUI) {
-        mainGroupUI->localPosition = {0, 0, 0};
-        mainGroupUI->gameObject().SetActive(true);
-    } else {
-        ReportMissing(kNoGroup, "main group to place");
-    }
+    mainGroupUI->localPosition = {0, 0, 0};
+    mainGroupUI->gameObject().SetActive(true);
     nowSelectStage = 1;
     UpdateUI();
-    if (const SerializedData* record = Record(); !record)
-        ReportMissing(kNoRecord, "save record");
-    else if (!record->tutorialEnd)
-        ShowTutorial(true);
-    if (AdMobSystem::get)
-        AdMobSystem::get->Request_Banner(0, true, engine::sdk::AdSize::SmartBanner(),
-                                         engine::sdk::AdPosition::Bottom);
-    else
-        ReportMissing(kNoAds, "ads manager to request the banner from");
+    if (!SaveLoadSystem::LiveRecord().tutorialEnd) ShowTutorial(true);
+    AdMobSystem::Instance().Request_Banner(0, true, engine::sdk::AdSize::SmartBanner(),
+                                           engine::sdk::AdPosition::Bottom);
 }
 
 void MenuUI::UpdateUI() {
     runUnderWay_ = false;
-    for (std::size_t i = 0; i < markingPoint.size(); ++i) {
-        if (markingPoint[i])
-            markingPoint[i]->color = kMarkerDim;
-        else
-            ReportMissing(kNoMarker, "image for every selection marker");
-    }
+    for (const engine::Ref<engine::Image>& marker : markingPoint) marker->color = kMarkerDim;
     const auto selected = static_cast<std::size_t>(nowSelectStage - 1);
-    if (selected < markingPoint.size() && markingPoint[selected])
-        markingPoint[selected]->color = engine::Color::White();
-    if (menuUI_Unlock)
-        menuUI_Unlock->UpdateUI(nowSelectStage);
-    else
-        ReportMissing(kNoUnlock, "unlock panel");
-    const SerializedData* record = Record();
-    if (!record)
-        ReportMissing(kNoRecord, "save record");
-    else if (!money)
-        ReportMissing(kNoBankLabel, "bank label");
-    else
-        money->SetNumber(record->money);
+    if (selected < markingPoint.size()) markingPoint[selected]->color = engine::Color::White();
+    menuUI_Unlock->UpdateUI(nowSelectStage);
+    money->SetNumber(SaveLoadSystem::LiveRecord().money);
 }
 
 void MenuUI::ShowTutorial(bool shown) {
-    if (winTutorial)
-        winTutorial->gameObject().SetActive(shown);
-    else
-        ReportMissing(kNoTutorial, "tutorial window");
+    winTutorial->gameObject().SetActive(shown);
 }
 
 void MenuUI::TouchButton(std::string_view s) {
     // The run is played, and reported, as the character it started with.
     if (runUnderWay_ && (s == ">>" || s == "<<")) return;
-    Play(Sound::Button);
+    AudioAssets& audio = AudioAssets::Instance();
+    audio.PlaySound(Sound::Button);
     if (s == "PlayGame") {
         PlayGame();
     } else if (s == ">>") {
         nowSelectStage = nowSelectStage % kCharacters + 1;
         UpdateUI();
-        Play(Sound::ChangeScene);
+        audio.PlaySound(Sound::ChangeScene);
     } else if (s == "<<") {
         nowSelectStage = (nowSelectStage + kCharacters - 2) % kCharacters + 1;
         UpdateUI();
-        Play(Sound::ChangeScene);
+        audio.PlaySound(Sound::ChangeScene);
     } else if (s == "OpenTutorial") {
         ShowTutorial(true);
-        Play(Sound::Button);
+        audio.PlaySound(Sound::Button);
     } else if (s == "CloseTutorial") {
         ShowTutorial(false);
-        SerializedData* record = Record();
-        if (record) record->tutorialEnd = true;
-        Play(Sound::Button);
-        if (SaveLoadSystem::get)
-            SaveLoadSystem::get->DoSave();
-        else
-            ReportMissing(kNoRecord, "save record");
+        SaveLoadSystem::LiveRecord().tutorialEnd = true;
+        audio.PlaySound(Sound::Button);
+        SaveLoadSystem::Instance().DoSave();
     }
 }
 
@@ -146,26 +83,22 @@ void MenuUI::PlayGame() {
     runUnderWay_ = true;
     engine::sdk::Analytics::LogEvent(engine().sdk(), "play_quantity",
                                      {{"Player", "Player" + std::to_string(nowSelectStage)}});
-    if (AdMobSystem::get)
-        AdMobSystem::get->Request_Rewarded(0);
-    else
-        ReportMissing(kNoAds, "ads manager to request the run's rewarded advert from");
-    if (AudioAssets::get) AudioAssets::get->EnterGameScene();
-    Play(Sound::ChangeScene);
-    if (mainGroupUI)
-        Slide(*mainGroupUI, kMenuAwayY);
-    else
-        ReportMissing(kNoGroup, "main group to slide");
-    if (GameUI::get && GameUI::get->mainGroupUI) {
-        Slide(*GameUI::get->mainGroupUI, 0).OnComplete([] {
-            if (GameManager::get) GameManager::get->StartGame();
-            Play(Sound::Drink);
-        });
-    } else {
-        ReportMissing(kNoHud, "HUD group to slide in");
-    }
-    if (GameManager::get)
-        GameManager::get->Init(nowSelectStage - 1);
-    else
-        ReportMissing(kNoGameManager, "game manager to start a run with");
+    AdMobSystem::Instance().Request_Rewarded(0);
+    AudioAssets& audio = AudioAssets::Instance();
+    audio.EnterGameScene();
+    audio.PlaySound(Sound::ChangeScene);
+    Slide(*mainGroupUI, kMenuAwayY);
+    Slide(*GameUI::Instance().mainGroupUI, 0).OnComplete([] {
+        GameManager::Instance().StartGame();
+        AudioAssets::Instance().PlaySound(Sound::Drink);
+    });
+    GameManager::Instance().Init(nowSelectStage - 1);
+}
+
+void MenuUI::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(mainGroupUI, "mainGroupUI");
+    check.Need(money, "money");
+    check.NeedEach(markingPoint, "markingPoint");
+    check.Need(winTutorial, "winTutorial");
+    check.Need(menuUI_Unlock, "menuUI_Unlock");
 }

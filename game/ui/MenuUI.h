@@ -2,20 +2,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/Component.h"
+#include "engine/object/ManagerOf.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
 #include "game/ui/MenuUI_Unlock.h"
-#include "game/ui/MissingLinks.h"
 
 // The menu controller: shows the bank, steps through the three characters, shows which one
 // is selected and starts a run with it.
-class MenuUI : public engine::ComponentOf<MenuUI> {
+class MenuUI : public engine::ManagerOf<MenuUI> {
 public:
-    // The single instance, from its creation until it goes away.
-    static MenuUI* get;
-
     // Root of the menu group; the object that slides.
     engine::Ref<engine::Transform> mainGroupUI;
     // The bank, in decimal.
@@ -40,20 +36,17 @@ public:
     // character (">>", "<<") is refused outright.
     void TouchButton(std::string_view s);
 
-    void Awake() override;
     // Places the menu group, selects character 1, shows the tutorial until it has been closed
     // once, and requests the menu's banner.
     void Start() override;
-    void OnDestroy() override;
+
+    void CheckLinks(engine::LinkCheck& check) const override;
 
 private:
     // Slides the HUD in, resets the run for the selected character, drops the first object.
     void PlayGame();
     void ShowTutorial(bool shown);
-    // Logs a missing scene link or manager the first time it is met.
-    void ReportMissing(unsigned bit, const char* what) { missing_.Report(bit, what); }
 
     int nowSelectStage = 1;
     bool runUnderWay_ = false;
-    MissingLinks missing_{"MenuUI"};
 };

@@ -5,9 +5,6 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Image.h"
-#include "game/ui/MissingLinks.h"
-
-class SerializedData;
 
 // The settings window of the menu (this component's own object): switches music, sound
 // effects and vibration, each saved the moment it flips, and links to the studio's social
@@ -32,13 +29,9 @@ public:
     // Colours the switches after the record and hides the menu's banner.
     void UpdateUI();
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
-    // The live save record, or null (reported once).
-    SerializedData* Record();
-    void Save();
     // Reports the analytics event, if any, then opens the page.
     void OpenLink(const char* analyticsEvent, const std::string& page);
-    // Logs a missing scene link or manager the first time it is met.
-    void ReportMissing(unsigned bit, const char* what) { missing_.Report(bit, what); }
-    MissingLinks missing_{"MenuUI_Setting"};
 };

@@ -4,9 +4,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "engine/routine/Routine.h"
-#include "game/ui/MissingLinks.h"
-
-class SerializedData;
 
 // The unlock panel under the menu's play button. Characters 2 and 3 have a price; while the
 // selected one is not fully paid the play button is dark and switched off, and the ATM
@@ -34,20 +31,17 @@ public:
     // ATM released (also the payment's own stop step): stops paying and saves.
     void TouchATM_Up();
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
     // Pays one coin per tick, each tick a little quicker, until released, the bank is empty
     // or the price is reached.
     engine::Routine GetMoney();
     // Shows the amount still to pay on the coin icon.
     void ShowRemaining(int price, int paid);
-    // The live save record, or nullptr (reported once).
-    SerializedData* Record();
-    // Logs a missing scene link or manager the first time it is met.
-    void ReportMissing(unsigned bit, const char* what) { missing_.Report(bit, what); }
 
     int nowSelectStage = 0;
     float _atmSpeed = 0;
     int _nowStageMoney = 0;
     int _targetStageMoney = 0;
-    MissingLinks missing_{"MenuUI_Unlock"};
 };

@@ -1,5 +1,6 @@
 #include "game/ui/OnPointerBlock.h"
 
+#include "engine/object/LinkCheck.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/ui/UiLib.h"
@@ -39,13 +40,6 @@ bool OnPointerBlock::Passes(const engine::Hook& hook) const {
 }
 
 void OnPointerBlock::ScaleTo(engine::Vec3 scale) {
-    if (!targetTransform) {
-        if (!reportedNoTarget_)
-            engine::Log::Error("OnPointerBlock on '{}' has no target transform to scale",
-                               gameObject().name());
-        reportedNoTarget_ = true;
-        return;
-    }
     // No kill of an earlier press tween: the later one writes last and ends on `scale`.
     engine::Tweens::Scale(*targetTransform, scale, kPressSeconds).SetUpdate(engine::UpdateMode::Unscaled);
 }
@@ -74,4 +68,8 @@ void OnPointerBlock::OnPointerEnter(const engine::PointerEventData&) {
 
 void OnPointerBlock::OnPointerExit(const engine::PointerEventData&) {
     if (Passes(pointExit)) pointExit.Invoke();
+}
+
+void OnPointerBlock::CheckLinks(engine::LinkCheck& check) const {
+    check.Need(targetTransform, "targetTransform");
 }

@@ -33,6 +33,8 @@ public:
     void OnPointerEnter(const engine::PointerEventData&) override;
     void OnPointerExit(const engine::PointerEventData&) override;
 
+    void CheckLinks(engine::LinkCheck& check) const override;
+
 private:
     // Authoring aid: the usual button set-up on this object (own transform, 1.2 press scale,
     // the current scale as rest scale, switched on, no gate closing).
@@ -41,5 +43,4 @@ private:
     void DebugLog_UiLibTrigger();
     bool Passes(const engine::Hook& hook) const;
     void ScaleTo(engine::Vec3 scale);
-    bool reportedNoTarget_ = false;
 };

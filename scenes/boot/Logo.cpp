@@ -19,8 +19,9 @@ constexpr Vec3 kEmblemAt{0, 230, 0};
 constexpr Vec3 kWordmarkAt{0, -360, 0};
 // The last moment of the logo's motion; the boot routine moves on 4 s after it was shown.
 constexpr float kSettled = 3.8f;
-// Hidden by then: behind the loader's cover on a later start, behind the opening on a first.
-constexpr float kLength = 4.5f;
+// Hidden once the loader's cover (0.25 s from the 4 s mark) is black on a later start, before
+// the menu comes in behind it; on a first start the opening is over it by then.
+constexpr float kLength = 4.25f;
 
 struct Sparkle {
     const char* name;

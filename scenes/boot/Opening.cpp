@@ -4,6 +4,7 @@
 #include "engine/anim/ControllerBuilder.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Image.h"
+#include "engine/render/Mask.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/AnimEvent.h"
 #include "scenes/SceneKit.h"
@@ -25,6 +26,12 @@ constexpr Vec3 kTableAt{0, -922, 0};
 constexpr Vec2 kTableSize{1322, 397};
 constexpr Vec3 kRest{0, -672, 0};
 constexpr Vec3 kAbove{0, 1650, 0};
+// The caption hangs below the ceiling's lamps; what drops comes out from behind its foot.
+constexpr Vec3 kCardAt{0, 800, 0};
+constexpr Vec2 kCardSize{1040, 300};
+constexpr float kDropTop = kCardAt.y - kCardSize.y / 2 + 12;
+// The masked space they drop in, centred on its own object: their keys are relative to it.
+constexpr Vec3 kDropAt{0, (kDropTop - kScreen.y / 2) / 2, 0};
 // The hand's fingertip is this far above its centre.
 constexpr Vec3 kFingertip{0, 116, 0};
 constexpr float kSwipe = 450;
@@ -43,9 +50,9 @@ struct Lesson {
     const char* pose;  // the character's reaction
 };
 constexpr std::array kLessons{
-    Lesson{"Drink", Way::Up, "sprites/game/char1_drink.svg"},
-    Lesson{"Banana", Way::Left, "sprites/game/char1_toss_left.svg"},
-    Lesson{"Bag", Way::Right, "sprites/game/char1_toss_right.svg"},
+    Lesson{"Drop/Drink", Way::Up, "sprites/game/char1_drink.svg"},
+    Lesson{"Drop/Banana", Way::Left, "sprites/game/char1_toss_left.svg"},
+    Lesson{"Drop/Bag", Way::Right, "sprites/game/char1_toss_right.svg"},
 };
 constexpr const char* kIdle = "sprites/game/char1_idle.svg";
 
@@ -105,19 +112,20 @@ void KeyLesson(engine::ClipBuilder& clip, const Lesson& lesson, float t) {
     const std::string object = lesson.object;
     const Vec3 dir = Direction(lesson.way);
     const Vec3 swiped = kRest + dir * kSwipe;
+    const Vec3 above = kAbove - kDropAt, rest = kRest - kDropAt, away = Away(lesson.way) - kDropAt;
 
     clip.Active(object, t, true).Rotation(object, t, 0).Scale(object, t, Vec3::One());
-    MoveKeys(clip, object, t, t + 0.42f, kAbove, kRest, Ease::InQuad);
-    MoveKeys(clip, object, t + 0.42f, t + 0.6f, kRest, kRest + Vec3{0, 28, 0}, Ease::OutQuad);
-    MoveKeys(clip, object, t + 0.6f, t + 0.72f, kRest + Vec3{0, 28, 0}, kRest, Ease::InQuad);
-    MoveKeys(clip, object, t + 0.9f, t + 1.15f, kRest, swiped, Ease::InOutSine);
-    MoveKeys(clip, object, t + 1.15f, t + 1.45f, swiped, Away(lesson.way), Ease::InQuad);
+    MoveKeys(clip, object, t, t + 0.42f, above, rest, Ease::InQuad);
+    MoveKeys(clip, object, t + 0.42f, t + 0.6f, rest, rest + Vec3{0, 28, 0}, Ease::OutQuad);
+    MoveKeys(clip, object, t + 0.6f, t + 0.72f, rest + Vec3{0, 28, 0}, rest, Ease::InQuad);
+    MoveKeys(clip, object, t + 0.9f, t + 1.15f, rest, swiped - kDropAt, Ease::InOutSine);
+    MoveKeys(clip, object, t + 1.15f, t + 1.45f, swiped - kDropAt, away, Ease::InQuad);
     if (lesson.way == Way::Up)
         ScaleKeys(clip, object, t + 1.15f, t + 1.45f, Vec3::One(), Vec3{0.6f, 0.6f, 1}, Ease::InQuad);
     else
         clip.Rotation(object, t + 1.15f, 0).Rotation(object, t + 1.45f, lesson.way == Way::Left ? 160 : -160);
     clip.Active(object, t + 1.46f, false);
-    clip.Position(object, t + 1.47f, kAbove);
+    clip.Position(object, t + 1.47f, above);
 
     // The hand comes to the thing, presses and swipes.
     const Vec3 handFrom = kRest - kFingertip + Vec3{24, 0, 0};
@@ -153,9 +161,10 @@ void KeyLesson(engine::ClipBuilder& clip, const Lesson& lesson, float t) {
 
 std::shared_ptr<const engine::AnimationClip> OpeningClip() {
     engine::ClipBuilder clip("Opening", kLength);
-    for (const char* hidden : {"Drink", "Banana", "Bag", "Hand", "Ripple", "Arrow", "Card/Side"})
+    for (const char* hidden :
+         {"Drop/Drink", "Drop/Banana", "Drop/Bag", "Hand", "Ripple", "Arrow", "Card/Side"})
         clip.Active(hidden, 0, false);
-    for (const Lesson& lesson : kLessons) clip.Position(lesson.object, 0, kAbove);
+    for (const Lesson& lesson : kLessons) clip.Position(lesson.object, 0, kAbove - kDropAt);
     clip.Sprite("Character", 0, engine::Assets::Id(kIdle)).Position("Character", 0, kCharacterAt);
     clip.Color("Fade", 0, Color::Black(1)).Color("Fade", kIntro, Color::Black(0));
     ScaleKeys(clip, "Card", 0.2f, 0.6f, Vec3{0, 0, 1}, Vec3::One(), Ease::OutBack);
@@ -190,26 +199,31 @@ engine::Transform& MakeOpening(engine::World& world, engine::Transform& canvas) 
     kit::MakeImage(world, "Character", root, kIdle, kCharacterSize, kCharacterAt);
     kit::MakeImage(world, "Table", root, "sprites/game/table.svg", kTableSize, kTableAt);
     MakePlayground(world, opening);
-    kit::MakeImage(world, "Drink", root, "sprites/game/drink.svg", {314, 410}, kAbove);
-    kit::MakeImage(world, "Banana", root, "sprites/game/garbage_banana.svg", {370, 370}, kAbove);
-    kit::MakeImage(world, "Bag", root, "sprites/game/garbage_bag.svg", {370, 370}, kAbove);
+    // What drops is drawn only below the caption's foot, so it comes out from behind it.
+    engine::GameObject& drop = kit::MakeObject(world, "Drop", &root, kDropAt);
+    drop.AddComponent<engine::Mask>().size = {kScreen.x, kDropTop + kScreen.y / 2};
+    engine::Transform& space = drop.transform();
+    kit::MakeImage(world, "Drink", space, "sprites/game/drink.svg", {314, 410}, kAbove - kDropAt);
+    kit::MakeImage(world, "Banana", space, "sprites/game/garbage_banana.svg", {370, 370}, kAbove - kDropAt);
+    kit::MakeImage(world, "Bag", space, "sprites/game/garbage_bag.svg", {370, 370}, kAbove - kDropAt);
     kit::MakeImage(world, "Arrow", root, "sprites/ui/swipe_arrow.svg", {256, 160}, kRest);
     kit::MakeImage(world, "Ripple", root, "sprites/ui/marker.svg", {220, 220}, kRest);
     kit::MakeImage(world, "Hand", root, "sprites/ui/hand_pointer.svg", {200, 260}, kRest - kFingertip);
 
-    engine::Transform& card = kit::MakeObject(world, "Card", &root, {0, 930, 0}).transform();
-    kit::MakePanel(world, "Frame", card, "sprites/ui/caption.svg", {1040, 333});
+    // The frame is the card's own picture: the opening keeps its count of objects.
+    engine::Transform& card =
+        kit::MakePanel(world, "Card", root, "sprites/ui/caption.svg", kCardSize, kCardAt).transform();
     kit::LabelStyle caption;
     caption.fontSize = 64;
-    caption.box = {940, 240};
+    caption.box = {940, 220};
     caption.color = palette::kInk;
     kit::MakeText(world, "Up", card, TextId::TutorialSwipeUp, {0, 10, 0}, caption);
     kit::MakeText(world, "Side", card, TextId::TutorialSwipeSide, {0, 10, 0}, caption);
     kit::LabelStyle title;
-    title.fontSize = 110;
-    title.box = {1100, 160};
+    title.fontSize = 100;
+    title.box = {900, 150};
     title.outline = 0.09f;
-    kit::MakeText(world, "Title", card, TextId::HowToPlay, {0, 250, 0}, title);
+    kit::MakeText(world, "Title", card, TextId::HowToPlay, {0, 230, 0}, title);
 
     kit::MakeImage(world, "Fade", root, nullptr, kScreen, {}, Color::Black(1));
 

@@ -91,6 +91,8 @@ std::shared_ptr<const engine::AnimationClip> Standby(const CharacterLook& look) 
 std::shared_ptr<const engine::AnimationClip> SuccDrink(const CharacterLook& look) {
     constexpr float kLength = 0.9f;
     ClipBuilder clip = Clip("Succ_Drink", kLength, look.drink);
+    // The pose holds the glass from the start: the swiped one goes into the hand.
+    clip.Event(0, "TakeDrink");
     clip.Position(kBody, 0.12f, At(0, 0.1f, 0)).Position(kBody, 0.75f, At(0, 0.08f, 0));
     clip.Rotation(kBody, 0.15f, -3).Rotation(kBody, 0.7f, -3);
     for (float t : {0.25f, 0.45f, 0.65f})

@@ -69,6 +69,7 @@ constexpr const char* kTextures[] = {
     "sprites/ui/icon_play.svg",
     "sprites/ui/icon_video.svg",
     "sprites/ui/panel.svg",
+    "sprites/ui/marker.svg",
     "sprites/ui/particle_star.svg",
     "sprites/ui/lock_badge.svg",
     "sprites/ui/glass_mask_drink.svg",

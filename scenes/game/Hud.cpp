@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextLabel.h"
+#include "game/components/FailWord.h"
 #include "game/components/RewardPop.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GameUI_End.h"
@@ -27,7 +28,7 @@ engine::Image& MakeBackdrop(engine::World& world, engine::Transform& group) {
     return backdrop;
 }
 
-// Each correct answer's "+10" and stars, rising from the object to the money label.
+// Each correct answer's "+10" and stars, rising from beside the character to the money label.
 void AddReward(engine::TextLabel& moneyText) {
     engine::GameObject& go = moneyText.gameObject();
     auto& stars = go.AddComponent<engine::ParticleSystem>();
@@ -44,7 +45,30 @@ void AddReward(engine::TextLabel& moneyText) {
     stars.endColor = {1, 1, 1, 0};
     stars.maxParticles = 28;
     stars.seed = 0x5eed;
-    go.AddComponent<RewardPop>().sparkle = stars;
+    auto& pop = go.AddComponent<RewardPop>();
+    pop.sparkle = stars;
+    // Right of the character's face, clear of the glass it lifts.
+    pop.from = {340, -60};
+}
+Translated Words(TextId id) {
+    const Translations& t = Text(id);
+    return {t.chineseTraditional,
+            t.chineseSimplified,
+            t.english,
+            t.japanese,
+            t.korean,
+            t.spanish,
+            t.portuguese,
+            t.russian};
+}
+
+// Why the run ended, just above the character's head, under the bar's sign.
+void AddFailWord(engine::Transform& group) {
+    auto& word = group.gameObject().AddComponent<FailWord>();
+    word.tooSlow = Words(TextId::TooSlow);
+    word.wasDrink = Words(TextId::WasADrink);
+    word.wasGarbage = Words(TextId::WasGarbage);
+    word.at = {0, 250};
 }
 }  // namespace
 
@@ -62,6 +86,7 @@ GameUI& MakeHud(engine::World& world) {
     money.outline = 0.09f;
     engine::TextLabel& moneyText = kit::MakeLabel(world, "MoneyText", group, "0", {0, 1090, 0}, money);
     AddReward(moneyText);
+    AddFailWord(group);
 
     kit::Button pause = kit::MakeRoundButton(world, "PauseButton", group, "sprites/ui/icon_pause.svg", 180,
                                              {480, 1170, 0}, true);

@@ -2,6 +2,8 @@
 #include "engine/render/Mask.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/TweenAnimation.h"
+#include "game/components/AdvertWait.h"
+#include "game/components/Nudge.h"
 #include "game/ui/GameUI_End.h"
 #include "game/ui/OnPointerBlock.h"
 #include "scenes/SceneKit.h"
@@ -47,7 +49,16 @@ kit::Button MakeAdsButton(engine::World& world, engine::Transform& window) {
                                       {660, 226}, {0, -330, 0}, false);
     // The art's face is raised 10 of 240 above its centre.
     const float faceY = 226 * 10.0f / 240;
-    kit::MakeIcon(world, ads, "sprites/ui/icon_video.svg", 124, {-222, faceY, 0});
+    engine::Image& icon = kit::MakeIcon(world, ads, "sprites/ui/icon_video.svg", 124, {-222, faceY, 0});
+    // While no advert is ready the button says so, and a press on it shakes it.
+    auto& wait = icon.gameObject().AddComponent<AdvertWait>();
+    wait.face = ads.image;
+    wait.icon = icon;
+    wait.dot = engine::Assets::Id("sprites/ui/marker.svg");
+    auto& nudge = ads.root.AddComponent<Nudge>();
+    nudge.shaken = ads.face;
+    const engine::Ref<AdvertWait> waiting(wait);
+    nudge.refuses = [waiting] { return waiting && waiting->waiting(); };
     kit::LabelStyle style;
     style.fontSize = 48;
     style.box = {420, 170};

@@ -14,12 +14,15 @@ namespace {
 using CoreEnum::ObjectID;
 using engine::Vec2;
 
-constexpr float kStripY = 520;
-constexpr Vec2 kViewport{1060, 200};
-constexpr Vec2 kCard{150, 184};
+// Between the logo and the bar's neon sign on the wall behind (its top at 592).
+constexpr float kStripY = 676;
+constexpr Vec2 kCard{132, 136};
+constexpr float kPitch = 146;
+constexpr float kMargin = 6;
+// Seven whole cards at rest; the others scroll in.
+constexpr Vec2 kViewport{7 * kPitch + 2 * kMargin, 140};
 // A card is a small window: the panel art's header and corners at a sixth of their size.
-constexpr float kCardBorders = 1.0f / 6;
-constexpr float kPitch = 172;
+constexpr float kCardBorders = 1.0f / 7;
 
 struct Item {
     ObjectID id;
@@ -30,16 +33,16 @@ struct Item {
 };
 
 constexpr std::array kItems{
-    Item{ObjectID::Drink, "sprites/game/drink.svg", {92, 120}},
-    Item{ObjectID::P010101, "sprites/game/garbage_can.svg", {120, 120}},
-    Item{ObjectID::P010102, "sprites/game/garbage_banana.svg", {120, 120}},
-    Item{ObjectID::P010103, "sprites/game/garbage_fishbone.svg", {120, 120}},
-    Item{ObjectID::P010104, "sprites/game/garbage_bag.svg", {120, 120}},
-    Item{ObjectID::P010105, "sprites/game/garbage_shoe.svg", {120, 120}},
-    Item{ObjectID::P010106, "sprites/game/garbage_bulb.svg", {120, 120}},
-    Item{ObjectID::P010201, "sprites/game/char1_idle.svg", {110, 134}, 1, "sprites/game/char1_locked.svg"},
-    Item{ObjectID::P010202, "sprites/game/char2_idle.svg", {110, 134}, 2, "sprites/game/char2_locked.svg"},
-    Item{ObjectID::P010203, "sprites/game/char3_idle.svg", {110, 134}, 3, "sprites/game/char3_locked.svg"},
+    Item{ObjectID::Drink, "sprites/game/drink.svg", {68, 88}},
+    Item{ObjectID::P010101, "sprites/game/garbage_can.svg", {88, 88}},
+    Item{ObjectID::P010102, "sprites/game/garbage_banana.svg", {88, 88}},
+    Item{ObjectID::P010103, "sprites/game/garbage_fishbone.svg", {88, 88}},
+    Item{ObjectID::P010104, "sprites/game/garbage_bag.svg", {88, 88}},
+    Item{ObjectID::P010105, "sprites/game/garbage_shoe.svg", {88, 88}},
+    Item{ObjectID::P010106, "sprites/game/garbage_bulb.svg", {88, 88}},
+    Item{ObjectID::P010201, "sprites/game/char1_idle.svg", {82, 100}, 1, "sprites/game/char1_locked.svg"},
+    Item{ObjectID::P010202, "sprites/game/char2_idle.svg", {82, 100}, 2, "sprites/game/char2_locked.svg"},
+    Item{ObjectID::P010203, "sprites/game/char3_idle.svg", {82, 100}, 3, "sprites/game/char3_locked.svg"},
 };
 
 // A card: its first child is the "new" marker a tap clears, then the collectible's picture.
@@ -47,10 +50,10 @@ void MakeItem(engine::World& world, engine::Transform& content, const Item& item
     engine::Image& card =
         kit::MakePanel(world, "Item", content, "sprites/ui/panel.svg", kCard, {x, 0, 0}, kCardBorders);
     card.raycastTarget = true;
-    kit::MakeImage(world, "Marker", card.transform(), "sprites/ui/marker.svg", {40, 40},
-                   {kCard.x / 2 - 14, kCard.y / 2 - 14, 0}, palette::kCoral);
+    kit::MakeImage(world, "Marker", card.transform(), "sprites/ui/marker.svg", {32, 32},
+                   {kCard.x / 2 - 12, kCard.y / 2 - 12, 0}, palette::kCoral);
     engine::Image& picture =
-        kit::MakeImage(world, "Picture", card.transform(), item.sprite, item.size, {0, -12, 0});
+        kit::MakeImage(world, "Picture", card.transform(), item.sprite, item.size, {0, -10, 0});
     // A character's card shows whether the player owns it.
     if (item.character) {
         auto& owned = picture.gameObject().AddComponent<OwnedCard>();
@@ -58,7 +61,7 @@ void MakeItem(engine::World& world, engine::Transform& content, const Item& item
         owned.owned = engine::Assets::Id(item.sprite);
         owned.locked = engine::Assets::Id(item.locked);
         owned.badge = engine::Assets::Id("sprites/ui/lock_badge.svg");
-        owned.badgeAt = {0, -18, 0};
+        owned.badgeAt = {0, -14, 0};
     }
     card.gameObject().AddComponent<AchievementID>().objID = item.id;
 }
@@ -66,10 +69,10 @@ void MakeItem(engine::World& world, engine::Transform& content, const Item& item
 
 void MakeCollection(engine::World& world, engine::Transform& group) {
     kit::LabelStyle title;
-    title.fontSize = 54;
-    title.box = {700, 80};
+    title.fontSize = 46;
+    title.box = {700, 60};
     title.outline = 0.1f;
-    kit::MakeText(world, "CollectionTitle", group, TextId::Collection, {0, kStripY + kViewport.y / 2 + 40, 0},
+    kit::MakeText(world, "CollectionTitle", group, TextId::Collection, {0, kStripY + kViewport.y / 2 + 34, 0},
                   title);
 
     // Items hand their drags to the list by this name.
@@ -81,14 +84,14 @@ void MakeCollection(engine::World& world, engine::Transform& group) {
     engine::Transform& content =
         kit::MakeObject(world, "Content", &view.transform(), {-kViewport.x / 2, 0, 0}).transform();
     for (std::size_t i = 0; i < kItems.size(); ++i)
-        MakeItem(world, content, kItems[i], kPitch * (static_cast<float>(i) + 0.5f) + 8);
+        MakeItem(world, content, kItems[i], kPitch * (static_cast<float>(i) + 0.5f) + kMargin);
 
     auto& list = view.AddComponent<engine::ScrollView>();
     list.content = content;
     list.viewportSize = kViewport;
     list.horizontal = true;
     list.vertical = false;
-    list.contentWidth = kPitch * static_cast<float>(kItems.size()) + 16;
+    list.contentWidth = kPitch * static_cast<float>(kItems.size()) + 2 * kMargin;
 }
 
 }  // namespace scenes::menu

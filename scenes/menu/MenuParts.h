@@ -12,7 +12,8 @@ class OnPointerBlock;
 class MenuUI_Unlock;
 namespace engine {
 class Image;
-}
+class TextLabel;
+}  // namespace engine
 
 // The pieces of the menu group, each built under the group by its own file.
 namespace scenes::menu {
@@ -21,8 +22,10 @@ namespace scenes::menu {
 void Command(OnPointerBlock& control, engine::Ref<MenuUI> menu, const char* command);
 
 // The play button (at its rest place in its own area), its coin badge, the ATM under it
-// and the coins the ATM streams into it.
-MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu);
+// and the coins the ATM streams into it; a press on the ATM with nothing in the bank shakes
+// the bank's label.
+MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu,
+                            engine::TextLabel& bank);
 
 // The selection markers, in character order, and the previous and next controls.
 std::vector<engine::Ref<engine::Image>> MakeSelection(engine::World& world, engine::Transform& group,

@@ -44,6 +44,7 @@ constexpr const char* kTextures[] = {
     "sprites/ui/icon_instagram.svg",
     "sprites/ui/icon_twitter.svg",
     "sprites/ui/icon_star.svg",
+    "sprites/ui/swipe_arrow.svg",
     "sprites/ui/marker.svg",
     "sprites/ui/coin.svg",
     "sprites/ui/atm.svg",
@@ -95,13 +96,13 @@ void Build(engine::Engine& engine, const LinkPages& pages) {
     menu::Command(tutorial.control, menu, "OpenTutorial");
     engine::TextLabel& money = MakeBank(world, group, menu);
     engine::GameObject& logo =
-        kit::MakeImage(world, "Logo", group, "sprites/ui/menu_logo.svg", {560, 392}, {0, 898, 0})
+        kit::MakeImage(world, "Logo", group, "sprites/ui/menu_logo.svg", {420, 294}, {0, 946, 0})
             .gameObject();
     logo.AddComponent<SetDissloveValue>();
     logo.AddComponent<DissolveIn>().duration = 0.8f;
     menu::MakeCollection(world, group);
     std::vector<engine::Ref<engine::Image>> markers = menu::MakeSelection(world, group, menu);
-    MenuUI_Unlock& unlock = menu::MakePlayArea(world, group, menu);
+    MenuUI_Unlock& unlock = menu::MakePlayArea(world, group, menu, money);
     // The tutorial comes last: its backdrop dims and blocks every control, the gear included.
     menu::MakeSettings(world, group, pages);
     engine::Transform& tutorialWindow = menu::MakeTutorial(world, group, menu);

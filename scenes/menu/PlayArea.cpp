@@ -1,9 +1,13 @@
 #include "engine/render/Image.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
+#include "game/components/Nudge.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/core/SerializedData.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/MenuUI_Unlock.h"
 #include "game/ui/OnPointerBlock.h"
+#include "game/ui/UiLib.h"
 #include "scenes/SceneKit.h"
 #include "scenes/menu/ClearOfBanner.h"
 #include "scenes/menu/MenuParts.h"
@@ -18,7 +22,12 @@ using engine::Vec3;
 constexpr Vec3 kPlayButtonRest{0, 337.2f, 0};
 constexpr Vec2 kPlaySize{620, 212};
 constexpr Vec2 kTagSize{300, 103};
-constexpr Vec3 kAtmAt{0, 40, 0};
+// Under the button, with its hint above the banner advert at the foot of the screen.
+constexpr Vec3 kAtmAt{0, 120, 0};
+constexpr Vec2 kAtmSize{270, 193};
+// The ATM's "Hold to unlock" under it, the play area's lowest control.
+constexpr float kHintBelowAtm = 135;
+constexpr Vec2 kHintBox{700, 70};
 
 // The play button carries its image and control itself: the unlock panel darkens the one
 // and switches the other off while the character is locked.
@@ -63,6 +72,14 @@ engine::GameObject& MakePlayButton(engine::World& world, engine::Transform& area
     label.outline = 0.08f;
     kit::MakeText(world, "Label", button.transform(), TextId::Play, {0, faceY, 0}, label);
     coinIcon->SetActive(false);
+
+    // A press while the price tag shows is turned down, silently: the button shakes and an
+    // arrow points at the ATM that pays for it.
+    auto& locked = button.AddComponent<Nudge>();
+    const engine::Ref<engine::GameObject> tag(*coinIcon);
+    locked.refuses = [tag] { return tag && tag->activeSelf() && UiLib::isTrigger; };
+    locked.pointer = engine::Assets::Id("sprites/ui/swipe_arrow.svg");
+    locked.pointAt = {-kAtmSize.x / 2 - 95, kAtmAt.y};
     return button;
 }
 
@@ -85,16 +102,17 @@ engine::ParticleSystem& MakeCoinStream(engine::World& world, engine::Transform& 
 }
 }  // namespace
 
-MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu) {
+MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engine::Ref<MenuUI> menu,
+                            engine::TextLabel& bank) {
     engine::GameObject& area = kit::MakeObject(world, "PlayArea", &group, {0, -1060, 0});
     auto& unlock = area.AddComponent<MenuUI_Unlock>();
-    // The hint's box is the lowest: 150 under the ATM, 35 of its 70 below its middle.
-    area.AddComponent<ClearOfBanner>().lowestBelow = -kAtmAt.y + 150 + 35;
+    // The hint's box is the lowest edge: under the ATM, half its height below its middle.
+    area.AddComponent<ClearOfBanner>().lowestBelow = -kAtmAt.y + kHintBelowAtm + kHintBox.y / 2;
     const engine::Ref<MenuUI_Unlock> self(unlock);
 
     // The ATM first, so that the coins it streams fly in front of it and behind the button.
-    kit::Button atm = kit::MakeButton(world, "ATMButton", area.transform(), "sprites/ui/atm.svg", {300, 214},
-                                      kAtmAt, false);
+    kit::Button atm =
+        kit::MakeButton(world, "ATMButton", area.transform(), "sprites/ui/atm.svg", kAtmSize, kAtmAt, false);
     atm.control.targetScale = {1.08f, 1.08f, 1};
     atm.control.pointDown.Add([self] {
         if (self) self->TouchATM_Down();
@@ -104,11 +122,17 @@ MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engi
     });
     // Shown only while the character is locked: then holding the main key holds the ATM.
     kit::AnswerKeys(atm.root, {engine::InputCommand::Main}, 1);
+    // Nothing to pay with: the bank's number shakes (the press keeps its own sound).
+    auto& emptyBank = atm.root.AddComponent<Nudge>();
+    emptyBank.shaken = bank.transform();
+    emptyBank.refuses = [] {
+        return !SaveLoadSystem::get || !SaveLoadSystem::get->data || SaveLoadSystem::get->data->money <= 0;
+    };
     kit::LabelStyle hint;
     hint.fontSize = 44;
-    hint.box = {700, 70};
+    hint.box = kHintBox;
     hint.outline = 0.1f;
-    kit::MakeText(world, "Hint", atm.root.transform(), TextId::HoldToUnlock, {0, -150, 0}, hint);
+    kit::MakeText(world, "Hint", atm.root.transform(), TextId::HoldToUnlock, {0, -kHintBelowAtm, 0}, hint);
     engine::ParticleSystem& coins = MakeCoinStream(world, area.transform());
 
     engine::GameObject* coinIcon = nullptr;

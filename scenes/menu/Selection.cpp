@@ -7,7 +7,8 @@
 namespace scenes::menu {
 
 namespace {
-constexpr float kMarkersY = 330;
+// Just above the character's head, under the bar's sign.
+constexpr float kMarkersY = 200;
 constexpr float kMarkerSpacing = 96;
 // Beside the character's head, in front of the room.
 constexpr float kArrowsY = -200;

@@ -17,7 +17,12 @@ constexpr Vec3 kPanelAt{0, 60, 0};
 // The panel art keeps its 180-unit header band whole at any panel size.
 constexpr float kHeaderY = kPanelSize.y / 2 - 90;
 constexpr float kSwitchesY = 250;
-constexpr float kLinksY = -290;
+// The links in two rows of two, each caption beside its button, wide enough for every
+// language at one size.
+constexpr float kLinksY = -200;
+constexpr float kLinkRows = 190;
+constexpr float kLinkColumns = 450;
+constexpr float kLinkDiameter = 150;
 
 struct Control {
     const char* command;  // also the button's name
@@ -45,17 +50,17 @@ kit::LabelStyle Caption(float size, float width) {
     return style;
 }
 
-// A round button named after its command, with its caption under it in a box `captionWidth`
-// wide; returns its face.
+// A round button named after its command, with its caption at `captionAt` from its centre;
+// returns its face.
 engine::Image& MakeCommand(engine::World& world, engine::Transform& panel, engine::Ref<MenuUI_Setting> window,
-                           const Control& c, float diameter, Vec3 at, float captionSize, float captionWidth) {
+                           const Control& c, float diameter, Vec3 at, Vec3 captionAt,
+                           const kit::LabelStyle& caption) {
     kit::Button button = kit::MakeRoundButton(world, c.command, panel, c.icon, diameter, at, false);
     const char* command = c.command;
     kit::Bind(button.control, [window, command] {
         if (window) window->TouchButtonEvent(command);
     });
-    kit::MakeText(world, "Caption", button.root.transform(), c.label,
-                  {0, -diameter / 2 - captionSize * 0.9f, 0}, Caption(captionSize, captionWidth));
+    kit::MakeText(world, "Caption", button.root.transform(), c.label, captionAt, caption);
     return button.image;
 }
 }  // namespace
@@ -76,9 +81,10 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
     engine::Transform& panel = window.transform();
     kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
 
-    kit::MakeText(world, "Title", panel, TextId::Settings, {0, kHeaderY, 0}, kit::WindowTitle(760));
-    kit::Button close = kit::MakeRoundButton(world, "Close", panel, "sprites/ui/icon_close.svg", 150,
-                                             {kPanelSize.x / 2 - 40, kPanelSize.y / 2 - 30, 0}, true);
+    kit::MakeText(world, "Title", panel, TextId::Settings, {0, kHeaderY, 0}, kit::WindowTitle(600));
+    // In the header band, so that it covers nothing of the menu behind the window.
+    kit::Button close = kit::MakeRoundButton(world, "Close", panel, "sprites/ui/icon_close.svg", 130,
+                                             {kPanelSize.x / 2 - 110, kHeaderY, 0}, true);
     kit::Bind(close.control, self, &MenuUI_Setting::CloseWin);
     kit::AnswerKeys(close.root, {engine::InputCommand::Back});
 
@@ -86,11 +92,17 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
     // The outer captions end 30 units short of the panel's inner frame (x = 460).
     for (int i = 0; i < 3; ++i)
         switches[i] = &MakeCommand(world, panel, self, kSwitches[i], 230,
-                                   {-300.0f + 300.0f * static_cast<float>(i), kSwitchesY, 0}, 52, 260);
-    kit::MakeText(world, "FollowUs", panel, TextId::FollowUs, {0, kLinksY + 205, 0}, Caption(58, 800));
-    for (int i = 0; i < 4; ++i)
-        MakeCommand(world, panel, self, kLinks[i], 170,
-                    {-330.0f + 220.0f * static_cast<float>(i), kLinksY, 0}, 40, 200);
+                                   {-300.0f + 300.0f * static_cast<float>(i), kSwitchesY, 0},
+                                   {0, -115 - 46 * 0.9f, 0}, Caption(46, 270));
+    kit::MakeText(world, "FollowUs", panel, TextId::FollowUs, {0, kLinksY + 140, 0}, Caption(58, 800));
+    kit::LabelStyle link = Caption(40, 290);
+    link.align = engine::TextAlign::Left;
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 at{-400.0f + kLinkColumns * static_cast<float>(i % 2),
+                      kLinksY - kLinkRows * static_cast<float>(i / 2), 0};
+        MakeCommand(world, panel, self, kLinks[i], kLinkDiameter, at, {kLinkDiameter / 2 + 20 + 145, 0, 0},
+                    link);
+    }
 
     settings.alpha = backdrop;
     settings.bgmImage = *switches[0];

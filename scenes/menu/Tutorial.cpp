@@ -39,12 +39,13 @@ void MakeStep(engine::World& world, engine::Transform& window, const Step& step,
         MakeArrow(world, row, "sprites/ui/icon_next.svg", {-215, 0, 0}, 0);
     }
     kit::LabelStyle style;
-    style.fontSize = 44;
-    // From beside the picture to 20 units short of the panel's inner frame.
-    style.box = {600, 150};
+    // One size for the three rows in every language: the longest fits it whole.
+    style.fontSize = 41;
+    // From beside the picture's arrows to 20 units short of the panel's inner frame.
+    style.box = {620, 150};
     style.color = palette::kInk;
     style.align = engine::TextAlign::Left;
-    kit::MakeText(world, "Text", row, step.text, {140, 0, 0}, style);
+    kit::MakeText(world, "Text", row, step.text, {150, 0, 0}, style);
 }
 }  // namespace
 
@@ -59,14 +60,15 @@ engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, 
     kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
     kit::MakeText(world, "Title", panel, TextId::HowToPlay, {0, kHeaderY, 0}, kit::WindowTitle(920));
 
-    MakeStep(world, panel, {TextId::TutorialSwipeUp, "sprites/game/drink.svg", {122, 160}, Swipe::Up}, 260);
+    MakeStep(world, panel, {TextId::TutorialSwipeUp, "sprites/game/drink.svg", {122, 160}, Swipe::Up}, 280);
     MakeStep(world, panel,
-             {TextId::TutorialSwipeSide, "sprites/game/garbage_can.svg", {160, 160}, Swipe::Sideways}, -20);
+             {TextId::TutorialSwipeSide, "sprites/game/garbage_can.svg", {160, 160}, Swipe::Sideways}, 10);
     MakeStep(world, panel, {TextId::TutorialHurry, "sprites/game/timer_icon_0.svg", {150, 150}, Swipe::None},
-             -300);
+             -260);
 
+    // Inside the panel's foot, so that nothing of the menu behind shows around it.
     kit::Button close = kit::MakeButton(world, "CloseButton", panel, "sprites/ui/button_wide.svg", {560, 192},
-                                        {0, -kPanelSize.y / 2 - 30, 0}, false);
+                                        {0, -kPanelSize.y / 2 + 150, 0}, false);
     kit::LabelStyle label;
     label.fontSize = 76;
     label.box = {480, 130};

@@ -20,9 +20,10 @@ inline std::filesystem::path Binary() {
 // Every run of the binary is capped twice. A stalled bot plays on for ever on the headless clock,
 // as fast as the machine goes: a cap in game time (added unless the run sets its own length)
 // ends it within seconds, and its test fails on what the run never did. A run that stops
-// advancing at all is killed by the wall-clock cap (status 124).
+// advancing at all is killed by the wall-clock cap (status 124), which leaves the slowest
+// sanitizer build room for the longest run and comes before the suite's own timeout.
 constexpr int kGameSecondsCap = 1200;
-constexpr int kRunCapSeconds = 60;
+constexpr int kRunCapSeconds = 110;
 
 // The shell command that runs the game binary with ARGS (already shell-quoted by the caller).
 inline std::string CappedCommand(std::string args, int capSeconds = kRunCapSeconds) {

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -142,12 +141,12 @@ TEST_F(SdkTask, ContinueWithOnMainThreadRunsInAFrameOnTheMainThread) {
 }
 
 TEST(SdkTaskOwner, ATaskThatEndsAfterItsEngineIsGoneRunsNothing) {
-    std::optional<TaskSource<int>> source;
+    std::unique_ptr<TaskSource<int>> source;
     auto ran = std::make_shared<std::atomic<int>>(0);
     Task<void> onWorker, onMain;
     {
         HeadlessWorld w;
-        source.emplace(w.engine->sdk().dispatch());
+        source = std::make_unique<TaskSource<int>>(w.engine->sdk().dispatch());
         onWorker = source->task().ContinueWith([ran](const Task<int>&) { ++*ran; });
         onMain = source->task().ContinueWithOnMainThread([ran](const Task<int>&) { ++*ran; });
     }

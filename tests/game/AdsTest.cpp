@@ -150,19 +150,15 @@ TEST(Ads, SlotsAndUnitsFollowThePlatformAndTheSampleSwitch) {
     }
 }
 
-TEST(Ads, StartPublishesTheManagerAndHandsTheVolumeToTheSdk) {
+TEST(Ads, StartHandsTheVolumeToTheSdkAndStartsIt) {
     HeadlessWorld w;
     AdMobSystem& ads = w.world().CreateObject("AdMob").AddComponent<AdMobSystem>();
     ads.volume = 0.4f;
-    EXPECT_EQ(AdMobSystem::get, nullptr) << "published by the start step";
     w.Frames(1);
-    EXPECT_EQ(AdMobSystem::get, &ads);
     EXPECT_FLOAT_EQ(engine::sdk::MobileAds::ApplicationVolume(w.engine->sdk()), 0.4f);
     w.Frames(1);
     EXPECT_TRUE(engine::sdk::MobileAds::IsInitialized(w.engine->sdk()))
         << "started on the worker by the next frame";
-    w.world().Destroy(ads.gameObject());
-    EXPECT_EQ(AdMobSystem::get, nullptr);
 }
 
 TEST(Ads, ShowingBeforeTheLoadLogsAndKeepsTheCallersSubscriptionsForTheFirstShowing) {

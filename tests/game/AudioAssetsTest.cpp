@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/time/Time.h"
 #include "game/audio/AudioAssets.h"
+#include "tests/game/BuiltScene.h"
 #include "tests/game/FixtureParts.h"
 #include "tests/game/SaveFixture.h"
 
@@ -239,30 +240,26 @@ TEST(AudioAssets, PlayBGMFollowsTheMusicSwitch) {
     EXPECT_NEAR(music[1]["volume"].get<double>(), 0.9, 1e-4);
 }
 
-TEST(AudioAssets, MissingLinksAreReportedOnceAndPlayNothing) {
-    SaveFixture save([](SerializedData& r) { r.soundSW = r.bgmSW = true; });
-    AudioAssets& assets = save.world.world().CreateObject("AudioAssets").AddComponent<AudioAssets>();
-    save.world.Frames(1);
-    assets.PlaySound(Event::Drink);
-    assets.PlaySound(Event::Drink);
-    assets.EnterGameScene();
-    assets.PlayBGM();
-    save.world.Frames(1);
-    EXPECT_TRUE(save.world.engine->trace.Events("sound").empty());
-    EXPECT_EQ(save.Logged("error").size(), 2u) << "one line for audioBGM, one for sound_Drink";
+TEST(AudioAssets, ASceneThatLeavesOutSourcesHasThemNamedWhenItIsBuilt) {
+    built_scene::ExpectMissingLinks(
+        [](engine::Engine& e) {
+            AudioAssets& assets = fixture_parts::MakeAudioAssets(e.world);
+            assets.audioBGM = {};
+            assets.sound_Drink = {};
+        },
+        {"Scene \"Test\": AudioAssets on \"AudioAssets\" has no audioBGM",
+         "Scene \"Test\": AudioAssets on \"AudioAssets\" has no sound_Drink"});
 }
 
-TEST(AudioAssets, WithoutASaveRecordBothSwitchesReadAsOff) {
-    testing_support::HeadlessWorld w;
-    w.engine->trace.CaptureLog(true);
-    w.world().BeginBatch();
-    engine::GameObject& root = w.world().CreateObject("AudioAssets");
-    AudioAssets& assets = root.AddComponent<AudioAssets>();
-    engine::GameObject& button = w.world().CreateObject("sound_Button", &root.transform());
-    assets.sound_Button = &button.AddComponent<AudioSource>();
-    w.world().EndBatch();
-    assets.PlaySound(Event::Button);
-    assets.PlaySound(Event::Button);
-    EXPECT_TRUE(w.engine->trace.Events("sound").empty());
-    EXPECT_EQ(w.engine->trace.Events("log").size(), 1u);
+TEST(AudioAssetsDeathTest, ASoundWithoutTheSaveControllerStopsNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            testing_support::HeadlessWorld w;
+            w.world().BeginBatch();
+            AudioAssets& assets = fixture_parts::MakeAudioAssets(w.world());
+            w.world().EndBatch();
+            assets.PlaySound(Event::Button);
+        },
+        "SaveLoadSystem is needed, but no loaded scene has made one");
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Image.h"
 #include "game/audio/AudioAssets.h"
 #include "game/core/AnimEvent.h"
 #include "game/core/Core.h"
@@ -161,4 +162,23 @@ TEST(Boot, TheLogoHidesItselfAfterItsAnimation) {
     EXPECT_TRUE(content->activeInHierarchy()) << "still up while the cover fades in";
     f.world.Seconds(0.5);
     EXPECT_FALSE(content->activeInHierarchy()) << "gone behind the black cover";
+}
+
+// On a later start the menu comes in behind the loader's cover: no frame in which any of the
+// menu shows through the cover may still show the logo behind it.
+TEST(Boot, NoFrameShowsTheLogoBehindTheMenu) {
+    BootFixture f(Stored{});
+    engine::GameObject* content = f.Find("BootCanvas/Logo/Content");
+    engine::GameObject* cover = f.Find("LoadingCanvas/LoadingCover");
+    ASSERT_TRUE(content && cover);
+    int menuFrames = 0;
+    for (int frame = 0; frame < static_cast<int>(kRecordFrame + 4 * kCoverFrames); ++frame) {
+        f.world.Frames(1);
+        const auto* shade = cover->GetComponent<engine::Image>();
+        const bool menuSeen = MenuUI::get && (!cover->activeInHierarchy() || shade->color.a < 1);
+        if (!menuSeen) continue;
+        ++menuFrames;
+        EXPECT_FALSE(content->activeInHierarchy()) << "the logo shows behind the menu in frame " << frame + 1;
+    }
+    EXPECT_GT(menuFrames, 0) << "the menu never showed";
 }

@@ -5,19 +5,11 @@
 
 #include "engine/audio/AudioSettings.h"
 #include "game/core/Money.h"
+#include "tests/game/BuiltScene.h"
 #include "tests/game/SaveFixture.h"
 
 using engine::AudioConfiguration;
 using engine::PlatformKind;
-
-TEST(Core, PublishesItselfWhileItExists) {
-    testing_support::HeadlessWorld w;
-    engine::GameObject& object = w.world().CreateObject("Core");
-    Core& core = object.AddComponent<Core>();
-    EXPECT_EQ(Core::get, &core);
-    w.world().Destroy(object);
-    EXPECT_EQ(Core::get, nullptr);
-}
 
 TEST(Core, TunesTheAudioOutputOnAndroidOnly) {
     struct Case {
@@ -74,14 +66,21 @@ TEST(Core, FirstOpenGameResetsProgressAndSwitchesThenSavesOnce) {
     EXPECT_EQ(f.Writes().size(), 1u);
 }
 
-TEST(Core, FirstOpenGameWithoutASaveControllerReportsAndGoesOn) {
-    testing_support::HeadlessWorld w;
-    w.engine->trace.CaptureLog(true);
-    Core& core = w.world().CreateObject("Core").AddComponent<Core>();
-    core.FirstOpenGame();
-    EXPECT_TRUE(w.engine->trace.Events("pref").empty());
-    ASSERT_EQ(w.engine->trace.Events("log").size(), 1u);
-    EXPECT_EQ(w.engine->trace.Events("log")[0]["level"], "error");
+TEST(CoreDeathTest, FirstOpenGameWithoutASaveControllerStopsNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            testing_support::HeadlessWorld w;
+            w.world().CreateObject("Core").AddComponent<Core>().FirstOpenGame();
+        },
+        "SaveLoadSystem is needed, but no loaded scene has made one");
+}
+
+TEST(Core, ABootSceneWithoutTheLogoOrTheOpeningHasThemNamedWhenItIsBuilt) {
+    built_scene::ExpectMissingLinks(
+        [](engine::Engine& e) { e.world.CreateObject("Core").AddComponent<Core>(); },
+        {"Scene \"Test\": Core on \"Core\" has no logoAnim",
+         "Scene \"Test\": Core on \"Core\" has no openingAnim"});
 }
 
 TEST(Money, AddMoneyHoldsAtTheEdgesInsteadOfWrapping) {

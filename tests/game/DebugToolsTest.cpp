@@ -43,7 +43,6 @@ TEST(DebugSystem, LogsPositionsAndTheTimeScaleInThePlatformsTexts) {
     engine::GameObject& go = w.world().CreateObject("Debug", &parent.transform());
     go.transform().localPosition = {0.126f, -2, 3};
     auto& debug = go.AddComponent<DebugSystem>();
-    EXPECT_EQ(DebugSystem::get, &debug);
     w.Frames(1);
 
     debug.DebugLog("hello {0}");
@@ -56,9 +55,6 @@ TEST(DebugSystem, LogsPositionsAndTheTimeScaleInThePlatformsTexts) {
     EXPECT_EQ(DebugLines(w), (std::vector<std::string>{"hello {0}", "(0.13, -2.00, 3.00)",
                                                        "(1.13, -1.50, 3.00)", "0", "0.25"}));
     EXPECT_EQ(engine::Time::timeScale(), 0.25f);
-
-    w.world().Destroy(go);
-    EXPECT_EQ(DebugSystem::get, nullptr);
 }
 
 TEST(ShaderStressTest, LogsZeroUntilTheFirstIntervalClosesThenTheRateOfEachFrame) {

@@ -266,12 +266,9 @@ TEST(Firebase, ShortLinksAreLoggedWithTheirOutcome) {
     EXPECT_TRUE(f.Logged("Short link creation failed the link domain prefix is missing"));
 }
 
-TEST(Firebase, PublishesItselfWhileItExists) {
+TEST(Firebase, TheWorkerStillBringingTheServicesUpNeverReachesTheComponentOnceItIsGone) {
     FirebaseFixture f;
-    EXPECT_EQ(FirebaseSystem::get, f.firebase);
     f.w.world().Destroy(f.firebase->gameObject());
-    EXPECT_EQ(FirebaseSystem::get, nullptr);
-    // The worker may still be bringing the services up; it must not reach the gone component.
     f.w.Frames(30);
 }
 

@@ -1,5 +1,5 @@
 // What a correct answer gives back on screen, drawn on real frames of the shipped scenes:
-// "+10" rising from where the object left to the money label, a burst of stars and a punch
+// "+10" rising from beside the character to the money label, a burst of stars and a punch
 // of the label; a wrong answer shows none of it.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ void Landed(RunFixture& f) {
 
 }  // namespace
 
-TEST(RewardLooks, ARightAnswerRaisesTheGainFromTheObjectToTheLabelWithStarsAndAPunch) {
+TEST(RewardLooks, ARightAnswerRaisesTheGainFromBesideTheCharacterToTheLabelWithStarsAndAPunch) {
     RunFixture f(RunOptions{.drinksOnly = true});
     Landed(f);
     const engine::Vec2 object = f.WorldToWindow(f.Current()->transform().position());
@@ -49,8 +49,10 @@ TEST(RewardLooks, ARightAnswerRaisesTheGainFromTheObjectToTheLabelWithStarsAndAP
     f.Answer(true);  // a swipe of 80 pixels up, released in this frame
     const std::optional<engine::DrawCommand> first = Gain(f);
     ASSERT_TRUE(first) << "the gain shows in the frame of the answer";
-    EXPECT_NEAR(first->x, object.x, 30);
-    EXPECT_NEAR(first->y, object.y - 80, 30) << "from where the finger let the object go";
+    // Beside the face, not on it nor on the glass the character lifts: right of the object's
+    // column by more than half the gain's width, and above the table.
+    EXPECT_GT(first->x - object.x, 80) << "beside the character";
+    EXPECT_LT(first->y, object.y) << "above the table";
     EXPECT_GT(Stars(f), 8);
     EXPECT_GT(f.hudMoney->transform().localScale.x, 1.1f);
 
@@ -102,4 +104,25 @@ TEST(RewardLooks, APauseHoldsTheGainWhereItIs) {
     ASSERT_TRUE(Gain(f)) << "still there after longer than its rise";
     EXPECT_EQ(Gain(f)->y, held->y);
     EXPECT_EQ(Gain(f)->color.a, held->color.a);
+}
+
+// The drink reaction's pose holds the glass: the swiped drink goes into the hand at once and
+// never flies on over the face as a second glass.
+TEST(RewardLooks, ASippedDrinkGoesIntoTheHandRatherThanOverTheFace) {
+    RunFixture f(RunOptions{.drinksOnly = true});
+    Landed(f);
+    engine::GameObject& drink = f.Current()->gameObject();
+    const engine::ObjectId id = drink.id();
+    const float rest = drink.transform().position().y;
+    f.Answer(true);
+    for (int frame = 1; frame <= 30 && f.w.world().IsAlive(id); ++frame) {
+        f.w.Frames(1);
+        if (!f.w.world().IsAlive(id)) break;
+        const float risen = drink.transform().position().y - rest;
+        // The face begins a world unit and a half above the table's objects.
+        if (risen > 1.5f) {
+            EXPECT_LT(drink.transform().localScale.x, 0.05f)
+                << "a second glass over the face in frame " << frame;
+        }
+    }
 }

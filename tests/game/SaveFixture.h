@@ -24,6 +24,12 @@ public:
         w.BeginBatch();
         engine::GameObject& coreObject = w.CreateObject("Core");
         core = &coreObject.AddComponent<Core>();
+        // The boot routine shows and hides these; here they are plain hidden objects.
+        for (engine::Ref<engine::Transform>* shown : {&core->logoAnim, &core->openingAnim}) {
+            engine::GameObject& stand_in = w.CreateObject("Shown", &coreObject.transform());
+            stand_in.SetActive(false);
+            *shown = &stand_in.transform();
+        }
         store = &coreObject.AddComponent<SaveLoadSystem>();
         record = &fixture_parts::MakeSaveRecord(w, *store);
         if (author) author(*record);

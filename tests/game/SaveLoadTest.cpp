@@ -16,6 +16,7 @@
 #include "game/core/RecordText.h"
 #include "scenes/Scenes.h"
 #include "tests/engine/TempFolder.h"
+#include "tests/game/BuiltScene.h"
 #include "tests/game/SaveFixture.h"
 
 using engine::Application;
@@ -321,16 +322,10 @@ TEST(SaveLoad, TheRecordRelaysReachTheControllerOnItsParent) {
     EXPECT_EQ(f.Writes().size(), 1u);
 }
 
-TEST(SaveLoad, ARecordWithoutAControllerReportsOnceAndDoesNothing) {
-    testing_support::HeadlessWorld w;
-    w.engine->trace.CaptureLog(true);
-    auto& loose = w.world().CreateObject("Loose").AddComponent<SerializedData>();
-    loose.DoSave();
-    loose.DoLoad();
-    EXPECT_TRUE(w.engine->trace.Events("pref").empty());
-    int warnings = 0;
-    for (const auto& e : w.engine->trace.Events("log")) warnings += e["level"] == "warning";
-    EXPECT_EQ(warnings, 1);
+TEST(SaveLoad, ARecordWithoutAControllerAboveItIsNamedWhenItsSceneIsBuilt) {
+    built_scene::ExpectMissingLinks(
+        [](engine::Engine& e) { e.world.CreateObject("Loose").AddComponent<SerializedData>(); },
+        {"Scene \"Test\": SerializedData on \"Loose\" has no SaveLoadSystem on its parent object"});
 }
 
 TEST(SaveLoad, AnUnwritableSaveFolderIsLoggedTheGameGoesOnAndALaterSaveLands) {

@@ -57,6 +57,8 @@ TEST(SceneCharacters, EveryReactionReportsItsEndOnceAtItsEnd) {
     for (const scenes::game::CharacterLook& look : scenes::game::Looks()) {
         testing_support::HeadlessWorld w;
         PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", look, nullptr);
+        // No run to report to: the recorder beside it hears the events instead.
+        cell.SetEnabled(false);
         auto& recorder = cell.gameObject().AddComponent<EventRecorder>();
         engine::Animator& animator = *cell.animator;
         w.Frames(2);
@@ -72,6 +74,8 @@ TEST(SceneCharacters, EveryReactionReportsItsEndOnceAtItsEnd) {
             animator.SetTrigger(r.trigger);
             w.Seconds(length + 1.0);
 
+            // The drink reaction also hands the glass over at its start; only the end reports.
+            std::erase_if(*recorder.seen, [](const auto& e) { return e.function == "TakeDrink"; });
             ASSERT_EQ(recorder.seen->size(), 1u);
             EXPECT_EQ(recorder.seen->front().function, "OnComplete");
             EXPECT_EQ(recorder.seen->front().argument, r.reported);
@@ -88,6 +92,7 @@ TEST(SceneCharacters, EveryReactionReportsItsEndOnceAtItsEnd) {
 TEST(SceneCharacters, StandbyLoopsQuietlyAndEveryTriggerReachesItsState) {
     testing_support::HeadlessWorld w;
     PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", scenes::game::Looks()[0], nullptr);
+    cell.SetEnabled(false);  // no run to report the reactions to
     auto& recorder = cell.gameObject().AddComponent<EventRecorder>();
     engine::Animator& animator = *cell.animator;
     w.Seconds(6);
@@ -111,6 +116,7 @@ TEST(SceneCharacters, EachFailureHasItsOwnFaceAndNoTint) {
     for (const scenes::game::CharacterLook& look : scenes::game::Looks()) {
         testing_support::HeadlessWorld w;
         PlayerCell& cell = scenes::game::MakeCharacter(w.world(), "Player", look, nullptr);
+        cell.SetEnabled(false);  // no run to report the reactions' ends to
         engine::Animator& animator = *cell.animator;
         auto* body =
             cell.transform().Find(scenes::game::kBody)->gameObject().GetComponent<engine::SpriteRenderer>();

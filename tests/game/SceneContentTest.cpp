@@ -18,14 +18,14 @@
 
 namespace {
 
-// Every asset an object of the world draws or plays, the animators' sprite keys included.
-std::set<engine::AssetId> UsedAssets(const engine::World& world, bool sounds) {
+// Every asset an object of `scene` draws or plays, the animators' sprite keys included.
+std::set<engine::AssetId> UsedAssets(const engine::World& world, std::string_view scene, bool sounds) {
     std::set<engine::AssetId> used;
     auto add = [&used](engine::AssetId id) {
         if (id != 0) used.insert(id);
     };
     for (const engine::GameObject* go : world.Objects()) {
-        if (go->destroyed()) continue;
+        if (go->destroyed() || go->scene() != scene) continue;
         for (const auto& c : go->components()) {
             if (sounds) {
                 if (auto* source = dynamic_cast<const engine::AudioSource*>(c.get())) add(source->clip);
@@ -55,13 +55,14 @@ TEST(SceneContent, EveryAssetOfEverySceneExistsAndIsDecodedWithItsScene) {
     };
     const Case cases[] = {
         {"Boot", scenes::BootScene()}, {"Menu", scenes::MenuScene()}, {"Game", scenes::GameScene()}};
+    // Together, as they run: the menu and the game reach the boot scene's managers.
+    SceneFixture scenes;
+    scenes.Load({"Boot", "Menu", "Game"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SceneFixture scenes;
-        scenes.Load({c.name});
         for (bool sounds : {false, true}) {
             const std::vector<engine::AssetId>& listed = sounds ? c.definition.sounds : c.definition.textures;
-            for (engine::AssetId id : UsedAssets(scenes.objects(), sounds)) {
+            for (engine::AssetId id : UsedAssets(scenes.objects(), c.name, sounds)) {
                 EXPECT_TRUE(std::filesystem::exists(engine::Assets::FullPath(id)))
                     << engine::Assets::Path(id);
                 EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end())

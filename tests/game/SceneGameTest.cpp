@@ -35,7 +35,7 @@ class SceneGame : public ::testing::Test {
 protected:
     void SetUp() override {
         UiLib::isTrigger = true;
-        scenes.Load({"Boot", "Game"});
+        scenes.Load({"Boot", "Menu", "Game"});
         ASSERT_NE(GameManager::get, nullptr);
         ASSERT_NE(GameUI::get, nullptr);
     }
@@ -163,7 +163,7 @@ TEST_F(SceneGame, ResultWindowIsWiredToItsCounterGlassAndButtons) {
     EXPECT_NE(end.drinkMask->transform().parent()->gameObject().GetComponent<engine::Mask>(), nullptr);
 
     Hud().localPosition.y = 0;
-    end.OpenWin();
+    end.OpenWin(0);
     scenes.world.Seconds(1);
     EXPECT_FLOAT_EQ(end.buttonGoHome->transform().localScale.x, 1);
     Tap(end.buttonGoHome->transform().position());

@@ -67,9 +67,8 @@ public:
 
 }  // namespace
 
-TEST(SceneLaunchSystem, HidesItsCoverAndAnimationWhenCreatedAndPublishesItself) {
+TEST(SceneLaunchSystem, HidesItsCoverAndAnimationWhenCreated) {
     LoaderWorld l(true);
-    EXPECT_EQ(SceneLaunchSystem::get, l.loader);
     EXPECT_FALSE(l.cover->activeSelf());
     EXPECT_FALSE(l.animation->activeSelf());
     EXPECT_FLOAT_EQ(l.loader->transitionTime, 0.25f);

@@ -101,8 +101,8 @@ TEST_F(SceneMenu, OnlyTheSelectedCharacterIsOnScreen) {
 }
 
 // Where the platform measures the screen in dp (a browser), the ATM's "Hold to unlock" (the
-// play area's lowest control) stays above the bottom banner on short phones and tablets alike;
-// where dp come from the dpi, the play area stays where it is drawn.
+// play area's lowest control) stays above the bottom banner on short phones and tablets alike,
+// the area rising only where it must; where dp come from the dpi, it stays where it is drawn.
 TEST(SceneMenuBanner, TheLowestControlClearsTheBannerWhereThePlatformMeasuresDp) {
     struct Case {
         engine::Vec2 window;
@@ -110,9 +110,8 @@ TEST(SceneMenuBanner, TheLowestControlClearsTheBannerWhereThePlatformMeasuresDp)
         bool lifted;
     };
     const Case cases[] = {
-        {{360, 640}, 1, true},
-        {{390, 844}, 1, true},
-        {{768, 1024}, 1, true},
+        {{320, 480}, 1, true},  // a short phone: the 50 dp banner reaches high into the view
+        {{360, 640}, 1, false}, {{390, 844}, 1, false}, {{768, 1024}, 1, true},  // a tablet's 90 dp banner
         {{414, 896}, 0, false},
     };
     for (const Case& c : cases) {
@@ -128,7 +127,7 @@ TEST(SceneMenuBanner, TheLowestControlClearsTheBannerWhereThePlatformMeasuresDp)
         engine::Transform* hint = area->transform().Find("ATMButton/Hint");
         ASSERT_NE(hint, nullptr);
         EXPECT_EQ(area->transform().localPosition.y != -1060, c.lifted) << area->transform().localPosition.y;
-        if (!c.lifted) continue;
+        if (c.pixelsPerDp <= 0) continue;
         std::optional<engine::Rect> banner;
         const engine::GameObject* frame =
             &scenes.objects().Find("[Ad] Banner")->transform().Find("Frame")->gameObject();

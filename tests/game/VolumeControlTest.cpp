@@ -8,6 +8,7 @@
 #include "game/audio/AudioSystem.h"
 #include "game/audio/SoundBlock.h"
 #include "support/HeadlessWorld.h"
+#include "tests/game/BuiltScene.h"
 
 using engine::AudioSource;
 
@@ -29,11 +30,6 @@ public:
         block.soundType = kind;
         return block;
     }
-    int Warnings() const {
-        int n = 0;
-        for (const auto& e : w.engine->trace.Events("log")) n += e["level"] == "warning";
-        return n;
-    }
 
     testing_support::HeadlessWorld w;
     AudioSystem* system = nullptr;
@@ -47,7 +43,6 @@ float VolumeOf(const SoundBlock& block) {
 
 TEST(VolumeControl, BlocksSilenceTheirSourcesBeforeTheirFirstFrame) {
     VolumeFixture f;
-    EXPECT_EQ(AudioSystem::get, f.system);
     EXPECT_EQ(f.system->Volume_Sound(), 0.0f);
     EXPECT_EQ(f.system->Volume_BGM(), 0.0f);
     SoundBlock& effect = f.Block("effect", SoundEnum::Sound);
@@ -108,23 +103,21 @@ TEST(VolumeControl, AnUnknownKindLeavesTheSourceAsItIs) {
     EXPECT_FLOAT_EQ(VolumeOf(odd), 0.8f);
 }
 
-TEST(VolumeControl, WithoutASystemOrASourceTheBlockSkipsAndReportsOnce) {
-    {
-        VolumeFixture f(false);
-        SoundBlock& block = f.Block("orphan", SoundEnum::Sound);
-        f.w.Frames(1);
-        block.UpdateVolume();
-        EXPECT_FLOAT_EQ(VolumeOf(block), 0.8f);
-        EXPECT_EQ(f.Warnings(), 1);
-    }
-    {
-        VolumeFixture f;
-        SoundBlock& block = f.w.world().CreateObject("silent").AddComponent<SoundBlock>();
-        f.w.Frames(1);
-        f.system->UpdateTotalVolume();
-        EXPECT_FALSE(block.audioSource);
-        EXPECT_EQ(f.Warnings(), 1);
-    }
+TEST(VolumeControl, ABlockWithoutASourceBesideItIsNamedWhenItsSceneIsBuilt) {
+    built_scene::ExpectMissingLinks(
+        [](engine::Engine& e) { e.world.CreateObject("silent").AddComponent<SoundBlock>(); },
+        {"Scene \"Test\": SoundBlock on \"silent\" has no AudioSource on its object"});
+}
+
+TEST(VolumeControlDeathTest, ABlockWithoutAnAudioSystemStopsNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            VolumeFixture f(false);
+            f.Block("orphan", SoundEnum::Sound);
+            f.w.Frames(1);
+        },
+        "AudioSystem is needed, but no loaded scene has made one");
 }
 
 TEST(VolumeControl, InitAppliesTheFactorsAtOnceAndEndsAfterAFrame) {

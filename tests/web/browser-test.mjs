@@ -31,15 +31,15 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // Where the game's controls are in its 414 x 896 view.
 const controls = {
-  tutorialClose: [207, 655],
+  tutorialClose: [207, 595],
   settings: [370, 56],
   music: [103, 343],
   vibration: [311, 343],
-  settingsClose: [359, 244],
+  settingsClose: [337, 265],
   play: [207, 689],
   // A desktop window is as wide as a tablet: its banner is a tablet's, and the play area stands
   // higher to clear it.
-  playOnAWideScreen: [207, 616],
+  playOnAWideScreen: [207, 651],
   next: [367, 515],
   objectAtRest: [207, 672],  // world (0, -3): objects land there on the table
 };
