@@ -36,9 +36,6 @@ int Screen::height() {
 float Screen::dpi() {
     return Current().screenDpi();
 }
-void Screen::keepAwake(bool on) {
-    E().backend.KeepScreenAwake(on);
-}
 
 void Haptics::Vibrate() {
     Current().Vibrate();

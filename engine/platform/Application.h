@@ -27,8 +27,6 @@ public:
     static int width();   // pixels
     static int height();  // pixels
     static float dpi();
-    // Asks the device to keep the screen on (during a run) or lets it sleep again. Not traced.
-    static void keepAwake(bool on);
 };
 
 // Device vibration; both are traced as "haptic".
