@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "backends/sdl/WindowIcon.h"
@@ -11,7 +12,9 @@
 namespace engine {
 namespace {
 
-constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+// No timer thread before the window: once a second thread runs, every getc the input method
+// makes reading its compose table (half a megabyte, a character at a time) takes a lock.
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // SDL's id for mouse events it makes up from touches, which the finger already reported.
 constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
 // A move or resize is written once the window has been still this long.
@@ -66,6 +69,7 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) {
         return;
     }
     render_ = std::make_unique<SdlRenderDevice>(renderer_.get(), window_.get());
+    render_->SetRasterCache(options.rasterCache);
     overlay_ = MakeWindowOverlay(window_.get(), renderer_.get());
     render_->SetOverlay(overlay_.get());
     audio_ = std::make_unique<OpenAlAudioDevice>();
@@ -276,6 +280,14 @@ std::filesystem::path SdlBackend::SystemPrefPath() {
     std::filesystem::path result(path);
     SDL_free(path);
     return result;
+}
+
+std::filesystem::path SdlBackend::SystemCachePath() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg == '/') return std::filesystem::path(xdg) / "SipOrToss";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::filesystem::path(home) / ".cache" / "SipOrToss";
+    return {};
 }
 
 std::filesystem::path SdlBackend::PrefPath() {

@@ -22,6 +22,8 @@ struct SdlBackendOptions {
     std::string title = "Sip or Toss";
     // Where the window's size and place are kept between starts; empty: not kept.
     std::filesystem::path placementFile = {};
+    // Where sprites rasterised at the window's size are kept for later starts; empty: not kept.
+    std::filesystem::path rasterCache = {};
 };
 
 // The desktop machine: a resizable high-DPI window with the game's icon and an SDL renderer,
@@ -57,6 +59,8 @@ public:
     SDL_Window* Window() const { return window_.get(); }
     // The folder SDL gives this game for its files (no SDL start needed); empty if none.
     static std::filesystem::path SystemPrefPath();
+    // The user's cache folder for the game ($XDG_CACHE_HOME, else ~/.cache); empty when neither is set.
+    static std::filesystem::path SystemCachePath();
     // Full screen on the desktop's resolution, or back to the window it was.
     void ToggleFullscreen();
 

@@ -451,3 +451,24 @@ TEST(BackendSdl, FramesOverTheKeptLayerLookAsFreshOnes) {
     // The room and its veils were drawn once, not once a frame.
     EXPECT_LT(device.FilledPixels(), 12u * 256 * 128 * 3);
 }
+
+TEST(BackendSdl, ALabelGrowingEveryFrameBorrowsTheNearestSizeUntilItHolds) {
+    SoftwareTarget target;
+    engine::SdlRenderDevice device(target.renderer.get(), nullptr);
+    const std::string text = "Sip or Toss";
+    const auto draw = [&](float size) {
+        DrawList frame;
+        DrawCommand c = Text(text, Color::White());
+        c.fontSize = size;
+        frame.commands.push_back(c);
+        device.Present(frame);
+    };
+    // Sixty frames of a 0.5% growth a frame: a new label at most each 12.5%, not one a pixel size.
+    float size = 40;
+    for (int i = 0; i < 60; ++i, size *= 1.005f) draw(size);
+    EXPECT_LE(device.Text().LabelsBuilt(), 4u);
+    // The size the tween ends on, once it holds, is laid out at its own size, once.
+    const auto moving = device.Text().LabelsBuilt();
+    for (int i = 0; i < 20; ++i) draw(size);
+    EXPECT_EQ(device.Text().LabelsBuilt(), moving + 1);
+}
