@@ -79,6 +79,9 @@ std::unique_ptr<engine::Backend> MakeBackend(const AppOptions& options) {
     const std::filesystem::path saveFolder =
         options.saveDir ? std::filesystem::path(*options.saveDir) : engine::SdlBackend::SystemPrefPath();
     if (!saveFolder.empty()) sdl.placementFile = saveFolder / "window.json";
+    const std::filesystem::path cacheFolder =
+        options.cacheDir ? std::filesystem::path(*options.cacheDir) : engine::SdlBackend::SystemCachePath();
+    if (!cacheFolder.empty()) sdl.rasterCache = cacheFolder / "rasters";
     auto backend = std::make_unique<engine::SdlBackend>(sdl);
 #endif
     if (!backend->IsOpen()) return nullptr;

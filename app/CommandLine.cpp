@@ -44,6 +44,9 @@ const std::vector<OptionGroup>& Groups() {
              {"--seed", nullptr, "N", "Seed every random draw of the game, so a run can be replayed"},
              {"--save-dir", nullptr, "DIR",
               "Folder of the saved player record (default: the system's per-user app folder)"},
+             {"--cache-dir", nullptr, "DIR",
+              "Folder where the window keeps its rasterised sprites for later starts (default: the "
+              "user's cache folder)"},
              {"--scene", nullptr, "NAME",
               "Open NAME in place of the usual start: Boot (the default), Showcase or Stress"},
          }},
@@ -256,6 +259,7 @@ public:
         options_.threads = threads == "on";
         Whole("--seed", options_.seed, 0, UINT64_MAX, " is not a non-negative whole number");
         Text("--save-dir", options_.saveDir);
+        Text("--cache-dir", options_.cacheDir);
         Text("--lang", options_.lang);
         if (options_.lang && !IsLanguageCode(*options_.lang))
             Fail("--lang", Quoted(*options_.lang) + " is not a language code like en, zh-Hans or pt-BR");

@@ -20,7 +20,8 @@ struct AppOptions {
     bool info = false;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> saveDir, lang, region;  // region upper-cased (US, TW)
-    std::string platform = "desktop";                  // desktop, android or ios
+    std::optional<std::string> cacheDir;
+    std::string platform = "desktop";  // desktop, android or ios
     std::optional<std::string> inputFile;
     bool autoplay = false;
     std::optional<int> autoplayMiss, autoplayIdle;  // 1 = first object of a run

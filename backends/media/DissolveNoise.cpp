@@ -3,66 +3,89 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <vector>
+#include <numeric>
 
 namespace engine {
 namespace {
 
-constexpr float kFrequency = 7.0f;  // noise cells across a texture
-constexpr float kEdgeBand = 0.08f;  // width of the glowing edge, in dissolve units
-constexpr int kTableSize = 256;
+constexpr int kTile = 256;           // the shared noise tile's side
+constexpr float kFrequency = 5.0f;   // noise cells across a texture in the coarse octave
+constexpr float kEdgePixels = 2.0f;  // how far the fade reaches, in pixels of the raster
+constexpr float kGlowPixels = 4.0f;  // and the orange band beyond it
+constexpr float kMaxValue = 65535.0f;
 
-float Lattice(int x, int y) {
+std::uint32_t Hash(int x, int y) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return static_cast<float>(h & 0xffffffu) / 16777216.0f;
+    return h ^ (h >> 16);
 }
 
-float Smooth(float t) {
-    return t * t * (3 - 2 * t);
+float Fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
 }
 
-float ValueNoise(float x, float y) {
+// Gradient noise: smooth, with none of the square cells a lattice of values shows.
+float Gradient(int ix, int iy, float dx, float dy) {
+    const float angle = static_cast<float>(Hash(ix, iy) & 0xffffu) * (6.2831853f / 65536.0f);
+    return std::cos(angle) * dx + std::sin(angle) * dy;
+}
+
+float Perlin(float x, float y) {
     const float fx = std::floor(x), fy = std::floor(y);
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    const float tx = Smooth(x - fx), ty = Smooth(y - fy);
-    const float top = Lattice(ix, iy) + (Lattice(ix + 1, iy) - Lattice(ix, iy)) * tx;
-    const float bottom = Lattice(ix, iy + 1) + (Lattice(ix + 1, iy + 1) - Lattice(ix, iy + 1)) * tx;
-    return top + (bottom - top) * ty;
+    const float dx = x - fx, dy = y - fy;
+    const float tx = Fade(dx), ty = Fade(dy);
+    const float top = std::lerp(Gradient(ix, iy, dx, dy), Gradient(ix + 1, iy, dx - 1, dy), tx);
+    const float bottom =
+        std::lerp(Gradient(ix, iy + 1, dx, dy - 1), Gradient(ix + 1, iy + 1, dx - 1, dy - 1), tx);
+    return std::lerp(top, bottom, ty);
 }
 
+// Two octaves, the finer one turned so that the two lattices never line up.
 float RawNoise(float u, float v) {
-    return 0.7f * ValueNoise(u * kFrequency, v * kFrequency) +
-           0.3f * ValueNoise(u * kFrequency * 2.3f + 17.0f, v * kFrequency * 2.3f + 5.0f);
+    const float x = u * kFrequency, y = v * kFrequency;
+    const float rx = 0.8f * x - 0.6f * y, ry = 0.6f * x + 0.8f * y;
+    return 0.7f * Perlin(x, y) + 0.3f * Perlin(rx * 2.3f + 17.3f, ry * 2.3f + 5.1f);
 }
 
-// Quantiles of the raw noise over the unit square, so that a dissolve of 0.5 removes half.
-const std::array<float, kTableSize + 1>& Quantiles() {
-    static const std::array<float, kTableSize + 1> table = [] {
-        constexpr int kGrid = 256;
-        std::vector<float> samples;
-        samples.reserve(kGrid * kGrid);
-        for (int y = 0; y < kGrid; ++y)
-            for (int x = 0; x < kGrid; ++x)
-                samples.push_back(RawNoise((x + 0.5f) / kGrid, (y + 0.5f) / kGrid));
-        std::sort(samples.begin(), samples.end());
-        std::array<float, kTableSize + 1> q{};
-        for (int i = 0; i < kTableSize; ++i) q[i] = samples[samples.size() * i / kTableSize];
-        q[kTableSize] = samples.back() + 1e-6f;
-        return q;
+// The noise over the unit square, each value replaced by its rank, so that a dissolve of 0.5
+// removes half of a sprite.
+const std::array<std::uint16_t, kTile * kTile>& Tile() {
+    static const std::array<std::uint16_t, kTile* kTile> tile = [] {
+        std::array<float, kTile * kTile> raw{};
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                raw[y * kTile + x] = RawNoise((x + 0.5f) / kTile, (y + 0.5f) / kTile);
+        std::array<int, kTile * kTile> order{};
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return raw[a] < raw[b]; });
+        std::array<std::uint16_t, kTile * kTile> ranked{};
+        for (std::size_t rank = 0; rank < order.size(); ++rank)
+            ranked[order[rank]] = static_cast<std::uint16_t>(rank * 65536 / order.size());
+        return ranked;
     }();
-    return table;
+    return tile;
 }
 
-std::uint32_t Mix(std::uint32_t pixel, float toward) {
+// The tile at (u, v) in [0,1], sampled between its values, in 0..65535.
+float Sample(float u, float v) {
+    const auto& tile = Tile();
+    const float x = std::clamp(u * kTile - 0.5f, 0.0f, kTile - 1.0f);
+    const float y = std::clamp(v * kTile - 0.5f, 0.0f, kTile - 1.0f);
+    const int x0 = std::min(static_cast<int>(x), kTile - 2), y0 = std::min(static_cast<int>(y), kTile - 2);
+    const float tx = x - static_cast<float>(x0), ty = y - static_cast<float>(y0);
+    const auto at = [&](int cx, int cy) { return static_cast<float>(tile[cy * kTile + cx]); };
+    const float top = std::lerp(at(x0, y0), at(x0 + 1, y0), tx);
+    const float bottom = std::lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx);
+    return std::lerp(top, bottom, ty);
+}
+
+std::uint32_t Burn(std::uint32_t pixel, float alpha, float toward) {
     constexpr float kOrange[3] = {255, 170, 40};
-    const float channel[3] = {static_cast<float>((pixel >> 16) & 0xff),
-                              static_cast<float>((pixel >> 8) & 0xff), static_cast<float>(pixel & 0xff)};
-    std::uint32_t out = pixel & 0xff000000u;
+    std::uint32_t out = static_cast<std::uint32_t>(static_cast<float>(pixel >> 24) * alpha + 0.5f) << 24;
     for (int c = 0; c < 3; ++c) {
-        const auto value = static_cast<std::uint32_t>(channel[c] + (kOrange[c] - channel[c]) * toward);
+        const auto channel = static_cast<float>((pixel >> (16 - 8 * c)) & 0xffu);
+        const auto value = static_cast<std::uint32_t>(channel + (kOrange[c] - channel) * toward + 0.5f);
         out |= std::min(value, 255u) << (16 - 8 * c);
     }
     return out;
@@ -70,43 +93,56 @@ std::uint32_t Mix(std::uint32_t pixel, float toward) {
 
 }  // namespace
 
-int DissolveNoise::Step(float dissolve) {
+int DissolveNoise::Level(float dissolve) {
     if (!(dissolve > 0)) return 0;
-    return std::clamp(static_cast<int>(std::lround(dissolve * kSteps)), 1, kSteps);
+    return std::clamp(static_cast<int>(std::lround(dissolve * kLevels)), 1, kLevels);
 }
 
 float DissolveNoise::Value(float u, float v) {
-    const auto& q = Quantiles();
-    const float raw = RawNoise(u, v);
-    const auto it = std::upper_bound(q.begin(), q.end(), raw);
-    const int i = std::clamp(static_cast<int>(it - q.begin()) - 1, 0, kTableSize - 1);
-    const float within = std::clamp((raw - q[i]) / std::max(q[i + 1] - q[i], 1e-9f), 0.0f, 0.999f);
-    return (static_cast<float>(i) + within) / kTableSize;
+    return Sample(u, v) / 65536.0f;
 }
 
-SurfacePtr DissolveNoise::Apply(SDL_Surface& source, int step) {
-    SurfacePtr out = MakeArgbSurface(source.w, source.h);
-    if (!out) return nullptr;
-    const float threshold = static_cast<float>(step) / kSteps;
-    SDL_LockSurface(&source);
-    for (int y = 0; y < source.h; ++y) {
+DissolveNoise::Field DissolveNoise::FieldFor(int w, int h) {
+    Field field;
+    field.w = std::max(w, 0);
+    field.h = std::max(h, 0);
+    field.values.resize(static_cast<std::size_t>(field.w) * static_cast<std::size_t>(field.h));
+    for (int y = 0; y < field.h; ++y) {
+        const float v = (y + 0.5f) / static_cast<float>(field.h);
+        for (int x = 0; x < field.w; ++x)
+            field.values[static_cast<std::size_t>(y) * field.w + x] =
+                static_cast<std::uint16_t>(Sample((x + 0.5f) / static_cast<float>(field.w), v));
+    }
+    return field;
+}
+
+void DissolveNoise::Apply(const SDL_Surface& source, const Field& field, int level, void* pixels, int pitch) {
+    const float threshold = static_cast<float>(level) / kLevels * kMaxValue;
+    const int w = std::min(field.w, source.w), h = std::min(field.h, source.h);
+    for (int y = 0; y < h; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(source.pixels) +
                                                                 y * source.pitch);
-        auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<char*>(out->pixels) + y * out->pitch);
-        const float v = (y + 0.5f) / static_cast<float>(source.h);
-        for (int x = 0; x < source.w; ++x) {
-            const float n = Value((x + 0.5f) / static_cast<float>(source.w), v);
-            if (n < threshold) {
-                dst[x] = 0;
-            } else if (n < threshold + kEdgeBand) {
-                dst[x] = Mix(in[x], 1.0f - (n - threshold) / kEdgeBand);
-            } else {
-                dst[x] = in[x];
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + y * pitch);
+        const std::uint16_t* row = field.values.data() + static_cast<std::size_t>(y) * field.w;
+        const std::uint16_t* next = y + 1 < field.h ? row + field.w : row - (y > 0 ? field.w : 0);
+        for (int x = 0; x < w; ++x) {
+            const float past = static_cast<float>(row[x]) - threshold;
+            if (past <= 0) {
+                out[x] = 0;
+                continue;
             }
+            // How far the edge is, in pixels: the noise over it, over how fast the noise changes here.
+            const float dx = static_cast<float>(row[x + 1 < field.w ? x + 1 : std::max(x - 1, 0)]) - row[x];
+            const float dy = static_cast<float>(next[x]) - row[x];
+            const float pixelsIn = past / std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
+            if (pixelsIn >= kEdgePixels + kGlowPixels) {
+                out[x] = in[x];
+                continue;
+            }
+            const float t = std::min(pixelsIn / kEdgePixels, 1.0f);
+            out[x] = Burn(in[x], t * t * (3 - 2 * t), 1 - pixelsIn / (kEdgePixels + kGlowPixels));
         }
     }
-    SDL_UnlockSurface(&source);
-    return out;
 }
 
 }  // namespace engine

@@ -1,17 +1,29 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "backends/media/SdlHandles.h"
 
 namespace engine {
 
-// The dissolve material: pixels vanish where a fixed smooth noise pattern lies below the
-// dissolve amount, with a thin bright orange band at the burning edge.
+// The dissolve material: pixels vanish where a fixed smooth noise lies below the dissolve
+// amount, fading out over about a pixel and a half, with a thin bright orange band at the
+// burning edge. Every raster samples one shared noise tile, so a dissolve needs no stepped
+// copies: a raster's field is made once and each level is written from it.
 class DissolveNoise {
 public:
-    static constexpr int kSteps = 32;
-    // The quantised step of a dissolve amount: 0 intact .. kSteps fully gone.
-    static int Step(float dissolve);
-    // A dissolved copy of an ARGB8888 surface at `step` (1..kSteps); null when out of memory.
-    static SurfacePtr Apply(SDL_Surface& source, int step);
+    static constexpr int kLevels = 256;
+    // The quantised level of a dissolve amount: 0 intact .. kLevels fully gone.
+    static int Level(float dissolve);
+    // The noise over a raster of w x h pixels, one value a pixel (row by row), uniform over the square.
+    struct Field {
+        int w = 0, h = 0;
+        std::vector<std::uint16_t> values;
+    };
+    static Field FieldFor(int w, int h);
+    // Writes `source` (ARGB8888, the field's size) dissolved to `level` (1..kLevels) into
+    // `pixels` (ARGB8888 rows `pitch` bytes apart).
+    static void Apply(const SDL_Surface& source, const Field& field, int level, void* pixels, int pitch);
     // The pattern at texture coordinates (u, v) in [0,1]: uniform in [0,1) over the square.
     static float Value(float u, float v);
 };

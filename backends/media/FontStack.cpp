@@ -31,7 +31,9 @@ bool IsHangul(std::uint32_t c) {
 
 }  // namespace
 
-FontStack::FontStack() : fonts_(SIZE_MAX, 48) {
+// Faces are needed only while labels are laid out, and each holds its tables and glyph cache:
+// a few sizes are kept open.
+FontStack::FontStack() : fonts_(SIZE_MAX, kKeptFaces) {
     for (int face = 0; face < FaceCount; ++face) {
         fileOf_[face] = face;
         if (std::filesystem::exists(kFiles[face])) continue;

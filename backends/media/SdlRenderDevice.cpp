@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "backends/media/CoverMesh.h"
 #include "backends/media/DissolveNoise.h"
 #include "backends/media/PngFile.h"
 #include "backends/media/TextureFilter.h"
@@ -67,7 +68,12 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, Mis
       textures_(renderer, missing ? *missing : ownMissing_),
       text_(renderer),
       still_(renderer) {
+    SDL_RendererInfo info{};
+    // The software renderer turns a copy its own way and its triangles another.
+    meshes_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     clips_.reserve(16);
+    vertices_.reserve(256);
+    indices_.reserve(384);
     wants_.reserve(256);
     planned_.reserve(256);
     limited_.reserve(64);
@@ -89,7 +95,9 @@ void SdlRenderDevice::Present(const DrawList& frame) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const Vec2 logical = LogicalSize();
+    presenting_ = true;
     Draw(frame, logical.x > 0 ? static_cast<float>(outW) / logical.x : 1.0f);
+    presenting_ = false;
     if (overlay_) overlay_->Draw();
     SDL_RenderPresent(renderer_);
 }
@@ -264,7 +272,7 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Sprite) {
             if (!Dims(command, scale, planned)) PlanSprite(command, scale, planned);
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Text) {
-            planned.label = text_.Place(command, scale, frame_);
+            planned.label = text_.Place(command, scale, frame_, presenting_);
             if (planned.label.fill) {
                 const SDL_Rect fills = planned.label.straight
                                            ? planned.label.pixels
@@ -315,7 +323,7 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         planned.quad = visible_.Add(fills, planned.opaque);
         return;
     }
-    planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Step(command.dissolve), frame_,
+    planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Level(command.dissolve), frame_,
                                   command.slice * scale);
     if (!planned.found.texture) return;
     planned.flipX = command.flipX != (command.w < 0);
@@ -406,6 +414,19 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
         return;
     }
     SetTextureFilter(renderer_, texture, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const std::vector<SDL_Rect>* cover = planned.found.cover;
+    if (meshes_ && command.rotation != 0 && cover && !cover->empty()) {
+        // Turned, only the cells with something in them are filled.
+        vertices_.clear();
+        indices_.clear();
+        CoverMesh::Triangles(*cover, planned.found.w, planned.found.h, planned.dst, command.rotation,
+                             planned.flipX, planned.flipY,
+                             {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)}, vertices_,
+                             indices_);
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+        return;
+    }
     SDL_RenderCopyExF(renderer_, texture, nullptr, &planned.dst, command.rotation, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
@@ -430,6 +451,7 @@ bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH, std::
             .Add(command.texture)
             .Add(command.rotation)
             .Add(command.color)
+            .Add(DissolveNoise::Level(command.dissolve))
             .Add(planned.shade);
         look.Add(planned.clip).Add(planned.exact).Add(planned.flipX).Add(planned.flipY).Add(planned.pixels);
         // Where a quad is copied 1:1 its whole pixels are all that it looks like.

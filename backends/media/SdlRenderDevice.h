@@ -36,6 +36,8 @@ public:
     void Preload(AssetId texture) override;
     std::string Name() const override;
 
+    // Before the first frame: SVG rasters are kept in `folder` between starts (empty: not kept).
+    void SetRasterCache(std::filesystem::path folder) { textures_.SetDiskCache(std::move(folder)); }
     // Drawn over every presented frame (not over captures); not owned, null for none.
     void SetOverlay(WindowOverlay* overlay) { overlay_ = overlay; }
 
@@ -103,7 +105,11 @@ private:
     StaticLayer still_;
     DirtyBoxes dirty_;  // what changed since the frame before, drawn into the layer
     std::vector<SDL_Rect> limited_;
-    bool remake_ = false;  // the layer is drawn anew this frame
+    bool remake_ = false;      // the layer is drawn anew this frame
+    bool presenting_ = false;  // drawing a frame the window shows, not a capture
+    bool meshes_ = false;      // turned sprites are drawn as the triangles of their cover
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     std::uint64_t frame_ = 1;
     WindowOverlay* overlay_ = nullptr;
     float clearShade_ = 1;

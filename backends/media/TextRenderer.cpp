@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kLabelBudget = 48u << 20;
+// Labels kept beyond a frame's own: a screen's worth of labels of other screens and sizes.
+constexpr std::size_t kLabelBudget = 2u << 20;
 constexpr std::size_t kMaxLabels = 600;
 
 Uint8 Channel(float value) {
@@ -43,7 +44,51 @@ void Tint(SDL_Texture* texture, const Color& rgb, float alpha) {
 
 }  // namespace
 
+// How far a label made at another size may be stretched: ln(1.125), 12.5% either way.
+constexpr float kNearEnough = 0.1178f;
+
+// A label's size that has not changed for this many frames is laid out at that size.
+constexpr std::uint64_t kSettleFrames = 8;
+
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer), labels_(kLabelBudget, kMaxLabels) {}
+
+void TextRenderer::Made::Add(const Size& size) {
+    auto last = sizes.begin() + static_cast<std::ptrdiff_t>(count);
+    auto same = std::find_if(sizes.begin(), last, [&](const Size& s) {
+        return s.px == size.px && s.outline == size.outline && s.fit == size.fit;
+    });
+    if (same == last) {
+        if (count < kKept) ++count;
+        same = sizes.begin() + static_cast<std::ptrdiff_t>(count) - 1;
+    }
+    std::rotate(sizes.begin(), same, same + 1);
+    sizes[0] = size;
+}
+
+std::size_t TextRenderer::StyleHash(const KeyView& key) {
+    return SizeHash(std::uint64_t{std::hash<std::string_view>{}(key.text)} ^
+                    (static_cast<std::uint64_t>(key.flags) << 28) ^
+                    (static_cast<std::uint64_t>(key.baked) * 40503u));
+}
+
+TextRenderer::Label* TextRenderer::Near(const KeyView& key, std::uint64_t frame, int& px) {
+    auto made = made_.find(StyleHash(key));
+    if (made == made_.end()) return nullptr;
+    Label* best = nullptr;
+    float bestError = kNearEnough;
+    for (std::size_t i = 0; i < made->second.count; ++i) {
+        const Made::Size& size = made->second.sizes[i];
+        const float error = std::fabs(std::log(static_cast<float>(size.px) / static_cast<float>(key.px)));
+        if (error >= bestError) continue;
+        if (Label* label = labels_.Find(
+                KeyView{key.text, size.px, size.outline, key.flags, key.baked, size.fit}, frame)) {
+            best = label;
+            bestError = error;
+            px = size.px;
+        }
+    }
+    return best;
+}
 
 TextRenderer::Label TextRenderer::Build(const DrawCommand& command, float scale, const Fit& fit,
                                         std::optional<Color> baked, std::uint64_t frame) {
@@ -80,7 +125,8 @@ int TextRenderer::OutlinePixels(const DrawCommand& command, float scale) {
     return std::max(1, static_cast<int>(std::lround(command.outlineWidth * scale)));
 }
 
-TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float scale, std::uint64_t frame) {
+TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float scale, std::uint64_t frame,
+                                            bool moving) {
     Placement placed;
     if (!command.text || command.text->empty() || command.fontSize <= 0 || command.color.a <= 0)
         return placed;
@@ -96,7 +142,15 @@ TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float sc
                            (static_cast<unsigned>(std::lround(scale * 16)) << 4);
     const KeyView key{*command.text, px,       OutlinePixels(command, scale),
                       flags,         bakedKey, FitOf(command, scale)};
+    Made& made = made_[StyleHash(key)];
+    if (made.lastPx != key.px) {
+        made.lastPx = key.px;
+        made.movedFrame = frame;
+    }
+    int madePx = px;
     Label* label = labels_.Find(key, frame);
+    // A size on the move borrows the nearest made; one that holds gets its own.
+    if (!label && moving && frame - made.movedFrame < kSettleFrames) label = Near(key, frame, madePx);
     if (!label) {
         Label built = Build(command, scale, key.fit, baked, frame);
         const std::size_t bytes = static_cast<std::size_t>(built.blockW + 2 * built.pad) *
@@ -105,24 +159,27 @@ TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float sc
         label =
             &labels_.Insert(Key{std::string(key.text), key.px, key.outline, key.flags, key.baked, key.fit},
                             std::move(built), bytes, frame);
+        made.Add({key.px, key.outline, key.fit});
     }
     if (!label->fill) return placed;
 
+    // A borrowed label is stretched to the size asked for.
+    const float stretch = static_cast<float>(px) / static_cast<float>(madePx);
+    const float blockW = static_cast<float>(label->blockW) * stretch;
+    const float blockH = static_cast<float>(label->blockH) * stretch;
     const float cx = command.x * scale, cy = command.y * scale;
     const float boxW = std::fabs(command.w) * scale;
-    const float left = command.align == TextAlign::Left ? cx - boxW / 2
-                       : command.align == TextAlign::Center
-                           ? cx - static_cast<float>(label->blockW) / 2
-                           : cx + boxW / 2 - static_cast<float>(label->blockW);
-    const float top = cy - static_cast<float>(label->blockH) / 2;
-    const auto pad = static_cast<float>(label->pad);
+    const float left = command.align == TextAlign::Left     ? cx - boxW / 2
+                       : command.align == TextAlign::Center ? cx - blockW / 2
+                                                            : cx + boxW / 2 - blockW;
+    const float top = cy - blockH / 2;
+    const float pad = static_cast<float>(label->pad) * stretch;
     placed.fill = label->fill.get();
     placed.outline = label->outline.get();
     placed.baked = baked.has_value();
-    placed.dst = {left - pad, top - pad, static_cast<float>(label->blockW) + 2 * pad,
-                  static_cast<float>(label->blockH) + 2 * pad};
-    // Unturned text is laid out at its pixel size, so it is copied onto whole pixels unfiltered.
-    placed.straight = command.rotation == 0;
+    placed.dst = {left - pad, top - pad, blockW + 2 * pad, blockH + 2 * pad};
+    // Unturned text laid out at its pixel size is copied onto whole pixels unfiltered.
+    placed.straight = command.rotation == 0 && madePx == px;
     if (placed.straight) {
         placed.pixels = {static_cast<int>(std::lround(placed.dst.x)),
                          static_cast<int>(std::lround(placed.dst.y)), label->blockW + 2 * label->pad,
@@ -160,6 +217,8 @@ void TextRenderer::Draw(const DrawCommand& command, const Placement& placed, std
 
 void TextRenderer::Trim(std::uint64_t frame) {
     labels_.Trim(frame);
+    // Only a hint of what was made: forgotten whole before texts that change (a counter) pile up.
+    if (made_.size() > 2 * kMaxLabels) made_.clear();
     fonts_.Trim(frame);
 }
 

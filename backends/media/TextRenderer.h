@@ -1,10 +1,12 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "backends/media/FontStack.h"
 #include "backends/media/LruCache.h"
@@ -17,6 +19,8 @@ namespace engine {
 // Draws labels: rich text split into runs per font of the stack, laid out in lines and
 // composed into a texture that is cached by content and style. Glyphs are white and
 // tinted when drawn, so a colour tween does not re-render; only colour tags bake colours.
+// A label whose size is moving (a scale tween) is drawn from the nearest size made,
+// stretched, while one is within 12.5%; once its size has held for a few frames it gets its own.
 class TextRenderer {
 public:
     explicit TextRenderer(SDL_Renderer* renderer);
@@ -31,12 +35,14 @@ public:
         SDL_Rect pixels{};
         SDL_FPoint centre{};  // of the turn, from dst's corner
     };
-    Placement Place(const DrawCommand& command, float scale, std::uint64_t frame);
+    // `moving`: a label whose size is on the move may be drawn from a near size (frames shown
+    // in a window; captures lay every label out at its own size).
+    Placement Place(const DrawCommand& command, float scale, std::uint64_t frame, bool moving = false);
     // Draws a placed label: the given pieces of `pixels` when straight, else the whole turned
     // quad; its colours times `shade`.
     void Draw(const DrawCommand& command, const Placement& placed, std::span<const SDL_Rect> pieces,
               float shade);
-    // Frees labels and fonts past the budget that were not drawn in `frame`.
+    // Frees labels and fonts past the budget that were not drawn in `frame`; ends the frame.
     void Trim(std::uint64_t frame);
     std::size_t CachedLabels() const { return labels_.Size(); }
     // How many labels were rendered rather than found in the cache, since creation.
@@ -92,14 +98,32 @@ private:
         bool operator()(const Key& a, const KeyView& b) const { return Same(a.View(), b); }
     };
 
+    // The sizes last made of one text in one style, most recent first.
+    struct Made {
+        static constexpr std::size_t kKept = 8;
+        struct Size {
+            int px, outline;
+            Fit fit;
+        };
+        std::array<Size, kKept> sizes{};
+        std::size_t count = 0;
+        int lastPx = 0;                // the size last drawn
+        std::uint64_t movedFrame = 0;  // when it last changed
+        void Add(const Size& size);
+    };
+
     Label Build(const DrawCommand& command, float scale, const Fit& fit, std::optional<Color> baked,
                 std::uint64_t frame);
+    // A made label of `key`'s text and style within 12.5% of its size; its size goes in `px`.
+    Label* Near(const KeyView& key, std::uint64_t frame, int& px);
+    static std::size_t StyleHash(const KeyView& key);
     static Fit FitOf(const DrawCommand& command, float scale);
     static int OutlinePixels(const DrawCommand& command, float scale);
 
     SDL_Renderer* renderer_;
     FontStack fonts_;
     LruCache<Key, Label, KeyHash, KeyEq> labels_;
+    std::unordered_map<std::size_t, Made> made_;  // by StyleHash
     std::uint64_t built_ = 0;
 };
 

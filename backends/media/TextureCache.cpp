@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "backends/media/DissolveNoise.h"
+#include "backends/media/CoverMesh.h"
 #include "backends/media/ImageFile.h"
 #include "engine/platform/Threads.h"
 
@@ -16,11 +16,13 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 // How far a raster made for another size may be stretched: ln(1.125), 12.5% either way.
 constexpr float kNearEnough = 0.1178f;
-// The textures kept: what a few screens of quads need, so that a frame's own never go while
-// the logo's dissolve steps and the menu's pictures do not stay for the rest of the session.
-constexpr std::size_t kTextureBudget = 8u << 20;
-constexpr std::size_t kScreensKept = 6;
-constexpr std::size_t kDissolveSourceBudget = 4u << 20;
+// The textures kept beyond a frame's own: the sizes a breathing or swaying sprite comes back
+// to, while the logo's and the menu's pictures go once they are not drawn (every texture is
+// the graphics driver's memory too).
+constexpr std::size_t kTextureBudget = 4u << 20;
+constexpr std::size_t kScreensKept = 2;
+// A dissolve lasts a moment: what it needs goes the first frame it is not drawn.
+constexpr std::size_t kDissolvingBudget = 0;
 constexpr int kNaturalSize = -1;  // raster images have one texture, at their own size
 constexpr unsigned kMaxRasterThreads = 8;
 constexpr int kWhiteSide = 32, kPlaceholderSide = 64;
@@ -63,7 +65,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, MissingAssets& missing)
       white_(SolidTexture(renderer)),
       placeholder_(CheckerTexture(renderer)),
       textures_(kTextureBudget, 4096),
-      dissolveSources_(kDissolveSourceBudget, 256) {
+      dissolving_(kDissolvingBudget, 0) {
     if (white_) SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
     if (placeholder_) SDL_SetTextureBlendMode(placeholder_.get(), SDL_BLENDMODE_BLEND);
 }
@@ -92,6 +94,7 @@ void TextureCache::Preload(AssetId id) {
         fresh.natural = ImageFile::NaturalSize(bytes, fresh.svg);
         fresh.border = ImageFile::Border(bytes, fresh.svg);
         if (fresh.svg) {
+            fresh.content = RasterDiskCache::ContentHash(bytes);
             fresh.bytes = std::move(bytes);
             if (fresh.natural.x <= 0 || fresh.natural.y <= 0) {
                 fresh.failed = true;
@@ -119,7 +122,7 @@ const TextureCache::Info& TextureCache::InfoFor(AssetId id) {
     {
         std::lock_guard lock(sourcesMutex_);
         const Source& source = sources_[id];
-        info = {source.failed, source.svg, source.natural, source.border};
+        info = {source.failed, source.svg, source.natural, source.border, source.content};
         error = source.error;
     }
     const Info& stored = info_.emplace(id, info).first->second;
@@ -205,16 +208,22 @@ int TextureCache::FramesWanted(const Key& key) const {
 
 SurfacePtr TextureCache::DecodeBase(const Key& key, const Info& info) {
     if (info.svg) {
+        const RasterDiskCache::Key stored{info.content, key.w, key.h, key.cornerW, key.cornerH};
+        if (SurfacePtr kept = disk_->Load(stored)) return kept;
         std::string_view bytes;
         {
             // The bytes of a loaded source never change, so they are read outside the lock.
             std::lock_guard lock(sourcesMutex_);
             bytes = sources_[key.id].bytes;
         }
-        if (key.cornerW <= 0) return ImageFile::Decode(bytes, true, key.w, key.h);
-        SurfacePtr corners = ImageFile::Decode(bytes, true, key.cornerW, key.cornerH);
-        if (!corners) return nullptr;
-        return NineSlice::Compose(*corners, key.w, key.h, info.natural, info.border);
+        SurfacePtr surface;
+        if (key.cornerW <= 0) {
+            surface = ImageFile::Decode(bytes, true, key.w, key.h);
+        } else if (SurfacePtr corners = ImageFile::Decode(bytes, true, key.cornerW, key.cornerH)) {
+            surface = NineSlice::Compose(*corners, key.w, key.h, info.natural, info.border);
+        }
+        if (surface) disk_->Store(stored, *surface);
+        return surface;
     }
     {
         std::lock_guard lock(sourcesMutex_);
@@ -231,9 +240,11 @@ TextureCache::Found TextureCache::MakeTexture(const Key& key, SurfacePtr surface
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     const Found found{texture.get(), surface->w, surface->h, AlphaBounds::Of(*surface)};
-    textures_.Insert(key, Raster{std::move(texture), found}, Bytes(*surface), frame);
-    if (key.step == 0 && key.w != kNaturalSize) made_[key.id].Add(key);
-    return found;
+    Raster& raster = textures_.Insert(key, Raster{std::move(texture), found, CoverMesh::Of(*surface)},
+                                      Bytes(*surface), frame);
+    raster.found.cover = &raster.cover;
+    if (key.w != kNaturalSize) made_[key.id].Add(key);
+    return raster.found;
 }
 
 TextureCache::Found TextureCache::Fail(AssetId id, std::string_view reason) {
@@ -242,7 +253,7 @@ TextureCache::Found TextureCache::Fail(AssetId id, std::string_view reason) {
     return {placeholder_.get(), kPlaceholderSide, kPlaceholderSide, Solid(kPlaceholderSide)};
 }
 
-TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, int dissolveStep,
+TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, int dissolveLevel,
                                       std::uint64_t frame, Vec2 slice) {
     if (id == 0) return {white_.get(), kWhiteSide, kWhiteSide, Solid(kWhiteSide)};
     const Info& info = InfoFor(id);
@@ -256,21 +267,44 @@ TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, in
         base = MakeTexture(wanted, std::move(surface), frame);
         if (!base.texture) return Fail(id, SDL_GetError());
     }
-    if (dissolveStep <= 0) return base;
+    if (dissolveLevel <= 0) return base;
+    return Dissolved(found, info, base, dissolveLevel, frame);
+}
 
-    Key dissolved = found;
-    dissolved.step = dissolveStep;
-    if (Raster* raster = textures_.Find(dissolved, frame)) return raster->found;
-    SurfacePtr* source = dissolveSources_.Find(found, frame);
-    if (!source) {
-        SurfacePtr surface = DecodeBase(found, info);
-        if (!surface) return base;
-        const std::size_t bytes = Bytes(*surface);
-        source = &dissolveSources_.Insert(found, std::move(surface), bytes, frame);
+TextureCache::Found TextureCache::Dissolved(const Key& key, const Info& info, const Found& base, int level,
+                                            std::uint64_t frame) {
+    Dissolving* dissolving = nullptr;
+    int slot = 0;
+    for (;; ++slot) {
+        dissolving = dissolving_.Find(DissolvingKey{key, slot}, frame);
+        if (!dissolving || dissolving->frame != frame || dissolving->level == level) break;
     }
-    SurfacePtr variant = DissolveNoise::Apply(**source, dissolveStep);
-    const Found texture = variant ? MakeTexture(dissolved, std::move(variant), frame) : Found{};
-    return texture.texture ? texture : base;
+    if (!dissolving) {
+        Dissolving fresh;
+        fresh.source = DecodeBase(key, info);
+        if (!fresh.source) return base;
+        const int w = fresh.source->w, h = fresh.source->h;
+        fresh.texture.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+        if (!fresh.texture) return base;
+        SDL_SetTextureBlendMode(fresh.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(fresh.texture.get(), SDL_ScaleModeLinear);
+        fresh.field = DissolveNoise::FieldFor(w, h);
+        // Nothing of a dissolving raster is opaque; what it may show is what the whole one shows.
+        fresh.found = {fresh.texture.get(), w, h, {base.bounds.content, {0, 0, 0, 0}}};
+        const std::size_t bytes = Bytes(*fresh.source) * 2 + fresh.field.values.size() * 2;
+        dissolving = &dissolving_.Insert(DissolvingKey{key, slot}, std::move(fresh), bytes, frame);
+    }
+    dissolving->frame = frame;
+    if (dissolving->level != level) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(dissolving->texture.get(), nullptr, &pixels, &pitch) != 0) return base;
+        DissolveNoise::Apply(*dissolving->source, dissolving->field, level, pixels, pitch);
+        SDL_UnlockTexture(dissolving->texture.get());
+        dissolving->level = level;
+    }
+    return dissolving->found;
 }
 
 void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame) {
@@ -334,7 +368,7 @@ void TextureCache::Trim(std::uint64_t frame, int screenW, int screenH) {
         static_cast<std::size_t>(std::max(screenW, 0)) * static_cast<std::size_t>(std::max(screenH, 0)) * 4;
     textures_.SetMaxBytes(std::max(kTextureBudget, kScreensKept * screen));
     textures_.Trim(frame);
-    dissolveSources_.Trim(frame);
+    dissolving_.Trim(frame);
 }
 
 }  // namespace engine

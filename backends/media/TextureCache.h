@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -8,9 +10,11 @@
 #include <vector>
 
 #include "backends/media/AlphaBounds.h"
+#include "backends/media/DissolveNoise.h"
 #include "backends/media/LruCache.h"
 #include "backends/media/MissingAssets.h"
 #include "backends/media/NineSlice.h"
+#include "backends/media/RasterDiskCache.h"
 #include "backends/media/SdlHandles.h"
 #include "backends/media/SizeHash.h"
 #include "engine/math/Vector.h"
@@ -22,8 +26,8 @@ namespace engine {
 // drawn, so that they can be copied 1:1; a size seen for only one frame (a sprite whose
 // scale is animated) is drawn from the nearest raster made, unless none is within 12.5%.
 // A nine-sliced sprite has rasters of its own: the SVG rasterised at its corner scale, laid
-// out to the size drawn. Dissolved variants are made per quantised step. Least recently used
-// textures go past a budget.
+// out to the size drawn. A dissolving sprite has one texture of its own, rewritten as the
+// dissolve moves, kept only while it dissolves. Least recently used textures go past a budget.
 class TextureCache {
 public:
     // Reports sprites it cannot load to `missing`.
@@ -40,6 +44,8 @@ public:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         AlphaBounds bounds;
+        // What a turned copy needs to fill (CoverMesh); null or empty: the whole quad.
+        const std::vector<SDL_Rect>* cover = nullptr;
     };
     // The whole-pixel size a sprite drawn at `pixelW` x `pixelH` is rasterised at.
     static int Pixels(float size);
@@ -48,9 +54,15 @@ public:
     // that Get would make for `wants` (in draw order), then uploads them.
     void Prepare(const std::vector<Want>& wants, std::uint64_t frame);
 
-    // Render thread: the texture to draw `id` at `pixelW` x `pixelH` device pixels with a
-    // dissolve step (0 intact); the placeholder when the asset cannot be loaded (logged once).
-    Found Get(AssetId id, float pixelW, float pixelH, int dissolveStep, std::uint64_t frame, Vec2 slice = {});
+    // Render thread: the texture to draw `id` at `pixelW` x `pixelH` device pixels at a
+    // dissolve level (0 intact); the placeholder when the asset cannot be loaded (logged once).
+    Found Get(AssetId id, float pixelW, float pixelH, int dissolveLevel, std::uint64_t frame,
+              Vec2 slice = {});
+    // Render thread, before the first frame: SVG rasters are kept in `folder` between starts
+    // (empty: not kept).
+    void SetDiskCache(std::filesystem::path folder) {
+        disk_ = std::make_unique<RasterDiskCache>(std::move(folder));
+    }
     // A white texture for plain quads that are turned.
     SDL_Texture* White() const { return white_.get(); }
     SDL_Texture* Placeholder() const { return placeholder_.get(); }
@@ -66,15 +78,14 @@ public:
 private:
     struct Key {
         AssetId id;
-        int w, h;  // the raster's size; a raster image's own size is kept as -1 x -1
-        int step;
+        int w, h;                      // the raster's size; a raster image's own size is kept as -1 x -1
         int cornerW = 0, cornerH = 0;  // nine-sliced: the whole art at the corner scale; else 0
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
             return SizeHash((std::uint64_t{k.id} * 1000003u) ^ (static_cast<std::uint64_t>(k.w) * 131u) ^
-                            (static_cast<std::uint64_t>(k.h) * 8191u) ^ static_cast<std::uint64_t>(k.step) ^
+                            (static_cast<std::uint64_t>(k.h) * 8191u) ^
                             (static_cast<std::uint64_t>(k.cornerW) << 24) ^
                             (static_cast<std::uint64_t>(k.cornerH) << 40));
         }
@@ -93,8 +104,9 @@ private:
         bool svg = false;
         Vec2 natural;
         SliceBorder border;
-        std::string bytes;   // SVG text, kept to rasterise other sizes
-        SurfacePtr decoded;  // a preloaded raster image, until it becomes a texture
+        std::uint64_t content = 0;  // of an SVG's text, naming its rasters on disk
+        std::string bytes;          // SVG text, kept to rasterise other sizes
+        SurfacePtr decoded;         // a preloaded raster image, until it becomes a texture
         std::string error;
     };
     // The render thread's copy of a Source's facts, read without locking.
@@ -103,11 +115,33 @@ private:
         bool svg = false;
         Vec2 natural;
         SliceBorder border;
+        std::uint64_t content = 0;
     };
 
     struct Raster {
         TexturePtr texture;
         Found found;
+        std::vector<SDL_Rect> cover;
+    };
+    // A raster being dissolved: its pixels and noise, and the texture they are written into.
+    struct Dissolving {
+        SurfacePtr source;
+        DissolveNoise::Field field;
+        TexturePtr texture;
+        Found found;
+        int level = 0;            // what the texture holds
+        std::uint64_t frame = 0;  // the last drawn in
+    };
+    // Copies of one raster dissolving at other levels in the same frame have other slots.
+    struct DissolvingKey {
+        Key key;
+        int slot;
+        bool operator==(const DissolvingKey&) const = default;
+    };
+    struct DissolvingHash {
+        std::size_t operator()(const DissolvingKey& k) const {
+            return KeyHash{}(k.key) ^ static_cast<std::size_t>(k.slot);
+        }
     };
     // A texture Prepare rasterises.
     struct Job {
@@ -129,15 +163,18 @@ private:
     SurfacePtr DecodeBase(const Key& key, const Info& info);
     Found MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame);
     Found Fail(AssetId id, std::string_view reason);
+    // The texture of the raster `key` (found as `base`) dissolved to `level`; `base` when it cannot be made.
+    Found Dissolved(const Key& key, const Info& info, const Found& base, int level, std::uint64_t frame);
 
     SDL_Renderer* renderer_;
     MissingAssets& missing_;
+    std::unique_ptr<RasterDiskCache> disk_ = std::make_unique<RasterDiskCache>();
     TexturePtr white_, placeholder_;
     std::mutex sourcesMutex_;
     std::unordered_map<AssetId, Source> sources_;
     std::unordered_map<AssetId, Info> info_;
     LruCache<Key, Raster, KeyHash> textures_;
-    LruCache<Key, SurfacePtr, KeyHash> dissolveSources_;
+    LruCache<DissolvingKey, Dissolving, DissolvingHash> dissolving_;
     std::unordered_map<AssetId, Made> made_;
     std::vector<Job> jobs_;
     // The sizes asked for this frame and the one before, with the frames in a row each was.

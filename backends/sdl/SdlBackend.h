@@ -22,6 +22,8 @@ struct SdlBackendOptions {
     std::string title = "Sip or Toss";
     // Where the window's size and place are kept between starts; empty: not kept.
     std::filesystem::path placementFile = {};
+    // Where sprites rasterised at the window's size are kept for later starts; empty: not kept.
+    std::filesystem::path rasterCache = {};
 };
 
 // The desktop machine: a resizable high-DPI window with the game's icon and an SDL renderer,
@@ -57,6 +59,8 @@ public:
     SDL_Window* Window() const { return window_.get(); }
     // The folder SDL gives this game for its files (no SDL start needed); empty if none.
     static std::filesystem::path SystemPrefPath();
+    // The user's cache folder for the game ($XDG_CACHE_HOME, else ~/.cache); empty when neither is set.
+    static std::filesystem::path SystemCachePath();
     // Full screen on the desktop's resolution, or back to the window it was.
     void ToggleFullscreen();
 
@@ -68,6 +72,8 @@ private:
     void OpenWindow(const SdlBackendOptions& options);
     // The window moved, was resized or changed state: written once it has settled a moment.
     void PlaceChanged();
+    // Puts the window back at its kept place once a window manager has framed it.
+    void PlaceInsideFrame();
     // SDL's event watch: holds the sound while the window is minimised or hidden.
     static int WatchWindow(void* self, SDL_Event* event);
 
@@ -83,6 +89,11 @@ private:
     std::unique_ptr<WindowPlacement> placement_;
     SDL_Rect windowed_{};                   // the last size and place while neither full screen nor maximised
     std::optional<Uint64> placeChangedAt_;  // SDL ticks of the latest change not yet written
+    struct FramePending {
+        SDL_Point place;  // the kept place, where the window (not its frame) goes
+        Uint64 since;     // SDL ticks when the window opened
+    };
+    std::optional<FramePending> framePending_;
     Uint64 start_ = 0;
     double ticksPerSecond_ = 1;
     std::optional<SDL_FingerID> finger_;  // the touch that acts as the pointer

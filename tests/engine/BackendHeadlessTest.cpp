@@ -218,20 +218,26 @@ TEST(BackendHeadless, DissolveRemovesThatShareOfASprite) {
         float dissolve;
         double low, high;  // share of the sprite's pixels showing the background
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{0.5f, 0.3, 0.7}, Case{1, 1, 1}}) {
-        DrawList frame = Frame(Color::Rgb(0x0000ff));
-        DrawCommand sprite = Quad(square, 207, 448, 200, 200);
-        sprite.dissolve = c.dissolve;
+    // One raster dissolving at several amounts in the same frame: each copy shows its own.
+    const Case cases[] = {{0, 0, 0}, {0.5f, 0.4, 0.6}, {1, 1, 1}, {0.2f, 0.1, 0.3}, {0.8f, 0.7, 0.9}};
+    DrawList frame = Frame(Color::Rgb(0x0000ff));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        DrawCommand sprite = Quad(square, 60 + 140 * static_cast<float>(i % 3),
+                                  150 + 300 * static_cast<float>(i / 3), 120, 120);
+        sprite.dissolve = cases[i].dissolve;
         frame.commands.push_back(sprite);
-        engine::SurfacePtr image = backend.Renderer().Render(frame);
-        ASSERT_TRUE(image);
+    }
+    engine::SurfacePtr image = backend.Renderer().Render(frame);
+    ASSERT_TRUE(image);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int cx = 60 + 140 * static_cast<int>(i % 3), cy = 150 + 300 * static_cast<int>(i / 3);
         int gone = 0, total = 0;
-        for (int y = 448 - 95; y < 448 + 95; ++y)
-            for (int x = 207 - 95; x < 207 + 95; ++x, ++total)
+        for (int y = cy - 55; y < cy + 55; ++y)
+            for (int x = cx - 55; x < cx + 55; ++x, ++total)
                 gone += Near(PixelAt(*image, x, y), {0, 0, 255, 255});
         const double share = static_cast<double>(gone) / total;
-        EXPECT_GE(share, c.low) << "dissolve " << c.dissolve;
-        EXPECT_LE(share, c.high) << "dissolve " << c.dissolve;
+        EXPECT_GE(share, cases[i].low) << "dissolve " << cases[i].dissolve;
+        EXPECT_LE(share, cases[i].high) << "dissolve " << cases[i].dissolve;
     }
 }
 
