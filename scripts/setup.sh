@@ -7,7 +7,7 @@ packages=(
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
   libopenal-dev libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libimgui-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth clang-format
+  xvfb xauth clang-format openbox
 )
 missing=()
 for p in "${packages[@]}"; do

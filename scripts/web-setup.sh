@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser test need, when any is missing: Debian's
 # Emscripten (with node's acorn, which its tools load), Chromium, FontTools (the fonts are cut
-# down to the game's characters), and a deb-src entry for the suites apt already uses, so that
+# down to the game's characters), rsvg-convert (the page's icons are drawn from the game's logo),
+# and a deb-src entry for the suites apt already uses, so that
 # scripts/web-deps.sh can fetch Debian's sources of the libraries.
 set -euo pipefail
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-packages=(emscripten node-acorn chromium fonttools dpkg-dev ninja-build cmake)
+packages=(emscripten node-acorn chromium fonttools librsvg2-bin dpkg-dev ninja-build cmake)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -43,6 +43,7 @@ bool HeadlessAudioDevice::Reset(const AudioConfiguration& config) {
 
 void HeadlessAudioDevice::Update(double unscaledDelta) {
     time_ += unscaledDelta;
+    if (IsHeld()) return;
     for (auto& [id, voice] : voices_) voice.clock.Advance(unscaledDelta);
 }
 

@@ -12,7 +12,8 @@
 namespace engine {
 
 // A virtual mixer: nothing is heard, the latest Play and Stop calls are kept, and a voice plays
-// for its clip's length (from the WAV header) divided by its pitch, on the clock Update advances.
+// for its clip's length (from the WAV header) divided by its pitch, on the clock Update advances
+// while the output is not held.
 class HeadlessAudioDevice : public AudioDevice {
 public:
     struct Call {
@@ -46,7 +47,10 @@ public:
     AudioConfiguration GetConfiguration() override { return config_; }
     // Keeps the configuration; every voice stops.
     bool Reset(const AudioConfiguration& config) override;
+    // Voices keep still while the output is held.
     void Update(double unscaledDelta) override;
+    void SetMasterVolume(float volume) override { masterVolume_ = volume; }
+    float MasterVolume() const { return masterVolume_; }
 
     // Clip length in seconds from its header; 0 (logged once) when unreadable. Thread-safe.
     double Duration(AssetId clip) { return durations_.Seconds(clip); }
@@ -60,12 +64,16 @@ public:
     double Time() const { return time_; }
     int Resets() const { return resets_; }
 
+protected:
+    void HoldOutput(bool) override {}
+
 private:
     VoiceTable<VoiceState> voices_;
     RecentLog<Call> calls_{kKeptCalls};
     double time_ = 0;
     AudioConfiguration config_;
     int resets_ = 0;
+    float masterVolume_ = 1;
     MissingAssets missing_;
     ClipDurations durations_{missing_};
 };

@@ -45,7 +45,9 @@ public:
     // A folder of this process under the system temp folder unless set.
     std::filesystem::path PrefPath() override;
     float ScreenDpi() override { return dpi_; }
+    float WindowPixelsPerDp() override { return pixelsPerDp_; }
     bool IsHeadless() const override { return true; }
+    void KeepScreenAwake(bool on) override { screenKeptAwake_ = on; }
 
     // For the next PollEvents.
     void QueuePointer(PointerInput input) { queuedPointer_.push_back(input); }
@@ -59,6 +61,8 @@ public:
     void SetWindowSize(Vec2 size);
     void SetPreferredLocales(std::vector<std::string> locales) { locales_ = std::move(locales); }
     void SetScreenDpi(float dpi) { dpi_ = dpi; }
+    // As a browser does: the window's own pixels per density-independent unit (0: none).
+    void SetWindowPixelsPerDp(float pixels) { pixelsPerDp_ = pixels; }
 
     // PollEvents calls so far.
     std::uint64_t Frames() const { return frames_; }
@@ -69,11 +73,14 @@ public:
     int Count(Haptic::Type type) const { return hapticCounts_[static_cast<std::size_t>(type)]; }
     // The last kKeptUrls addresses opened, oldest first.
     std::vector<std::string> OpenedUrls() const { return {urls_.Entries().begin(), urls_.Entries().end()}; }
+    // What the game last asked of the screen.
+    bool ScreenKeptAwake() const { return screenKeptAwake_; }
 
 private:
     void Record(Haptic::Type type);
 
     std::uint64_t frames_ = 0;
+    bool screenKeptAwake_ = false;
     Vec2 windowSize_{414, 896};
     HeadlessRenderDevice render_;
     HeadlessAudioDevice audio_;
@@ -81,6 +88,7 @@ private:
     std::vector<ButtonInput> queuedButtons_;
     std::vector<std::string> locales_{"en-US"};
     float dpi_ = 160;
+    float pixelsPerDp_ = 0;
     RecentLog<Haptic> haptics_{kKeptHaptics};
     std::array<int, 2> hapticCounts_{};
     RecentLog<std::string> urls_{kKeptUrls};

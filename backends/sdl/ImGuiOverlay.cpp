@@ -101,8 +101,10 @@ void ImGuiOverlay::Draw() {
     ImGui::NewFrame();
     const ImVec2 display = io.DisplaySize;
     if (graph_) graphPanel_.Draw(*graph_, {4, 4}, {display.x - 8, 104});
+    // The console starts over the bottom quarter, under the game's controls there rather than
+    // over half the game.
     if (console_)
-        consolePanel_.Draw(*console_, {4, display.y * 0.62f}, {display.x - 8, display.y * 0.38f - 4});
+        consolePanel_.Draw(*console_, {4, display.y * 0.75f}, {display.x - 8, display.y * 0.25f - 4});
     ImGui::Render();
     SDL_RenderSetScale(renderer_, 1, 1);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());

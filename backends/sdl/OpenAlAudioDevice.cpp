@@ -77,14 +77,14 @@ void OpenAlAudioDevice::TakeOpened() {
         return;
     }
     if (config_.speakerMode != SpeakerMode::Stereo) Log::Debug("Audio output stays stereo on this device");
+    alListenerf(AL_GAIN, masterVolume_);
     for (auto& [id, voice] : voices_) Resume(voice);
-    if (paused_) HoldOutput(true);
+    if (IsHeld()) HoldOutput(true);
 }
 
-void OpenAlAudioDevice::SetPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    HoldOutput(paused);
+void OpenAlAudioDevice::SetMasterVolume(float volume) {
+    masterVolume_ = AlGain(volume);
+    if (context_) alListenerf(AL_GAIN, masterVolume_);
 }
 
 void OpenAlAudioDevice::HoldOutput(bool hold) {
@@ -141,6 +141,7 @@ bool OpenAlAudioDevice::OpenContext(const AudioConfiguration& config) {
         return false;
     }
     if (config.speakerMode != SpeakerMode::Stereo) Log::Debug("Audio output stays stereo on this device");
+    alListenerf(AL_GAIN, masterVolume_);
     return true;
 }
 
@@ -180,7 +181,26 @@ std::shared_ptr<const OpenAlAudioDevice::Decoded> OpenAlAudioDevice::DecodedClip
 }
 
 void OpenAlAudioDevice::Preload(AssetId clip) {
-    if (clip != 0) DecodedClip(clip);
+    if (clip != 0 && !Coming(clip)) DecodedClip(clip);
+}
+
+bool OpenAlAudioDevice::Coming(AssetId clip) {
+    std::lock_guard lock(decodedMutex_);
+    return coming_.contains(clip);
+}
+
+void OpenAlAudioDevice::ExpectLater(AssetId clip) {
+    std::lock_guard lock(decodedMutex_);
+    coming_.insert(clip);
+}
+
+void OpenAlAudioDevice::Arrived(AssetId clip) {
+    {
+        std::lock_guard lock(decodedMutex_);
+        if (coming_.erase(clip) == 0) return;
+    }
+    for (auto& [id, voice] : voices_)
+        if (voice.waiting && voice.clip == clip) Play(id, clip, voice.volume, voice.pitch, voice.loop);
 }
 
 ALuint OpenAlAudioDevice::Buffer(AssetId clip) {
@@ -233,6 +253,13 @@ void OpenAlAudioDevice::Play(VoiceId voice, AssetId clip, float volume, float pi
     v->volume = volume;
     v->pitch = pitch;
     v->loop = loop;
+    v->waiting = false;
+    if (clip != 0 && Coming(clip)) {
+        v->waiting = loop;
+        v->clock.playing = false;
+        if (v->source) alSourceStop(v->source);
+        return;
+    }
     if (IsSilent()) {
         v->clock.Start(durations_.Seconds(clip), pitch, loop);
         return;
@@ -257,6 +284,7 @@ void OpenAlAudioDevice::Stop(VoiceId voice) {
     Voice* v = voices_.Find(voice);
     if (!v) return;
     v->clock.playing = false;
+    v->waiting = false;
     if (v->source) alSourceStop(v->source);
 }
 
@@ -280,12 +308,14 @@ void OpenAlAudioDevice::SetLoop(VoiceId voice, bool loop) {
     if (!v) return;
     v->loop = loop;
     v->clock.loop = loop;
+    if (!loop) v->waiting = false;
     if (v->source) alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 bool OpenAlAudioDevice::IsPlaying(VoiceId voice) {
     Voice* v = voices_.Find(voice);
     if (!v) return false;
+    if (v->waiting) return true;
     if (IsSilent()) return v->clock.playing;
     if (!v->source) return false;
     ALint state = AL_STOPPED;
@@ -295,7 +325,10 @@ bool OpenAlAudioDevice::IsPlaying(VoiceId voice) {
 
 bool OpenAlAudioDevice::Reset(const AudioConfiguration& config) {
     WaitUntilOpen();
-    for (auto& [id, voice] : voices_) voice.clock.playing = false;
+    for (auto& [id, voice] : voices_) {
+        voice.clock.playing = false;
+        voice.waiting = false;
+    }
     if (!device_) {
         config_ = config;
         return true;
@@ -315,7 +348,7 @@ void OpenAlAudioDevice::Update(double unscaledDelta) {
     // The first Update comes before the first frame is shown; the output opens after it.
     if (!opening_ && ++updates_ == 2) StartOpening();
     TakeOpened();
-    if (!IsSilent()) return;
+    if (!IsSilent() || IsHeld()) return;
     for (auto& [id, voice] : voices_) voice.clock.Advance(unscaledDelta);
 }
 

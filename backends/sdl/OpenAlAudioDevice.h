@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "backends/media/ClipDurations.h"
 #include "backends/media/VoiceClock.h"
@@ -49,10 +50,18 @@ public:
     bool IsSilent() const { return context_ == nullptr; }
     // Blocks until the output has been opened or found missing, and takes it up.
     void WaitUntilOpen();
-    // While paused (the window minimised, the browser tab hidden) the output holds where it is;
-    // an output that opens later opens paused.
-    void SetPaused(bool paused);
-    bool IsPaused() const { return paused_; }
+    // The listener's gain, set again on every context this device opens.
+    void SetMasterVolume(float volume) override;
+
+    // A clip whose file comes after the start (a browser page makes the sounds once the game
+    // shows): until it Arrives, playing it sounds nothing and reports nothing, and a loop asked
+    // for meanwhile counts as playing and starts when the clip arrives, if it is still wanted.
+    void ExpectLater(AssetId clip);
+    void Arrived(AssetId clip);
+
+protected:
+    // The device pauses where it is; an output that opens while held opens paused.
+    void HoldOutput(bool hold) override;
 
 private:
     struct Voice {
@@ -60,7 +69,8 @@ private:
         AssetId clip = 0;
         float volume = 1, pitch = 1;
         bool loop = false;
-        VoiceClock clock;  // used while silent
+        bool waiting = false;  // a loop on a clip that has not arrived yet
+        VoiceClock clock;      // used while silent
     };
     // A decoded clip, shared with loader threads.
     struct Decoded {
@@ -76,10 +86,10 @@ private:
     // Main thread: takes up what the worker opened and starts the voices that are still due.
     void TakeOpened();
     void Resume(Voice& voice);
-    void HoldOutput(bool hold);
     std::shared_ptr<const Decoded> DecodedClip(AssetId clip);
     ALuint Buffer(AssetId clip);
     ALuint AcquireSource(Voice& voice);
+    bool Coming(AssetId clip);
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
@@ -89,11 +99,12 @@ private:
     std::unordered_map<AssetId, std::shared_ptr<const Decoded>> decoded_;
     std::unordered_map<AssetId, ALuint> buffers_;
     MissingAssets missing_;
-    ClipDurations durations_{missing_};  // for the silent device
+    ClipDurations durations_{missing_};   // for the silent device
+    std::unordered_set<AssetId> coming_;  // guarded by decodedMutex_
     bool warnedBusy_ = false;
     int updates_ = 0;
     bool opening_ = false;
-    bool paused_ = false;
+    float masterVolume_ = 1;
     // The opening, owned and joined here: the worker writes opened*, then sets opened_.
     std::thread opener_;
     std::atomic<bool> opened_{false};

@@ -19,6 +19,8 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
 // A move or resize is written once the window has been still this long.
 constexpr Uint64 kPlaceSettleMs = 500;
+// How long a window opened at a kept place waits for a window manager's frame.
+constexpr Uint64 kFrameWaitMs = 2000;
 constexpr int kIconSide = 64;
 
 std::vector<SDL_Rect> DisplayBounds() {
@@ -99,6 +101,7 @@ void SdlBackend::OpenWindow(const SdlBackendOptions& options) {
         return;
     }
     if (SurfacePtr icon = MakeWindowIcon(kIconSide)) SDL_SetWindowIcon(window_.get(), icon.get());
+    if (saved) framePending_ = FramePending{{saved->rect.x, saved->rect.y}, SDL_GetTicks64()};
     SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
     if (saved && saved->maximized) SDL_MaximizeWindow(window_.get());
@@ -162,7 +165,26 @@ void SdlBackend::PollEvents(PlatformEvents& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (!overlay_ || !overlay_->TakeEvent(event)) Handle(event, out);
+    if (framePending_) PlaceInsideFrame();
     if (placeChangedAt_ && SDL_GetTicks64() - *placeChangedAt_ >= kPlaceSettleMs) SavePlace();
+}
+
+// The place kept is the window's own, inside any frame, but a window manager may take a new
+// window's place for its frame's and push the window down and right by the frame at every start.
+// Once the frame is known, SDL places the window itself there, the frame around it.
+void SdlBackend::PlaceInsideFrame() {
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(window_.get(), &top, &left, nullptr, nullptr);
+    if (top == 0 && left == 0) {
+        // No frame, or none yet: without a manager the window is where it was asked to be.
+        if (SDL_GetTicks64() - framePending_->since >= kFrameWaitMs) framePending_.reset();
+        return;
+    }
+    SDL_Point now{};
+    SDL_GetWindowPosition(window_.get(), &now.x, &now.y);
+    if (now.x != framePending_->place.x || now.y != framePending_->place.y)
+        SDL_SetWindowPosition(window_.get(), framePending_->place.x, framePending_->place.y);
+    framePending_.reset();
 }
 
 int SdlBackend::WatchWindow(void* self, SDL_Event* event) {
@@ -173,11 +195,11 @@ int SdlBackend::WatchWindow(void* self, SDL_Event* event) {
     switch (event->window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            backend->audio_->SetPaused(true);
+            backend->audio_->Hold(AudioHold::Window, true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            backend->audio_->SetPaused(false);
+            backend->audio_->Hold(AudioHold::Window, false);
             break;
         default:
             break;

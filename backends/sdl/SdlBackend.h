@@ -72,6 +72,8 @@ private:
     void OpenWindow(const SdlBackendOptions& options);
     // The window moved, was resized or changed state: written once it has settled a moment.
     void PlaceChanged();
+    // Puts the window back at its kept place once a window manager has framed it.
+    void PlaceInsideFrame();
     // SDL's event watch: holds the sound while the window is minimised or hidden.
     static int WatchWindow(void* self, SDL_Event* event);
 
@@ -87,6 +89,11 @@ private:
     std::unique_ptr<WindowPlacement> placement_;
     SDL_Rect windowed_{};                   // the last size and place while neither full screen nor maximised
     std::optional<Uint64> placeChangedAt_;  // SDL ticks of the latest change not yet written
+    struct FramePending {
+        SDL_Point place;  // the kept place, where the window (not its frame) goes
+        Uint64 since;     // SDL ticks when the window opened
+    };
+    std::optional<FramePending> framePending_;
     Uint64 start_ = 0;
     double ticksPerSecond_ = 1;
     std::optional<SDL_FingerID> finger_;  // the touch that acts as the pointer

@@ -18,36 +18,138 @@ Module.arguments = Module.arguments || (function () {
 // The saved record lives in /save, a folder kept in the browser's IndexedDB: read in before main
 // starts, and written back after every save. One write at a time; a save made meanwhile is
 // written after it. A write is one IndexedDB transaction, so a reload during it loses at most
-// that save.
+// that save. A storage that cannot be opened at all (a private window) stops the game with a
+// message: it could keep nothing.
 Module.preRun = (Module.preRun || []).concat(function () {
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('saved-record');
   FS.syncfs(true, function (error) {
-    if (error) console.warn('The saved record could not be read from the browser\'s storage: ' + error);
+    if (error) {
+      Module.fail('storage', 'the saved record could not be read from the browser\'s storage: ' + error);
+      return;  // main never starts
+    }
     removeRunDependency('saved-record');
   });
 });
 Module.savesWritten = 0;
-var saveWriting = false, saveAgain = false;
+Module.savesLost = 0;
+var saveWriting = false, saveAgain = false, toldUnsaved = false;
+// The storage cleared while the game is open closes the database under it: every later write
+// would fail. A failed write opens it afresh and writes again, once; if that fails too, the
+// player is told, once, and the next save tries again.
+function writeSaves(retried) {
+  FS.syncfs(false, function (error) {
+    if (error && !retried) {
+      var open = IDBFS.dbs['/save'];
+      delete IDBFS.dbs['/save'];
+      try {
+        if (open) open.close();
+      } catch (e) {
+        // closing already
+      }
+      writeSaves(true);
+      return;
+    }
+    saveWriting = false;
+    if (error) {
+      Module.savesLost++;
+      console.warn('The game could not be saved in the browser\'s storage: ' + error);
+      if (!toldUnsaved) Module.notify('unsaved');
+      toldUnsaved = true;
+    } else {
+      Module.savesWritten++;
+    }
+    if (saveAgain) {
+      saveAgain = false;
+      Module.saveToBrowser();
+    }
+  });
+}
 Module.saveToBrowser = function () {
   if (saveWriting) {
     saveAgain = true;
     return;
   }
   saveWriting = true;
-  FS.syncfs(false, function (error) {
-    saveWriting = false;
-    if (error) console.warn('The game could not be saved in the browser\'s storage: ' + error);
-    else Module.savesWritten++;
-    if (saveAgain) {
-      saveAgain = false;
-      Module.saveToBrowser();
-    }
-  });
+  writeSaves(false);
 };
 // True while a save is still on its way to the browser's storage.
 Module.saving = function () { return saveWriting || saveAgain; };
+
+// The game's sounds are not downloaded: once the first frame is up, a worker makes them with
+// the game's own synthesiser and they are put where the game reads them; a sound asked for
+// before then starts (the music) or is missed (an effect) when they come.
+var soundsComing = (Module.soundsMadeHere || []).slice();
+Module.soundsComing = function () { return soundsComing; };
+function makeSounds() {
+  if (!soundsComing.length) {
+    if (Module.keepOffline) Module.keepOffline();
+    return;
+  }
+  var worker;
+  var arrived = function (files) {
+    FS.mkdirTree('/assets/sounds');
+    Object.keys(files || {}).forEach(function (name) {
+      FS.writeFile('/assets/sounds/' + name, files[name]);
+    });
+    soundsComing = [];
+    Module._siptoss_sounds_arrived();
+    if (worker) worker.terminate();
+    if (Module.keepOffline) Module.keepOffline();
+  };
+  try {
+    worker = new Worker(Module.locateFile('siptoss-sounds.js'));
+  } catch (e) {
+    console.warn('The sounds could not be made: ' + e);
+    arrived({});
+    return;
+  }
+  worker.onmessage = function (event) {
+    if (event.data.failed) console.warn('The sounds could not be made: ' + event.data.failed);
+    arrived(event.data.sounds);
+  };
+  worker.onerror = function (event) {
+    console.warn('The sounds could not be made: ' + event.message);
+    arrived({});
+  };
+}
+var shown = Module.onFirstFrame;
+Module.onFirstFrame = function () {
+  if (shown) shown();
+  makeSounds();
+};
+
+// The screen stays on while a run is played (where the browser can keep it on). The browser
+// lets the lock go when the tab is hidden, so it is taken again when the tab comes back.
+var awakeWanted = false, awakeLock = null;
+function takeAwakeLock() {
+  if (!awakeWanted || awakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+  navigator.wakeLock.request('screen').then(function (lock) {
+    if (!awakeWanted) {
+      lock.release();
+      return;
+    }
+    awakeLock = lock;
+    lock.addEventListener('release', function () {
+      if (awakeLock === lock) awakeLock = null;
+    });
+  }, function (error) {
+    console.info('The screen may sleep: ' + error);
+  });
+}
+Module.keepScreenAwake = function (on) {
+  awakeWanted = !!on;
+  if (awakeWanted) {
+    takeAwakeLock();
+  } else if (awakeLock) {
+    var lock = awakeLock;
+    awakeLock = null;
+    lock.release();
+  }
+};
+Module.screenKeptAwake = function () { return awakeWanted; };
+document.addEventListener('visibilitychange', takeAwakeLock);
 
 // Browsers let sound start only from a player's gesture. The output opens once the first frame
 // is shown; the first touch, click or key after that starts it, unless the tab is hidden (then

@@ -19,6 +19,12 @@ struct AudioConfiguration {
     bool operator==(const AudioConfiguration&) const = default;
 };
 
+// What may hold the output. While anything holds it, every voice stands where it is.
+enum class AudioHold : unsigned {
+    Window = 1u << 0,            // minimised or hidden (a hidden browser tab)
+    FullScreenAdvert = 1u << 1,  // an advert covers the game, as a phone's ad SDK takes the sound
+};
+
 // A backend's mixer. Voices are cheap handles; a voice plays one clip at a time.
 class AudioDevice {
 public:
@@ -39,6 +45,26 @@ public:
     virtual bool Reset(const AudioConfiguration& config) = 0;
     // Once per frame with the real delta (a virtual mixer advances its clock here).
     virtual void Update(double unscaledDelta) = 0;
+    // The gain over every voice: the mix's master level. It lasts through Reset.
+    virtual void SetMasterVolume(float volume) = 0;
+
+    // Holds the output for REASON, or lets that reason go; once nothing holds it, every voice
+    // goes on from where it stood. The output itself pauses, so no voice's settings change.
+    void Hold(AudioHold reason, bool held) {
+        const bool before = IsHeld();
+        const auto bit = static_cast<unsigned>(reason);
+        holds_ = held ? holds_ | bit : holds_ & ~bit;
+        if (IsHeld() != before) HoldOutput(IsHeld());
+    }
+    bool IsHeld() const { return holds_ != 0; }
+    bool IsHeldBy(AudioHold reason) const { return (holds_ & static_cast<unsigned>(reason)) != 0; }
+
+protected:
+    // The output goes from playing to held, or back.
+    virtual void HoldOutput(bool hold) = 0;
+
+private:
+    unsigned holds_ = 0;
 };
 
 }  // namespace engine

@@ -12,4 +12,8 @@ bool AudioSettings::Reset(const AudioConfiguration& config) {
     return Engine::Current().platform.ResetAudio(config);
 }
 
+void AudioSettings::SetMasterVolume(float volume) {
+    Engine::Current().backend.Audio().SetMasterVolume(volume);
+}
+
 }  // namespace engine

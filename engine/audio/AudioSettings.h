@@ -9,6 +9,8 @@ public:
     static AudioConfiguration GetConfiguration();
     // Re-opens the output with `config`; false (logged) when it fails.
     static bool Reset(const AudioConfiguration& config);
+    // The gain over every sound: the mix's master level (what a phone engine's listener volume is).
+    static void SetMasterVolume(float volume);
 };
 
 }  // namespace engine

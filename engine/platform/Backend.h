@@ -70,6 +70,9 @@ public:
     // Where the preference file lives when --save-dir is not given.
     virtual std::filesystem::path PrefPath() = 0;
     virtual float ScreenDpi() = 0;
+    // Window pixels per density-independent unit where the platform defines that unit itself
+    // (a browser: one CSS pixel each); 0 where it is to be derived from ScreenDpi.
+    virtual float WindowPixelsPerDp() { return 0; }
     // While true the frame loop sleeps instead of rendering (a minimised window).
     virtual bool IsSuspended() { return false; }
     // Headless frames carry no real time; the app uses this to pace nothing.
@@ -79,6 +82,9 @@ public:
     // After the preference store has replaced its file. A machine whose files live in memory
     // (a browser page's) copies them to lasting storage here.
     virtual void FilesSaved() {}
+    // While on, the screen should not dim or lock (a run is being played); a machine with no
+    // say over its screen ignores it.
+    virtual void KeepScreenAwake(bool) {}
 };
 
 }  // namespace engine

@@ -90,6 +90,10 @@ float Platform::screenDpi() const {
     return engine_.backend.ScreenDpi();
 }
 
+void Platform::keepScreenAwake(bool on) const {
+    engine_.backend.KeepScreenAwake(on);
+}
+
 void Platform::Vibrate() const {
     Engine& e = engine_;
     if (e.trace.IsActive()) e.trace.Emit("haptic", {{"type", "vibrate"}});

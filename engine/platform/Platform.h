@@ -31,6 +31,8 @@ public:
     int screenWidth() const;   // pixels
     int screenHeight() const;  // pixels
     float screenDpi() const;
+    // Keeps the screen on (during a run) or lets it sleep again. Not traced.
+    void keepScreenAwake(bool on) const;
 
     // Both traced as "haptic"; a warning pattern has no fallback to a plain vibration.
     void Vibrate() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSettings.h"
 #include "engine/object/LinkCheck.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/SaveLoadSystem.h"
@@ -41,6 +42,7 @@ void AudioAssets::Awake() {
 }
 
 void AudioAssets::Start() {
+    engine::AudioSettings::SetMasterVolume(masterVolume);
     audioBGM->SetPitch(kMenuPitch);
     audioBGM->SetVolume(bgmVolMin);
     PlayBGM();

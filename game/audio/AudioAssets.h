@@ -27,6 +27,8 @@ public:
         sound_Button;
     // Music volume during a run, and in the menu.
     float bgmVolMax = 0, bgmVolMin = 0;
+    // The gain over the whole output, set before the music starts: the mix's master level.
+    float masterVolume = 1;
 
     // Restarts the event's source from the beginning. Nothing while soundSW is off, for
     // GetObj, or for any value outside 0..9 (AchieObj included).

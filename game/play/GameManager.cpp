@@ -39,6 +39,7 @@ void GameManager::Init(int playerID) {
     playQty = 0;
     money = 0;
     ShowMoney();
+    engine().platform.keepScreenAwake(true);
 }
 
 void GameManager::StartGame() {
@@ -136,6 +137,7 @@ void GameManager::TimeOut() {
 }
 
 void GameManager::EnforceGoHome() {
+    engine().platform.keepScreenAwake(false);
     StopRoutine(kDropRoutine);
     UiLib::isTrigger = false;
     ClearIcon();
@@ -147,6 +149,7 @@ void GameManager::EnforceGoHome() {
 }
 
 void GameManager::GameOver() {
+    engine().platform.keepScreenAwake(false);
     AudioAssets::Instance().ExitGameScene();
     GameUI::Instance().gameUI_End->OpenWin(money);
     const std::string name = "play_player" + std::to_string(MenuUI::Instance().GetNowSelectStage()) + "_qty";

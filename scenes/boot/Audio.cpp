@@ -22,6 +22,7 @@ struct Sound {
 // The clips are all made to one loudness, so every effect plays at one volume, set by ear
 // against the music at its run volume.
 constexpr float kEffectVolume = 0.85f;
+constexpr float kMasterVolume = 1.6f;
 constexpr std::array kSounds{
     Sound{"sound_Drink", "sounds/drink.wav", false},
     Sound{"sound_GarbageSucc", "sounds/toss.wav", false},
@@ -56,6 +57,8 @@ void MakeAudio(engine::World& world) {
     audio.audioBGM->traceAs = AudioSource::TraceAs::Music;
     audio.bgmVolMax = 0.5f;
     audio.bgmVolMin = 0.3f;
+    // Brings a run to the loudness phone games play at (bench/loudness.sh measures it).
+    audio.masterVolume = kMasterVolume;
     std::array<engine::Ref<AudioSource>*, kSounds.size()> slots{
         &audio.sound_Drink,       &audio.sound_GarbageSucc, &audio.sound_NoDrink,
         &audio.sound_GarbageFail, &audio.sound_Gameover,    &audio.sound_CupOnTheTable,

@@ -9,6 +9,7 @@
 #include "game/ui/OnPointerBlock.h"
 #include "game/ui/UiLib.h"
 #include "scenes/SceneKit.h"
+#include "scenes/menu/ClearOfBanner.h"
 #include "scenes/menu/MenuParts.h"
 
 namespace scenes::menu {
@@ -24,6 +25,9 @@ constexpr Vec2 kTagSize{300, 103};
 // Under the button, with its hint above the banner advert at the foot of the screen.
 constexpr Vec3 kAtmAt{0, 120, 0};
 constexpr Vec2 kAtmSize{270, 193};
+// The ATM's "Hold to unlock" under it, the play area's lowest control.
+constexpr float kHintBelowAtm = 135;
+constexpr Vec2 kHintBox{700, 70};
 
 // The play button carries its image and control itself: the unlock panel darkens the one
 // and switches the other off while the character is locked.
@@ -102,6 +106,8 @@ MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engi
                             engine::TextLabel& bank) {
     engine::GameObject& area = kit::MakeObject(world, "PlayArea", &group, {0, -1060, 0});
     auto& unlock = area.AddComponent<MenuUI_Unlock>();
+    // The hint's box is the lowest edge: under the ATM, half its height below its middle.
+    area.AddComponent<ClearOfBanner>().lowestBelow = -kAtmAt.y + kHintBelowAtm + kHintBox.y / 2;
     const engine::Ref<MenuUI_Unlock> self(unlock);
 
     // The ATM first, so that the coins it streams fly in front of it and behind the button.
@@ -124,9 +130,9 @@ MenuUI_Unlock& MakePlayArea(engine::World& world, engine::Transform& group, engi
     };
     kit::LabelStyle hint;
     hint.fontSize = 44;
-    hint.box = {700, 70};
+    hint.box = kHintBox;
     hint.outline = 0.1f;
-    kit::MakeText(world, "Hint", atm.root.transform(), TextId::HoldToUnlock, {0, -135, 0}, hint);
+    kit::MakeText(world, "Hint", atm.root.transform(), TextId::HoldToUnlock, {0, -kHintBelowAtm, 0}, hint);
     engine::ParticleSystem& coins = MakeCoinStream(world, area.transform());
 
     engine::GameObject* coinIcon = nullptr;

@@ -242,6 +242,52 @@ TEST(BackendSdl, SoundsPlayedBeforeTheOutputOpensGoOnOrAreDroppedWhenStale) {
     EXPECT_EQ(dropped, 1);
 }
 
+// A browser page makes its sounds after the first frame: a clip still on its way plays
+// nothing and reports nothing; the music loop asked for meanwhile starts when it arrives
+// (silent or open output alike), a one-shot of it is simply missed, and a clip that never
+// came is reported once it is said to have arrived.
+TEST(BackendSdl, ClipsComingLaterStartTheirWaitingLoopsWhenTheyArrive) {
+    ASSERT_TRUE(kNullAudioDriver);
+    for (const bool openFirst : {false, true}) {
+        SCOPED_TRACE(openFirst ? "the output open before the clip arrives" : "the clip arrives while silent");
+        BackendTestAssets assets;
+        LogCapture log;
+        engine::OpenAlAudioDevice audio;
+        const engine::AssetId music = engine::Assets::Id("music.wav"), blip = engine::Assets::Id("blip.wav");
+        // Reported once a run, so each pass has its own.
+        const std::string neverName = openFirst ? "never-open.wav" : "never-silent.wav";
+        const engine::AssetId never = engine::Assets::Id(neverName);
+        for (const engine::AssetId clip : {music, blip, never}) audio.ExpectLater(clip);
+        const auto musicVoice = audio.CreateVoice(), blipVoice = audio.CreateVoice(),
+                   neverVoice = audio.CreateVoice();
+        audio.Preload(music);
+        audio.Play(musicVoice, music, 1, 1, true);
+        audio.Play(blipVoice, blip, 1, 1, false);
+        audio.Play(neverVoice, never, 1, 1, true);
+        if (openFirst) audio.WaitUntilOpen();
+        audio.Update(0.5);
+        EXPECT_TRUE(audio.IsPlaying(musicVoice)) << "a waiting loop counts as playing";
+        EXPECT_FALSE(audio.IsPlaying(blipVoice));
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+
+        assets.Wav("music.wav", 2.0, 44100, 2);
+        assets.Wav("blip.wav", 0.2);
+        audio.Arrived(music);
+        audio.Arrived(blip);
+        audio.Arrived(never);
+        audio.WaitUntilOpen();
+        EXPECT_TRUE(audio.IsPlaying(musicVoice));
+        EXPECT_FALSE(audio.IsPlaying(blipVoice)) << "a one-shot missed is not played late";
+        EXPECT_FALSE(audio.IsPlaying(neverVoice));
+        int reported = 0;
+        for (const LogCapture::Line& line : log.Lines())
+            reported += line.text.find(neverName) != std::string::npos;
+        EXPECT_EQ(reported, 1);
+        audio.Stop(musicVoice);
+        EXPECT_FALSE(audio.IsPlaying(musicVoice));
+    }
+}
+
 TEST(BackendSdl, OpenAlVoicePlaysItsClipOnceOrLooping) {
     ASSERT_TRUE(kNullAudioDriver);
     BackendTestAssets assets;
@@ -284,6 +330,26 @@ TEST(BackendSdl, OpenAlVoicePlaysItsClipOnceOrLooping) {
     int errors = 0;
     for (const std::string& line : log.Errors()) errors += line.find("gone.wav") != std::string::npos;
     EXPECT_EQ(errors, 1);
+}
+
+TEST(BackendSdl, TheMasterVolumeHoldsOnEveryOutputTheDeviceOpens) {
+    ASSERT_TRUE(kNullAudioDriver);
+    engine::OpenAlAudioDevice audio;
+    const auto listenerGain = [] {
+        ALfloat gain = -1;
+        alGetListenerf(AL_GAIN, &gain);
+        return gain;
+    };
+    audio.SetMasterVolume(1.6f);  // before the output opens
+    audio.WaitUntilOpen();
+    ASSERT_FALSE(audio.IsSilent());
+    EXPECT_FLOAT_EQ(listenerGain(), 1.6f);
+    engine::AudioConfiguration config = audio.GetConfiguration();
+    config.sampleRate = 22050;
+    ASSERT_TRUE(audio.Reset(config));  // as a phone's start re-initialises the output
+    EXPECT_FLOAT_EQ(listenerGain(), 1.6f);
+    audio.SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(listenerGain(), 0.5f);
 }
 
 TEST(BackendSdl, RichTextMarkupSplitsStylesAndKeepsWhatItDoesNotKnow) {

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/SdlBackend.h"
@@ -117,4 +119,27 @@ TEST(DebugOverlaySdl, WithoutPanelsNoImGuiContextIsMade) {
     ASSERT_TRUE(backend.IsOpen());
     backend.Renderer().Present(engine::DrawList{});
     EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
+}
+
+TEST(DebugOverlaySdl, TheConsoleWrapsLongLinesAndStartsOverTheBottomQuarterOnly) {
+    SIPTOSS_NEED_DISPLAY();
+    Window w;
+    ASSERT_TRUE(w.backend.IsOpen());
+    std::string longLine;
+    for (int i = 0; i < 40; ++i) longLine += "word" + std::to_string(i) + " ";
+    w.history.Add(engine::LogLevel::Warning, longLine);
+    w.history.Add(engine::LogLevel::Debug, "short");
+    for (int i = 0; i < 3; ++i) w.Frame();
+
+    const ImGuiWindow* console = ImGui::FindWindowByName("Log console");
+    ASSERT_NE(console, nullptr);
+    const float height = ImGui::GetIO().DisplaySize.y;
+    EXPECT_LE(console->Size.y, height / 4 + 1);
+    EXPECT_GE(console->Pos.y + console->Size.y, height - 8) << "it sits at the bottom edge";
+    const ImGuiWindow* lines = nullptr;
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (window->ParentWindow == console && (window->Flags & ImGuiWindowFlags_ChildWindow)) lines = window;
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->ScrollMax.x, 0) << "a line runs past the right edge";
+    EXPECT_GT(lines->ContentSize.y, 4 * ImGui::GetTextLineHeight()) << "the long line is not wrapped";
 }

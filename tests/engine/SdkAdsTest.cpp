@@ -269,6 +269,39 @@ TEST_F(SdkAds, BannerShownBeforeItsLoadIsDrawnAtItsAnchorOnceLoaded) {
               (std::vector<std::string>{"request:", "show:", "event:loaded", "hide:", "show:", "destroy:"}));
 }
 
+// Where the platform measures its screen in density-independent units (a browser, one CSS
+// pixel each, whatever the pixel ratio), a smart banner is 50 of them on a phone and 90 on a
+// tablet; where they are derived from the dpi, the size's 50 holds on any window.
+TEST_F(SdkAds, SmartBannerHeightFollowsThePlatformsOwnUnitsOnPhonesAndTablets) {
+    struct Case {
+        Vec2 window;
+        float pixelsPerDp, dpi;
+        float height;  // window pixels
+    };
+    const Case cases[] = {
+        {{360, 640}, 1, 160, 50},   {{390, 844}, 1, 480, 50},    {{414, 896}, 1, 320, 50},
+        {{768, 1024}, 1, 320, 90},  {{800, 1600}, 2, 320, 100},  {{1200, 1600}, 2, 320, 180},
+        {{1000, 1800}, 0, 160, 50}, {{1000, 1800}, 0, 480, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y << " at " << c.pixelsPerDp
+                                        << " px/dp, " << c.dpi << " dpi");
+        w.backend->SetWindowSize(c.window);
+        w.backend->SetWindowPixelsPerDp(c.pixelsPerDp);
+        w.backend->SetScreenDpi(c.dpi);
+        auto banner = BannerView::Create(sdk(), kSampleBanner, AdSize::SmartBanner(), AdPosition::Bottom);
+        banner->LoadAd({});
+        banner->Show();
+        w.Seconds(1.2);
+        const auto rect = BannerRect(w);
+        ASSERT_TRUE(rect);
+        EXPECT_NEAR(rect->h, c.height, 1.0);
+        EXPECT_NEAR(rect->y + rect->h, c.window.y, 1.0);
+        banner->Destroy();
+        w.Frames(2);
+    }
+}
+
 TEST_F(SdkAds, BannerAtAPointHasItsTopLeftCornerThere) {
     auto banner = BannerView::Create(sdk(), kSampleBanner, AdSize::Banner(), 20, 100);
     banner->LoadAd({});

@@ -54,11 +54,33 @@ TEST(SdlSoundHold, AHiddenOrMinimisedWindowHoldsItsSoundUntilItIsBack) {
         SCOPED_TRACE(int{c.away});
         audio.Play(voice, clip, 1, 1, false);
         PushWindowEvent(c.away);
-        EXPECT_TRUE(audio.IsPaused());
+        EXPECT_TRUE(audio.IsHeld());
         EXPECT_LT(SecondsUntilDone(audio, voice, 0.5), 0) << "a 0.15 s sound ran out while held";
         PushWindowEvent(c.back);
-        EXPECT_FALSE(audio.IsPaused());
+        EXPECT_FALSE(audio.IsHeld());
         EXPECT_GT(SecondsUntilDone(audio, voice, 2.0), 0)
             << "the sound did not go on once the window was back";
     }
+}
+
+TEST(SdlSoundHold, AFullScreenAdvertKeepsTheSoundHeldThroughTheWindowComingBack) {
+    SIPTOSS_NEED_DISPLAY();
+    BackendTestAssets assets;
+    engine::SdlBackend backend;
+    ASSERT_TRUE(backend.IsOpen());
+    engine::OpenAlAudioDevice& audio = backend.Audio();
+    audio.WaitUntilOpen();
+    ASSERT_FALSE(audio.IsSilent()) << "OpenAL's null output did not open";
+    const engine::AssetId clip = assets.Wav("blip.wav", 0.15);
+    const engine::VoiceId voice = audio.CreateVoice();
+
+    audio.Play(voice, clip, 1, 1, false);
+    audio.Hold(engine::AudioHold::FullScreenAdvert, true);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(audio.IsHeld()) << "the window came back, but the advert still shows";
+    EXPECT_LT(SecondsUntilDone(audio, voice, 0.5), 0) << "a 0.15 s sound ran out under the advert";
+    audio.Hold(engine::AudioHold::FullScreenAdvert, false);
+    EXPECT_FALSE(audio.IsHeld());
+    EXPECT_GT(SecondsUntilDone(audio, voice, 2.0), 0) << "the sound did not go on once the advert closed";
 }

@@ -300,3 +300,22 @@ TEST(Run, InitOutsideTheCharactersIsRefused) {
     EXPECT_EQ(f.hudMoney->text, "kept");
     EXPECT_EQ(f.gm->Player(), engine::Ref<PlayerCell>(f.players[0]));
 }
+
+TEST(Run, TheScreenStaysAwakeFromTheStartOfARunToItsEndOrAbandonment) {
+    RunFixture f;
+    EXPECT_FALSE(f.w.backend->ScreenKeptAwake()) << "awake in the menu";
+    f.StartRun();
+    EXPECT_TRUE(f.w.backend->ScreenKeptAwake());
+    f.Answer(false);
+    f.RunUntil([&] { return f.end->gameObject().activeSelf(); }, 120);
+    EXPECT_FALSE(f.w.backend->ScreenKeptAwake()) << "still awake after the game over";
+
+    f.UntilBanked();
+    f.w.Seconds(0.5);
+    f.ClickUi(*f.goHomeButton);
+    f.w.Seconds(0.3);
+    f.StartRun();
+    EXPECT_TRUE(f.w.backend->ScreenKeptAwake());
+    f.gm->EnforceGoHome();
+    EXPECT_FALSE(f.w.backend->ScreenKeptAwake()) << "still awake after the run was abandoned";
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -96,4 +98,44 @@ TEST_F(SceneMenu, OnlyTheSelectedCharacterIsOnScreen) {
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true}));
     // Hidden characters keep running their state machines.
     for (const auto& cell : GameManager::get->playerGroup) EXPECT_TRUE(cell->animator->isActiveAndEnabled());
+}
+
+// Where the platform measures the screen in dp (a browser), the ATM's "Hold to unlock" (the
+// play area's lowest control) stays above the bottom banner on short phones and tablets alike,
+// the area rising only where it must; where dp come from the dpi, it stays where it is drawn.
+TEST(SceneMenuBanner, TheLowestControlClearsTheBannerWhereThePlatformMeasuresDp) {
+    struct Case {
+        engine::Vec2 window;
+        float pixelsPerDp;
+        bool lifted;
+    };
+    const Case cases[] = {
+        {{320, 480}, 1, true},  // a short phone: the 50 dp banner reaches high into the view
+        {{360, 640}, 1, false}, {{390, 844}, 1, false}, {{768, 1024}, 1, true},  // a tablet's 90 dp banner
+        {{414, 896}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.window.x << "x" << c.window.y << " at " << c.pixelsPerDp << " px/dp");
+        SceneFixture scenes;
+        scenes.world.backend->SetWindowSize(c.window);
+        scenes.world.backend->SetWindowPixelsPerDp(c.pixelsPerDp);
+        scenes.Load({"Boot", "Menu", "Game"});
+        scenes.world.Seconds(1.5);
+        engine::GameObject* area = scenes.objects().Find("PlayArea");
+        ASSERT_NE(area, nullptr);
+        engine::Transform* hint = area->transform().Find("ATMButton/Hint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(area->transform().localPosition.y != -1060, c.lifted) << area->transform().localPosition.y;
+        if (c.pixelsPerDp <= 0) continue;
+        std::optional<engine::Rect> banner;
+        const engine::GameObject* frame =
+            &scenes.objects().Find("[Ad] Banner")->transform().Find("Frame")->gameObject();
+        for (const auto& hit : scenes.world.engine->render().uiHits())
+            if (hit.object == frame->id()) banner = hit.rect;
+        ASSERT_TRUE(banner) << "no banner drawn";
+        const engine::Vec3 at = hint->position();
+        const float hintBottom = scenes.world.engine->render().CanvasToWindow({at.x, at.y - 35}).y;
+        EXPECT_LT(hintBottom, banner->y) << "the hint's box reaches into the banner";
+    }
 }

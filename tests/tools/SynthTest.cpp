@@ -123,13 +123,12 @@ TEST_P(SoundFile, IsAValidMonoPcmWavOfTheRightLengthAndLevel) {
     for (int s : samples) peak = std::max(peak, std::abs(s));
     EXPECT_LT(peak, 32767) << "touches full scale";
     const double peakDb = 20.0 * std::log10(peak / 32767.0);
-    // The music peaks where it was levelled; an effect, levelled by loudness, keeps headroom.
-    if (e.music) {
-        EXPECT_GE(peakDb, -4.0);
-        EXPECT_LE(peakDb, -2.0);
-    } else {
-        EXPECT_LE(peakDb, -1.0);
-    }
+    // The music peaks where it was levelled; an effect, levelled by loudness, stays under its
+    // ceiling (give or take the rounding to 16 bits).
+    if (e.music)
+        EXPECT_NEAR(peakDb, synth::kMusicPeakDb, 1.0);
+    else
+        EXPECT_LE(peakDb, synth::kEffectCeilingDb + 0.01);
 }
 
 TEST_P(SoundFile, StartsAndEndsWithoutAClick) {

@@ -7,6 +7,27 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 export const phone = { width: 414, height: 896, deviceScaleFactor: 2, mobile: true };
 export const desktop = { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false };
 
+// Runs in every document before its own scripts: the phone's vibrator and the screen's wake
+// lock, recorded (window.vibrations: each call's pattern; window.wakeLocks: 'request' and
+// 'release' in order).
+export const phoneFeatureStubs = `
+  window.vibrations = [];
+  Object.defineProperty(navigator, 'vibrate', { configurable: true, value: (pattern) => {
+    window.vibrations.push(pattern);
+    return true;
+  } });
+  window.wakeLocks = [];
+  Object.defineProperty(navigator, 'wakeLock', { configurable: true, value: { request: async (type) => {
+    window.wakeLocks.push('request');
+    const lock = new EventTarget();
+    lock.type = type;
+    lock.release = async () => {
+      window.wakeLocks.push('release');
+      lock.dispatchEvent(new Event('release'));
+    };
+    return lock;
+  } } });`;
+
 export class GamePage {
   constructor(page) {
     this.page = page;
@@ -28,11 +49,13 @@ export class GamePage {
     });
   }
 
-  static async open(browser) {
+  // A new page; SCRIPT, when given, runs in each of its documents before the page's own.
+  static async open(browser, script = '') {
     const page = await browser.newPage();
     const game = new GamePage(page);
     await page.send('Runtime.enable');
     await page.send('Page.enable');
+    if (script) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
     return game;
   }
 
@@ -106,6 +129,15 @@ export class GamePage {
     }
   }
 
+  // A key pressed and released (Enter, Escape...).
+  async key(name) {
+    const codes = { Enter: 13, Escape: 27, ' ': 32 };
+    const key = { key: name, code: name, windowsVirtualKeyCode: codes[name], nativeVirtualKeyCode: codes[name] };
+    await this.page.send('Input.dispatchKeyEvent', { type: 'keyDown', ...key });
+    await sleep(60);
+    await this.page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  }
+
   // Press at (x, y), drag by (dx, dy) over about a tenth of a second, release.
   async swipe(x, y, dx, dy) {
     const steps = 6;
@@ -125,6 +157,33 @@ export class GamePage {
   async screenshot() {
     const { data } = await this.page.send('Page.captureScreenshot', { format: 'png' });
     return Buffer.from(data, 'base64');
+  }
+
+  // The saved record as the browser's storage holds it (IndexedDB), not as the game has it.
+  async storedRecord() {
+    const text = await this.evaluate(`new Promise((done, fail) => {
+      const open = indexedDB.open('/save');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) {
+          db.close();
+          return done('');
+        }
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/preferences.json');
+        get.onsuccess = () => {
+          db.close();
+          done(get.result ? new TextDecoder().decode(get.result.contents) : '');
+        };
+        get.onerror = () => {
+          db.close();
+          fail(get.error);
+        };
+      };
+    })`);
+    if (!text) return null;
+    const store = JSON.parse(text);
+    return store.saveFile ? JSON.parse(store.saveFile) : null;
   }
 
   // The saved record as the game reads it back from /save (the browser's storage).

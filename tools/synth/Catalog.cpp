@@ -32,10 +32,15 @@ Buffer render(const Sound& sound) {
         removeRumble(buf);
         fadeEdges(buf, 0.0015, 0.015);
     }
-    if (sound.music)
+    if (sound.music) {
         scaleToPeak(buf, kMusicPeakDb);
-    else
+        return buf;
+    }
+    // Limiting the peaks takes a little of the loudness back, so the two take turns.
+    for (int pass = 0; pass < 6; ++pass) {
         scaleToLoudness(buf, kEffectLoudnessDb);
+        limitPeaks(buf, kEffectCeilingDb, kEffectRelease, sound.loops);
+    }
     return buf;
 }
 

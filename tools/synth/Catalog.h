@@ -18,13 +18,19 @@ struct Sound {
     bool loops;  // a loop is already seamless at its ends, so it gets no edge fades
 };
 
-// The loudness (loudnessOf) every effect is made to, and where the music's loudest sample lands.
-inline constexpr double kEffectLoudnessDb = -16.0;
-inline constexpr double kMusicPeakDb = -3.0;
+// The loudness (loudnessOf) every effect is made to, and where the music's loudest sample lands:
+// the music sits well under the effects, so that each one is heard over it. An effect's sharpest
+// transients are held under the ceiling (recovering over the release), which lets it be that
+// loud without clipping.
+inline constexpr double kEffectLoudnessDb = -10.0;
+inline constexpr double kEffectCeilingDb = -1.0;
+inline constexpr double kEffectRelease = 0.02;
+inline constexpr double kMusicPeakDb = -4.5;
 
 std::span<const Sound> sounds();
 
-// The finished sound: recipe, rumble filter and fades for one-shots, then the level.
+// The finished sound: recipe, rumble filter and fades for one-shots, then the level (and an
+// effect's peaks).
 Buffer render(const Sound& sound);
 
 // Renders and writes every sound into `dir`, creating it if needed.

@@ -99,6 +99,46 @@ void scaleToLoudness(Buffer& buf, double db) {
     for (auto& s : buf) s = static_cast<float>(s * gain);
 }
 
+void limitPeaks(Buffer& buf, double ceilingDb, double releaseSeconds, bool loops) {
+    const auto n = static_cast<long>(buf.size());
+    if (n == 0) return;
+    const double ceiling = dbToGain(ceilingDb);
+    const auto at = [n, loops](long i) -> long {
+        if (loops) return ((i % n) + n) % n;
+        return std::clamp(i, 0L, n - 1);
+    };
+    std::vector<double> needed(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        const double mag = std::fabs(buf[static_cast<std::size_t>(i)]);
+        needed[static_cast<std::size_t>(i)] = mag > ceiling ? ceiling / mag : 1.0;
+    }
+    // Each sample's gain is the least any sample within the look-ahead needs, so that averaging
+    // over the look-ahead afterwards still keeps every sample under the ceiling.
+    const long ahead = std::max(1L, samplesFor(0.002));
+    std::vector<double> held(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        double least = 1.0;
+        for (long j = i; j <= i + ahead; ++j)
+            least = std::min(least, needed[static_cast<std::size_t>(at(j))]);
+        held[static_cast<std::size_t>(i)] = least;
+    }
+    // Down at once, back up slowly; a loop goes round twice so its start hears its end.
+    const double recover = 1.0 - std::exp(-1.0 / (releaseSeconds * kSampleRate));
+    std::vector<double> released(static_cast<std::size_t>(n));
+    double gain = 1.0;
+    for (int pass = 0; pass < (loops ? 2 : 1); ++pass) {
+        for (long i = 0; i < n; ++i) {
+            gain = std::min(held[static_cast<std::size_t>(i)], gain + (1.0 - gain) * recover);
+            released[static_cast<std::size_t>(i)] = gain;
+        }
+    }
+    for (long i = 0; i < n; ++i) {
+        double sum = 0.0;
+        for (long j = i - ahead; j <= i; ++j) sum += released[static_cast<std::size_t>(at(j))];
+        buf[static_cast<std::size_t>(i)] *= static_cast<float>(sum / static_cast<double>(ahead + 1));
+    }
+}
+
 void softLimit(Buffer& buf, double threshold) {
     const double room = 1.0 - threshold;
     for (auto& s : buf) {

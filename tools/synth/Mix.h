@@ -25,6 +25,10 @@ void scaleToPeak(Buffer& buf, double peakDb);
 // shorter), in dB of full scale. A long sound does not count as louder than a short one.
 double loudnessOf(const Buffer& buf);
 void scaleToLoudness(Buffer& buf, double db);
+// Turns the gain down, smoothly and a moment ahead, wherever a sample would pass `ceilingDb`,
+// and lets it back over `releaseSeconds`; the rest of the sound is untouched. A loop is treated
+// as a ring, so its gain runs on across the loop point.
+void limitPeaks(Buffer& buf, double ceilingDb, double releaseSeconds, bool loops);
 // Sample-by-sample soft knee above `threshold` (0..1); memoryless, so it cannot break a loop.
 void softLimit(Buffer& buf, double threshold);
 

@@ -19,7 +19,8 @@ export function findChromium() {
 
 export class Chromium {
   // Starts a headless browser with a profile of its own (kept across reloads, removed on close).
-  static async launch({ program = findChromium(), args = [] } = {}) {
+  // With webgl false it has no GPU and no stand-in for one, so pages get no WebGL context.
+  static async launch({ program = findChromium(), args = [], webgl = true } = {}) {
     if (!program) throw new Error('Chromium is not installed');
     const profile = mkdtempSync(join(tmpdir(), 'siptoss-chromium-'));
     const flags = [
@@ -27,7 +28,7 @@ export class Chromium {
       '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--disable-extensions',
       // WebGL on the CPU: the machines that run this have no GPU.
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      ...(webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : ['--disable-gpu', '--disable-software-rasterizer']),
       ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
       ...args,
       'about:blank',

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/sdk/Services.h"
 #include "engine/sdk/ads/FullScreenAdView.h"
 
@@ -134,9 +135,25 @@ std::optional<Vec2> AdNetwork::CloseControlPosition(Services& services) {
 }
 
 float AdNetwork::PixelsPerDp(const Engine& engine) {
+    if (const float own = engine.backend.WindowPixelsPerDp(); own > 0) return own;
     if (engine.settings.platform == PlatformKind::IOS) return 1.0f;
     const float dpi = engine.backend.ScreenDpi();
     return dpi > 0 ? dpi / 160.0f : 1.0f;
+}
+
+float AdNetwork::BannerHeightDp(const Engine& engine, const AdSize& size) {
+    const float ppd = engine.backend.WindowPixelsPerDp();
+    if (!size.fullWidth || ppd <= 0) return static_cast<float>(size.height);
+    constexpr float kTabletDp = 600, kTabletBannerDp = 90;
+    const Vec2 window = engine.backend.WindowSize();
+    return std::min(window.x, window.y) / ppd >= kTabletDp ? kTabletBannerDp
+                                                           : static_cast<float>(size.height);
+}
+
+float AdNetwork::SmartBannerReach(Engine& engine) {
+    const float scale = engine.render().canvasScale();
+    if (engine.backend.WindowPixelsPerDp() <= 0 || scale <= 0) return 0;
+    return BannerHeightDp(engine, AdSize::SmartBanner()) * PixelsPerDp(engine) / scale;
 }
 
 }  // namespace engine::sdk

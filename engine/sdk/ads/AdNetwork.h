@@ -110,8 +110,18 @@ public:
     // when none shows. For bots and tests.
     static std::optional<Vec2> CloseControlPosition(Services& services);
 
-    // Window pixels per density-independent unit on the engine's platform (iOS 1, else dpi / 160).
+    // Window pixels per density-independent unit: what the platform says where it defines the
+    // unit (a browser), else iOS 1, else dpi / 160.
     static float PixelsPerDp(const Engine& engine);
+    // How tall a banner of SIZE is drawn, in density-independent units. A smart banner is 90 on
+    // a tablet (a screen at least 600 wide and tall) and 50 on a phone, where the platform
+    // measures the screen in those units itself; a dpi-derived measure is too rough for it, so
+    // elsewhere the size's own height holds.
+    static float BannerHeightDp(const Engine& engine, const AdSize& size);
+    // How far up from the canvas's bottom edge a smart banner at the bottom reaches, in canvas
+    // units, where the platform measures its screen in dp itself (so a layout can keep clear of
+    // it there); 0 elsewhere, where layouts stay as they are drawn.
+    static float SmartBannerReach(Engine& engine);
 
     // One engine's network; its Services makes it.
     explicit AdNetwork(Services& services) : services_(services) {}

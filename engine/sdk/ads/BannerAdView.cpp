@@ -68,7 +68,7 @@ void BannerAdView::Layout(const BannerState& state) {
     const float unitsPerDp = ppd / scale;
     const float w =
         state.size.fullWidth ? RenderSystem::kCanvasWidth : static_cast<float>(state.size.width) * unitsPerDp;
-    const float h = static_cast<float>(state.size.height) * unitsPerDp;
+    const float h = AdNetwork::BannerHeightDp(engine(), state.size) * unitsPerDp;
     Vec2 centre;
     if (state.position) {
         const float left = -kHalfWidth + w / 2, right = kHalfWidth - w / 2;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/input/CommandInput.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/platform/Assets.h"
@@ -55,6 +56,8 @@ FullScreenAdView& FullScreenAdView::Open(Engine& engine, AdFormat format, float 
     view.onClosed_ = std::move(onClosed);
     view.Build();
     engine.input().SetBlocked(true);
+    // As a phone's advert does, it takes the sound: the output pauses until it closes.
+    engine.backend.Audio().Hold(AudioHold::FullScreenAdvert, true);
     return view;
 }
 
@@ -144,8 +147,11 @@ void FullScreenAdView::Close() {
 }
 
 void FullScreenAdView::OnDestroy() {
-    // Gone already for the network: this was the one showing, so the game gets its input back.
-    if (!AdNetwork::FullScreenShowing(engine().sdk())) engine().input().SetBlocked(false);
+    // Gone already for the network: this was the one showing, so the game gets its input and
+    // its sound back.
+    if (AdNetwork::FullScreenShowing(engine().sdk())) return;
+    engine().input().SetBlocked(false);
+    engine().backend.Audio().Hold(AudioHold::FullScreenAdvert, false);
 }
 
 }  // namespace engine::sdk

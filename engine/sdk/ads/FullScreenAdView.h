@@ -14,10 +14,9 @@ namespace engine::sdk {
 
 // The desktop's full-screen advert: a dark panel with "Test Ad", a countdown on unscaled
 // time and a close control in the top-right corner, on a canvas above everything. While it
-// shows, the game's input is blocked; the close control is therefore hit-tested here, on the
-// frame's pointer inputs (platform and scripted ones, which the blocked pointer system does
-// not hand to any object), and the Back command (Escape, the back key, a controller's B)
-// closes it too.
+// shows, the game's input is blocked and its sound held; the close control is therefore hit-tested here, on
+// the frame's pointer inputs (platform and scripted ones, which the blocked pointer system does not hand to
+// any object), and the Back command (Escape, the back key, a controller's B) closes it too.
 class FullScreenAdView : public ComponentOf<FullScreenAdView> {
 public:
     static constexpr int kSortingOrder = 32000;
