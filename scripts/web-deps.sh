@@ -21,7 +21,10 @@ packages=(libsdl2 libsdl2-image libsdl2-ttf freetype box2d)
 versions=$(for p in "${packages[@]}"; do
   apt-cache showsrc "$p" | awk '/^Version:/ {print $2; exit}'
 done | tr '\n' ' ')
-key="$versions $(sha256sum "$0" | cut -c1-16) $(emcc --version | head -1)"
+# Read to its end: `head -1` would leave emcc writing into a closed pipe, which it takes for a
+# failure now and then.
+emcc_version=$(emcc --version | sed -n 1p)
+key="$versions $(sha256sum "$0" | cut -c1-16) $emcc_version"
 if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$key" ]; then
   echo "$prefix"
   exit 0
@@ -69,7 +72,7 @@ record_checks() {
 sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
              $(off SDL_AUDIO SDL_HAPTIC SDL_HIDAPI SDL_SENSOR SDL_POWER SDL_PTHREADS SDL_THREADS))
 sdl_checks=$(dirname "$0")/../tools/web/sdl2-configure-checks.cmake
-sdl_key="$(apt-cache showsrc libsdl2 | awk '/^Version:/ {print $2; exit}') $(emcc --version | head -1) ${sdl_options[*]}"
+sdl_key="$(apt-cache showsrc libsdl2 | awk '/^Version:/ {print $2; exit}') $emcc_version ${sdl_options[*]}"
 seed=()
 if [ "$(head -1 "$sdl_checks" 2>/dev/null)" = "# For: $sdl_key" ]; then
   seed=(-C "$(realpath "$sdl_checks")")
