@@ -38,20 +38,5 @@ void FailWord::Draw(engine::DrawContext& context, const engine::Affine& self, co
     const float size =
         t < 0.7f ? engine::Lerp(0.5f, 1.12f, t / 0.7f) : engine::Lerp(1.12f, 1, (t - 0.7f) / 0.3f);
     const engine::Affine m = self * engine::Affine::TRS({at.x, at.y, 0}, 0, {size, size, 1});
-
-    engine::DrawCommand c = context.Quad(m, box);
-    c.kind = engine::DrawCommand::Kind::Text;
-    c.flipX = false;
-    c.text = &text_;
-    c.color = color;
-    c.color.a *= alpha;
-    c.fontSize = context.Pixels(m, fontSize);
-    c.minFontSize = context.Pixels(m, fontSize * 0.6f);
-    c.unitScale = context.Pixels(m, 1.0f);
-    c.bold = true;
-    c.richText = false;
-    c.outline = outline;
-    c.outline.a *= alpha;
-    c.outlineWidth = context.Pixels(m, outlineWidth);
-    context.Add(c);
+    look.Draw(context, m, box, text_, alpha);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/math/Vector.h"
 #include "engine/render/DrawableOf.h"
+#include "game/components/OutlinedWord.h"
 #include "game/text/Translated.h"
 
 // Why the run ended, in a word over the character: "Too slow!" for a time-out, and what the
@@ -14,10 +15,8 @@ public:
     Translated tooSlow, wasDrink, wasGarbage;
     engine::Vec2 at{0, 0};
     engine::Vec2 box{1100, 160};
-    float fontSize = 104;
-    engine::Color color = engine::Color::White();
-    engine::Color outline = engine::Color::Rgb(0x2b2140);
-    float outlineWidth = 10;
+    // A word too wide for its box in a long language shrinks to 60 % before it is cut.
+    OutlinedWord look{104, engine::Color::White(), engine::Color::Rgb(0x2b2140), 10, 0.6f};
     float popTime = 0.25f;   // seconds to pop up to size
     float fadeTime = 0.25f;  // seconds to fade once the reaction has ended
 

@@ -42,19 +42,5 @@ void RewardPop::Draw(engine::DrawContext& context, const engine::Affine&, const 
         t < 0.15f ? engine::Lerp(0.5f, 1.1f, t / 0.15f) : engine::Lerp(1.1f, 0.75f, (t - 0.15f) / 0.85f);
     const float alpha = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
     const engine::Affine m = parent * engine::Affine::TRS({at.x, at.y, 0}, 0, {size, size, 1});
-
-    engine::DrawCommand c = context.Quad(m, {fontSize * 4, fontSize * 1.5f});
-    c.kind = engine::DrawCommand::Kind::Text;
-    c.flipX = false;
-    c.text = &text_;
-    c.color = color;
-    c.color.a *= alpha;
-    c.fontSize = context.Pixels(m, fontSize);
-    c.unitScale = context.Pixels(m, 1.0f);
-    c.bold = true;
-    c.richText = false;
-    c.outline = outline;
-    c.outline.a *= alpha;
-    c.outlineWidth = context.Pixels(m, outlineWidth);
-    context.Add(c);
+    look.Draw(context, m, {look.fontSize * 4, look.fontSize * 1.5f}, text_, alpha);
 }

@@ -5,6 +5,7 @@
 #include "engine/object/Ref.h"
 #include "engine/render/DrawableOf.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/components/OutlinedWord.h"
 
 // A correct answer's reward made visible, beside the run's money label: "+N" rises from
 // beside the character towards the label and fades, stars burst there, and the label gives
@@ -18,10 +19,7 @@ public:
     // Where it starts, beside the character's face, in the label's parent space.
     engine::Vec2 from{0, 0};
     float rise = 0.8f;  // seconds from the exit point to the label
-    float fontSize = 120;
-    engine::Color color = engine::Color::Rgb(0xffd166);
-    engine::Color outline = engine::Color::Rgb(0x2b2140);
-    float outlineWidth = 11;
+    OutlinedWord look{120, engine::Color::Rgb(0xffd166), engine::Color::Rgb(0x2b2140), 11};
     float punchScale = 1.22f;
     float punchTime = 0.28f;
 

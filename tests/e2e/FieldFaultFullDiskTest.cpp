@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/PlayedRecord.h"
 #include "e2e/RunBinary.h"
 #include "e2e/TraceFile.h"
 
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kRecord =
-    R"({"money":500,"bestMoney":90,"character_B_AlreadySpenty":100,"character_C_AlreadySpenty":40,)"
-    R"("version":"0.1.0","tutorialEnd":true,"language":"","bgmSW":true,"bgmValue":0,"soundSW":true,)"
-    R"("soundValue":0,"shockSW":true})";
+const std::string& kRecord = e2e::kPlayedRecord;
 
 std::string Play(const fs::path& saveDir) {
     return "timeout -k 1 120 " + e2e::Binary().string() +
