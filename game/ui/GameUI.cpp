@@ -1,14 +1,10 @@
 #include "game/ui/GameUI.h"
 
 #include "engine/object/LinkCheck.h"
-
-namespace {
-// Above the menu by one canvas height.
-constexpr float kOutOfViewY = 2688;
-}  // namespace
+#include "game/ui/ScreenGroups.h"
 
 void GameUI::Start() {
-    mainGroupUI->localPosition.y = kOutOfViewY;
+    mainGroupUI->localPosition.y = ScreenGroups::kHudAwayY;
     mainGroupUI->gameObject().SetActive(true);
 }
 

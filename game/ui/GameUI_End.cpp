@@ -17,6 +17,7 @@
 #include "game/services/FirebaseSystem.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MenuUI.h"
+#include "game/ui/ScreenGroups.h"
 #include "game/ui/UiLib.h"
 
 using engine::Ease;
@@ -29,8 +30,6 @@ constexpr float kCountSeconds = 1;
 constexpr float kButtonSeconds = 0.2f;
 constexpr float kMaskSinkSeconds = 1.5f;
 constexpr float kMaskSunkY = -5.5f;
-constexpr float kSlideSeconds = 0.1f;
-constexpr float kHudOutOfViewY = 2688;
 
 engine::TweenHandle Grow(engine::GameObject& button) {
     return Tweens::Scale(button.transform(), Vec3::One(), kButtonSeconds).SetEase(Ease::OutBack);
@@ -38,13 +37,6 @@ engine::TweenHandle Grow(engine::GameObject& button) {
 
 engine::TweenAnimation& ButtonAnimation(const engine::Ref<engine::GameObject>& button) {
     return *button->GetComponent<engine::TweenAnimation>();
-}
-
-engine::TweenHandle Slide(engine::Transform& group, float y) {
-    return Tweens::LocalMoveY(group, y, kSlideSeconds)
-        .SetDelay(kSlideSeconds)
-        .SetEase(Ease::InSine)
-        .SetLoops(1);
 }
 }  // namespace
 
@@ -145,8 +137,10 @@ void GameUI_End::GoHome() {
     if (pauseAlpha) pauseAlpha->gameObject().SetActive(false);
     MenuUI& menu = MenuUI::Instance();
     menu.UpdateUI();
-    Slide(*menu.mainGroupUI, 0);
-    Slide(*GameUI::Instance().mainGroupUI, kHudOutOfViewY).OnComplete([] { UiLib::isTrigger = true; });
+    ScreenGroups::Slide(*menu.mainGroupUI, 0);
+    ScreenGroups::Slide(*GameUI::Instance().mainGroupUI, ScreenGroups::kHudAwayY).OnComplete([] {
+        UiLib::isTrigger = true;
+    });
 }
 
 void GameUI_End::CheckLinks(engine::LinkCheck& check) const {

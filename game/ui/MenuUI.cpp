@@ -13,21 +13,13 @@
 #include "game/play/GameManager.h"
 #include "game/services/AdMobSystem.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/ScreenGroups.h"
 
 using Sound = AudioAssets::AudioEventEnum;
 
 namespace {
 constexpr int kCharacters = 3;
-constexpr float kSlideSeconds = 0.1f;
-constexpr float kMenuAwayY = -2688;
 constexpr engine::Color kMarkerDim{1, 1, 1, 0.2f};
-
-engine::TweenHandle Slide(engine::Transform& group, float y) {
-    return engine::Tweens::LocalMoveY(group, y, kSlideSeconds)
-        .SetDelay(kSlideSeconds)
-        .SetEase(engine::Ease::InSine)
-        .SetLoops(1);
-}
 }  // namespace
 
 void MenuUI::Start() {
@@ -87,8 +79,8 @@ void MenuUI::PlayGame() {
     AudioAssets& audio = AudioAssets::Instance();
     audio.EnterGameScene();
     audio.PlaySound(Sound::ChangeScene);
-    Slide(*mainGroupUI, kMenuAwayY);
-    Slide(*GameUI::Instance().mainGroupUI, 0).OnComplete([] {
+    ScreenGroups::Slide(*mainGroupUI, ScreenGroups::kMenuAwayY);
+    ScreenGroups::Slide(*GameUI::Instance().mainGroupUI, 0).OnComplete([] {
         GameManager::Instance().StartGame();
         AudioAssets::Instance().PlaySound(Sound::Drink);
     });
