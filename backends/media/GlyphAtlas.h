@@ -17,9 +17,9 @@ namespace engine {
 // emptied and used again, or freed; what they held is rendered again when next needed.
 class GlyphAtlas {
 public:
-    static constexpr int kPageSize = 512;
+    static constexpr int kPageSize = 256;
     // Pages kept beyond those a frame draws from.
-    static constexpr std::size_t kBudget = 2u * kPageSize * kPageSize * 4;
+    static constexpr std::size_t kBudget = 4u * kPageSize * kPageSize * 4;
 
     explicit GlyphAtlas(SDL_Renderer* renderer, std::size_t budget = kBudget, int pageSize = kPageSize);
 
