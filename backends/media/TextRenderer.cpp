@@ -258,10 +258,13 @@ void TextRenderer::Draw(const DrawCommand& command, const Placement& placed, std
     const SDL_Color fill = ToSdl(command.color, shade, command.color.a);
     const SDL_Color outline = ToSdl(command.outline, shade, command.outline.a * command.color.a);
     const LaidText& laid = placed.label->laid;
+    const bool apart = Channel(command.outline.a * command.color.a) < 255 &&
+                       DrawOutlineApart(command, placed, pieces, shade);
     const SDL_ScaleMode filter = placed.straight ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     for (SDL_Texture* page : placed.label->pages) SetTextureFilter(renderer_, page, filter);
     for (const Quad& quad : placed.label->quads) {
         const LaidGlyph& glyph = laid.glyphs[quad.glyph];
+        if (apart && glyph.outline) continue;
         const SDL_Color color = glyph.outline  ? outline
                                 : glyph.tinted ? ToSdl(glyph.tint, shade, glyph.tint.a * command.color.a)
                                                : fill;
@@ -283,7 +286,63 @@ void TextRenderer::Draw(const DrawCommand& command, const Placement& placed, std
     Flush();
 }
 
+// A translucent outline is drawn opaque into a picture of its own, and that picture drawn
+// translucent: the outlines of neighbouring glyphs overlap, and blended one over the other
+// they would show darker where they do.
+bool TextRenderer::DrawOutlineApart(const DrawCommand& command, const Placement& placed,
+                                    std::span<const SDL_Rect> pieces, float shade) {
+    const LaidText& laid = placed.label->laid;
+    if (laid.pad <= 0) return false;
+    const SDL_Rect box{0, 0, laid.blockW + 2 * laid.pad, laid.blockH + 2 * laid.pad};
+    int w = 0, h = 0;
+    if (apart_) SDL_QueryTexture(apart_.get(), nullptr, nullptr, &w, &h);
+    if (w < box.w || h < box.h) {
+        apart_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       std::max(w, box.w), std::max(h, box.h)));
+        if (!apart_) return false;
+        SDL_SetTextureBlendMode(apart_.get(), SDL_BLENDMODE_BLEND);
+    }
+    apartUsed_ = true;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_SetRenderTarget(renderer_, apart_.get()) != 0) return false;
+    // Cleared to the outline's colour, so that its soft edges keep it where they blend.
+    const SDL_Color colour = ToSdl(command.outline, shade, command.outline.a);
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 0);
+    SDL_RenderClear(renderer_);
+    for (SDL_Texture* page : placed.label->pages) SetTextureFilter(renderer_, page, SDL_ScaleModeNearest);
+    for (const Quad& quad : placed.label->quads)
+        if (placed.label->laid.glyphs[quad.glyph].outline)
+            AddQuad(quad.page, quad.src,
+                    {static_cast<float>(quad.dst.x), static_cast<float>(quad.dst.y),
+                     static_cast<float>(quad.dst.w), static_cast<float>(quad.dst.h)},
+                    colour);
+    Flush();
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureAlphaMod(apart_.get(), Channel(command.color.a));
+    if (!placed.straight) {
+        SetTextureFilter(renderer_, apart_.get(), SDL_ScaleModeLinear);
+        SDL_RenderCopyExF(renderer_, apart_.get(), &box, &placed.dst, command.rotation, &placed.centre,
+                          SDL_FLIP_NONE);
+        return true;
+    }
+    SetTextureFilter(renderer_, apart_.get(), SDL_ScaleModeNearest);
+    for (const SDL_Rect& piece : pieces) {
+        const SDL_Rect src{piece.x - placed.pixels.x, piece.y - placed.pixels.y, piece.w, piece.h};
+        const SDL_Rect in = Intersection(src, box);
+        if (in.w <= 0) continue;
+        const SDL_Rect to{in.x + placed.pixels.x, in.y + placed.pixels.y, in.w, in.h};
+        SDL_RenderCopy(renderer_, apart_.get(), &in, &to);
+    }
+    return true;
+}
+
 void TextRenderer::Trim(std::uint64_t frame) {
+    if (!apartUsed_) apart_.reset();
+    apartUsed_ = false;
     labels_.Trim(frame);
     atlas_.Trim(frame);
     // Only a hint of what was made: forgotten whole before texts that change (a counter) pile up.

@@ -129,6 +129,10 @@ private:
     void AddQuad(SDL_Texture* page, const SDL_Rect& src, const SDL_FRect& to, const SDL_Color& color);
     void AddTurned(const Quad& quad, const Placement& placed, double degrees, const SDL_Color& color);
     void Flush();
+    // Draws a translucent outline whole, then translucent; false when it cannot (then it is drawn glyph by
+    // glyph).
+    bool DrawOutlineApart(const DrawCommand& command, const Placement& placed,
+                          std::span<const SDL_Rect> pieces, float shade);
     // A made label of `key`'s text and style within 12.5% of its size; its size goes in `px`.
     Label* Near(const KeyView& key, std::uint64_t frame, int& px);
     static std::size_t StyleHash(const KeyView& key);
@@ -145,6 +149,8 @@ private:
     SDL_Texture* batchPage_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    TexturePtr apart_;  // a translucent outline drawn whole; freed after a frame without one
+    bool apartUsed_ = false;
 };
 
 }  // namespace engine

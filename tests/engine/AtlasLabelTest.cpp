@@ -188,3 +188,31 @@ TEST(AtlasLabel, ATurnedLabelTurnsAsAWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The darkest pixel of a surface.
+int Darkest(const SDL_Surface& s) {
+    int least = 255;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) least = std::min(least, PixelAt(s, x, y).r);
+    return least;
+}
+
+// A fading label's outline is one even veil: where its glyphs' outlines overlap they do not
+// darken each other. Black on white at half opacity, outline and letters together cover 3/4.
+TEST(AtlasLabel, ATranslucentOutlineIsEvenWhereGlyphsOverlap) {
+    Canvas canvas;
+    engine::SdlRenderDevice device(canvas.renderer.get(), nullptr);
+    const std::string text = "WAVE";
+    DrawCommand label = Label(text, 40, Color{0, 0, 0, 0.5f});
+    label.outline = Color::Black();
+    label.outlineWidth = 6;
+    DrawList frame = Frame(label);
+    frame.clear = Color::White();
+    engine::SurfacePtr drawn = device.Render(frame);
+    ASSERT_TRUE(drawn);
+    EXPECT_NEAR(Darkest(*drawn), 64, 4);
+}
+
+}  // namespace
