@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "backends/media/SdlRenderDevice.h"
 #include "tests/engine/BackendTestAssets.h"
@@ -213,6 +214,51 @@ TEST(AtlasLabel, ATranslucentOutlineIsEvenWhereGlyphsOverlap) {
     engine::SurfacePtr drawn = device.Render(frame);
     ASSERT_TRUE(drawn);
     EXPECT_NEAR(Darkest(*drawn), 64, 4);
+}
+
+}  // namespace
+
+namespace {
+
+bool SamePixels(const SDL_Surface& a, const SDL_Surface& b) {
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const Rgba p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) return false;
+        }
+    return true;
+}
+
+// Other labels' glyphs push the atlas past its budget and the page a label was drawn from is
+// emptied or freed; drawn again, the label finds its glyphs anew and looks as it did.
+TEST(AtlasLabel, ALabelWhosePageWentIsDrawnAsBefore) {
+    Canvas canvas;
+    engine::SdlRenderDevice device(canvas.renderer.get(), nullptr);
+    const std::string title = "Sip or Toss";
+    DrawCommand label = Label(title, 40, Color::White());
+    label.outline = Color::Rgb(0x804020);
+    label.outlineWidth = 3;
+    engine::SurfacePtr first = device.Render(Frame(label));
+    ASSERT_TRUE(first);
+    const std::uint64_t evictions = device.Text().Atlas().Evictions();
+    // Lines of kanji none of which repeats, large: a few to a page.
+    std::vector<std::string> others;
+    for (std::uint32_t start = 0x5000; start < 0x5000 + 8 * 6; start += 8) {
+        std::string line;
+        for (std::uint32_t c = start; c < start + 8; ++c) {
+            line += static_cast<char>(0xe0 | (c >> 12));
+            line += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            line += static_cast<char>(0x80 | (c & 0x3f));
+        }
+        others.push_back(line);
+    }
+    for (const std::string& other : others) device.Render(Frame(Label(other, 100, Color::White())));
+    EXPECT_GT(device.Text().Atlas().Evictions(), evictions);
+    EXPECT_LE(device.Text().Atlas().Bytes(), 2 * engine::GlyphAtlas::kBudget);
+    engine::SurfacePtr again = device.Render(Frame(label));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(SamePixels(*first, *again));
+    EXPECT_EQ(device.Text().LabelsBuilt(), 7u) << "laid out once, its glyphs found again";
 }
 
 }  // namespace
