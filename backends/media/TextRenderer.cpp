@@ -137,6 +137,7 @@ int TextRenderer::OutlinePixels(const DrawCommand& command, float scale) {
 TextRenderer::Placement TextRenderer::Place(const DrawCommand& command, float scale, std::uint64_t frame,
                                             bool moving) {
     Placement placed;
+    frame_ = frame;
     if (!command.text || command.text->empty() || command.fontSize <= 0 || command.color.a <= 0)
         return placed;
     const int px = std::clamp(static_cast<int>(std::lround(command.fontSize * scale)), 1, 1024);
@@ -288,61 +289,76 @@ void TextRenderer::Draw(const DrawCommand& command, const Placement& placed, std
 
 // A translucent outline is drawn opaque into a picture of its own, and that picture drawn
 // translucent: the outlines of neighbouring glyphs overlap, and blended one over the other
-// they would show darker where they do.
+// they would show darker where they do. The picture is kept while the label fades.
 bool TextRenderer::DrawOutlineApart(const DrawCommand& command, const Placement& placed,
                                     std::span<const SDL_Rect> pieces, float shade) {
-    const LaidText& laid = placed.label->laid;
+    Label& label = *placed.label;
+    const LaidText& laid = label.laid;
     if (laid.pad <= 0) return false;
-    const SDL_Rect box{0, 0, laid.blockW + 2 * laid.pad, laid.blockH + 2 * laid.pad};
-    int w = 0, h = 0;
-    if (apart_) SDL_QueryTexture(apart_.get(), nullptr, nullptr, &w, &h);
-    if (w < box.w || h < box.h) {
-        apart_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       std::max(w, box.w), std::max(h, box.h)));
-        if (!apart_) return false;
-        SDL_SetTextureBlendMode(apart_.get(), SDL_BLENDMODE_BLEND);
+    const Uint8 alpha = Channel(command.outline.a);
+    if (!label.outline || label.outlineAlpha != alpha) {
+        label.outline = DrawOutlineWhole(label, alpha);
+        label.outlineAlpha = alpha;
+        if (!label.outline) return false;
     }
-    apartUsed_ = true;
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    if (SDL_SetRenderTarget(renderer_, apart_.get()) != 0) return false;
-    // Cleared to the outline's colour, so that its soft edges keep it where they blend.
-    const SDL_Color colour = ToSdl(command.outline, shade, command.outline.a);
-    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 0);
-    SDL_RenderClear(renderer_);
-    for (SDL_Texture* page : placed.label->pages) SetTextureFilter(renderer_, page, SDL_ScaleModeNearest);
-    for (const Quad& quad : placed.label->quads)
-        if (placed.label->laid.glyphs[quad.glyph].outline)
-            AddQuad(quad.page, quad.src,
-                    {static_cast<float>(quad.dst.x), static_cast<float>(quad.dst.y),
-                     static_cast<float>(quad.dst.w), static_cast<float>(quad.dst.h)},
-                    colour);
-    Flush();
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-    SDL_SetTextureAlphaMod(apart_.get(), Channel(command.color.a));
+    if (label.outlineDrawn != frame_) outlined_.push_back(&label);
+    label.outlineDrawn = frame_;
+    SDL_Texture* picture = label.outline.get();
+    const SDL_Color colour = ToSdl(command.outline, shade, command.color.a);
+    SDL_SetTextureColorMod(picture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(picture, colour.a);
+    const SDL_Rect box{0, 0, laid.blockW + 2 * laid.pad, laid.blockH + 2 * laid.pad};
     if (!placed.straight) {
-        SetTextureFilter(renderer_, apart_.get(), SDL_ScaleModeLinear);
-        SDL_RenderCopyExF(renderer_, apart_.get(), &box, &placed.dst, command.rotation, &placed.centre,
+        SetTextureFilter(renderer_, picture, SDL_ScaleModeLinear);
+        SDL_RenderCopyExF(renderer_, picture, &box, &placed.dst, command.rotation, &placed.centre,
                           SDL_FLIP_NONE);
         return true;
     }
-    SetTextureFilter(renderer_, apart_.get(), SDL_ScaleModeNearest);
+    SetTextureFilter(renderer_, picture, SDL_ScaleModeNearest);
     for (const SDL_Rect& piece : pieces) {
         const SDL_Rect src{piece.x - placed.pixels.x, piece.y - placed.pixels.y, piece.w, piece.h};
         const SDL_Rect in = Intersection(src, box);
         if (in.w <= 0) continue;
         const SDL_Rect to{in.x + placed.pixels.x, in.y + placed.pixels.y, in.w, in.h};
-        SDL_RenderCopy(renderer_, apart_.get(), &in, &to);
+        SDL_RenderCopy(renderer_, picture, &in, &to);
     }
     return true;
 }
 
+TexturePtr TextRenderer::DrawOutlineWhole(const Label& label, Uint8 alpha) {
+    const LaidText& laid = label.laid;
+    TexturePtr picture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         laid.blockW + 2 * laid.pad, laid.blockH + 2 * laid.pad));
+    if (!picture) return nullptr;
+    SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_SetRenderTarget(renderer_, picture.get()) != 0) return nullptr;
+    // Cleared white, so that the soft edges stay white where they blend.
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
+    SDL_RenderClear(renderer_);
+    for (SDL_Texture* page : label.pages) SetTextureFilter(renderer_, page, SDL_ScaleModeNearest);
+    for (const Quad& quad : label.quads)
+        if (laid.glyphs[quad.glyph].outline)
+            AddQuad(quad.page, quad.src,
+                    {static_cast<float>(quad.dst.x), static_cast<float>(quad.dst.y),
+                     static_cast<float>(quad.dst.w), static_cast<float>(quad.dst.h)},
+                    {255, 255, 255, alpha});
+    Flush();
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    return picture;
+}
+
 void TextRenderer::Trim(std::uint64_t frame) {
-    if (!apartUsed_) apart_.reset();
-    apartUsed_ = false;
+    // Before the layouts are trimmed: only those drawn in this frame stay listed, and they stay.
+    std::erase_if(outlined_, [&](Label* label) {
+        if (label->outlineDrawn == frame) return false;
+        label->outline.reset();
+        return true;
+    });
     labels_.Trim(frame);
     atlas_.Trim(frame);
     // Only a hint of what was made: forgotten whole before texts that change (a counter) pile up.

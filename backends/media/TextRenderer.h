@@ -31,7 +31,7 @@ public:
     // pixels per window pixel. No fill when there is nothing to draw. Valid until the next Trim.
     struct Label;
     struct Placement {
-        const Label* label = nullptr;
+        Label* label = nullptr;
         bool straight = false;  // unturned: copied 1:1 onto `pixels`
         SDL_FRect dst{};
         SDL_Rect pixels{};
@@ -63,6 +63,10 @@ public:
         std::vector<Quad> quads;        // found in the atlas
         std::uint64_t foundAt = ~0ull;  // the atlas's evictions then
         std::vector<SDL_Texture*> pages;
+        // The outline drawn whole, white, while the label is drawn translucent.
+        TexturePtr outline;
+        Uint8 outlineAlpha = 0;
+        std::uint64_t outlineDrawn = 0;  // the frame it was last drawn in
     };
 
 private:
@@ -129,10 +133,12 @@ private:
     void AddQuad(SDL_Texture* page, const SDL_Rect& src, const SDL_FRect& to, const SDL_Color& color);
     void AddTurned(const Quad& quad, const Placement& placed, double degrees, const SDL_Color& color);
     void Flush();
-    // Draws a translucent outline whole, then translucent; false when it cannot (then it is drawn glyph by
-    // glyph).
+    // Draws a translucent outline from a picture of it whole; false when it cannot (then it is
+    // drawn glyph by glyph).
     bool DrawOutlineApart(const DrawCommand& command, const Placement& placed,
                           std::span<const SDL_Rect> pieces, float shade);
+    // Draws the label's outline, white, into a picture of its own.
+    TexturePtr DrawOutlineWhole(const Label& label, Uint8 alpha);
     // A made label of `key`'s text and style within 12.5% of its size; its size goes in `px`.
     Label* Near(const KeyView& key, std::uint64_t frame, int& px);
     static std::size_t StyleHash(const KeyView& key);
@@ -149,8 +155,8 @@ private:
     SDL_Texture* batchPage_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    TexturePtr apart_;  // a translucent outline drawn whole; freed after a frame without one
-    bool apartUsed_ = false;
+    std::vector<Label*> outlined_;  // labels holding an outline picture, all drawn this frame
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine
