@@ -89,17 +89,17 @@ GlyphAtlas::Glyph GlyphAtlas::Render(std::uint64_t font, std::uint32_t codepoint
     const int penX = std::max(0, -minX) + outline;
     const int baseline = std::max(0, maxY - ascent) + outline + ascent;
     const int w = ink.w + 2 * kGutter, h = ink.h + 2 * kGutter;
-    upload_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    std::vector<std::uint32_t> upload(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     for (int y = 0; y < ink.h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(drawn->pixels) +
                                                                  (ink.y + y) * drawn->pitch) +
                           ink.x;
-        std::copy(row, row + ink.w, upload_.begin() + (y + kGutter) * w + kGutter);
+        std::copy(row, row + ink.w, upload.begin() + (y + kGutter) * w + kGutter);
     }
     SDL_UnlockSurface(drawn.get());
     SDL_Rect at{};
     Page* page = Place(w, h, frame, at);
-    if (!page || SDL_UpdateTexture(page->texture.get(), &at, upload_.data(), w * 4) != 0) return glyph;
+    if (!page || SDL_UpdateTexture(page->texture.get(), &at, upload.data(), w * 4) != 0) return glyph;
     glyph.page = page->texture.get();
     glyph.src = {at.x + kGutter, at.y + kGutter, ink.w, ink.h};
     glyph.dx = ink.x - penX;

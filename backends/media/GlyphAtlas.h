@@ -74,7 +74,6 @@ private:
     std::vector<std::unique_ptr<Page>> pages_;
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     std::uint64_t evictions_ = 0;
-    std::vector<std::uint32_t> upload_;
 };
 
 }  // namespace engine
