@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "backends/sdl/AlDrivers.h"
 #include "backends/sdl/AlExtensions.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Threads.h"
@@ -81,6 +82,7 @@ void OpenAlAudioDevice::WaitUntilOpen() {
 void OpenAlAudioDevice::TakeOpened() {
     if (!opened_.exchange(false, std::memory_order_acquire)) return;
     if (opener_.joinable()) opener_.join();
+    AlDrivers::Forget();  // OpenAL has read its configuration by now
     device_ = openedDevice_;
     context_ = openedContext_;
     if (context_ && !alcMakeContextCurrent(context_)) {
