@@ -164,6 +164,9 @@ ALCcontext* OpenAlAudioDevice::CreateContext(ALCdevice* device, const AudioConfi
     // The browser's OpenAL mixes on its own clock and refuses a context that asks for a refresh rate.
     attributes.insert(attributes.end(),
                       {ALC_REFRESH, std::max(config.sampleRate / std::max(config.dspBufferSize, 1), 1)});
+    // No effects are used: every voice OpenAL Soft makes (it makes 256) would carry the state
+    // of two effect sends for nothing, three quarters of a megabyte in all.
+    attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
 #endif
     // Plain stereo: this OpenAL has no output-mode control, so no other speaker layout is set.
     if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF"))

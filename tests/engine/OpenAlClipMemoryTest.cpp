@@ -1,5 +1,7 @@
 // What the OpenAL mixer holds of its clips: a short one only in OpenAL once it is there, a long
 // one (the music) never whole.
+#include <AL/alc.h>
+#include <AL/efx.h>
 #include <gtest/gtest.h>
 
 #include "backends/sdl/OpenAlAudioDevice.h"
@@ -46,4 +48,20 @@ TEST(OpenAlClipMemory, DecodedCopiesAreLetGoOnceInOpenAlAndALongClipIsNeverDecod
     EXPECT_TRUE(audio.IsPlaying(musicVoice));
     EXPECT_EQ(audio.HeldPcmBytes(), 0u);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The game uses no effects, and each of the voices OpenAL Soft keeps would hold two sends' state.
+TEST(OpenAlClipMemory, TheOutputCarriesNoEffectSends) {
+    ASSERT_TRUE(sdl_test::kNullAudioDriver);
+    engine::OpenAlAudioDevice audio;
+    audio.WaitUntilOpen();
+    ASSERT_FALSE(audio.IsSilent());
+    for (const int rate : {44100, 22050}) {  // as opened, and after a Reset
+        engine::AudioConfiguration config = audio.GetConfiguration();
+        config.sampleRate = rate;
+        ASSERT_TRUE(audio.Reset(config));
+        ALCint sends = -1;
+        alcGetIntegerv(alcGetContextsDevice(alcGetCurrentContext()), ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+        EXPECT_EQ(sends, 0) << rate;
+    }
 }
