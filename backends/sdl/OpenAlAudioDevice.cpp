@@ -39,7 +39,7 @@ void Halt(ALuint source) {
 
 }  // namespace
 
-OpenAlAudioDevice::OpenAlAudioDevice() = default;
+OpenAlAudioDevice::OpenAlAudioDevice(std::string output) : output_(std::move(output)) {}
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
     // An output that was never asked for is not opened just to be closed.
@@ -52,7 +52,7 @@ void OpenAlAudioDevice::StartOpening() {
     opening_ = true;
     const AudioConfiguration config = config_;
     const auto open = [this, config] {
-        ALCdevice* device = alcOpenDevice(nullptr);
+        ALCdevice* device = alcOpenDevice(output_.empty() ? nullptr : output_.c_str());
         ALCcontext* context = device ? CreateContext(device, config) : nullptr;
         if (device && !context) {
             alcCloseDevice(device);
@@ -93,6 +93,10 @@ void OpenAlAudioDevice::TakeOpened() {
         Log::Warning("no audio device; sound is silent");
         if (device_) alcCloseDevice(device_);
         device_ = nullptr;
+        // Silent for good (a Reset opens no device): the clips' lengths are all it needs.
+        silentForGood_.store(true, std::memory_order_relaxed);
+        std::lock_guard lock(decodedMutex_);
+        decoded_.clear();
         return;
     }
     if (config_.speakerMode != SpeakerMode::Stereo) Log::Debug("Audio output stays stereo on this device");
@@ -223,15 +227,15 @@ std::shared_ptr<const OpenAlAudioDevice::Decoded> OpenAlAudioDevice::DecodedClip
     auto fresh = std::make_shared<Decoded>();
     fresh->ok = WavFile::Decode(Assets::FullPath(clip), fresh->pcm, fresh->error);
     std::lock_guard lock(decodedMutex_);
-    // Uploaded meanwhile by the main thread: this copy is not needed.
-    if (uploaded_.contains(clip)) return fresh;
+    // Uploaded meanwhile by the main thread, or no output will take it: this copy is not needed.
+    if (uploaded_.contains(clip) || silentForGood_.load(std::memory_order_relaxed)) return fresh;
     const auto [it, added] = decoded_.try_emplace(clip, std::move(fresh));
     if (added) decodedWaiting_.store(true, std::memory_order_release);
     return it->second;
 }
 
 void OpenAlAudioDevice::Preload(AssetId clip) {
-    if (clip == 0 || Coming(clip)) return;
+    if (clip == 0 || Coming(clip) || silentForGood_.load(std::memory_order_relaxed)) return;
     {
         std::lock_guard lock(decodedMutex_);
         if (uploaded_.contains(clip)) return;

@@ -29,9 +29,10 @@ namespace engine {
 // log line if they were short sounds started too long before.
 class OpenAlAudioDevice : public AudioDevice {
 public:
-    // Starts silent; the default output is opened after the first Update. When none opens,
-    // logs once and stays silent.
-    OpenAlAudioDevice();
+    // Starts silent; the output named OUTPUT (OpenAL's device name; empty: the default) is
+    // opened after the first Update. When none opens, logs once and stays silent, keeping no
+    // decoded clip.
+    explicit OpenAlAudioDevice(std::string output = {});
     ~OpenAlAudioDevice() override;
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
@@ -103,6 +104,8 @@ private:
     ALuint AcquireSource(Voice& voice);
     bool Coming(AssetId clip);
 
+    std::string output_;
+    std::atomic<bool> silentForGood_{false};  // no output opened: nothing is decoded
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     AudioConfiguration config_;

@@ -50,6 +50,27 @@ TEST(OpenAlClipMemory, DecodedCopiesAreLetGoOnceInOpenAlAndALongClipIsNeverDecod
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+// Where no output opens, the device keeps time by the clips' headers and holds none of them.
+TEST(OpenAlClipMemory, ADeviceSilentForGoodHoldsNoDecodedClip) {
+    ASSERT_TRUE(sdl_test::kNullAudioDriver);
+    BackendTestAssets assets;
+    LogCapture log;
+    engine::OpenAlAudioDevice audio("no such output");
+    const auto blip = assets.Wav("blip.wav", 0.5, 44100, 1);
+    audio.Preload(blip);  // before the output is found missing
+    audio.WaitUntilOpen();
+    ASSERT_TRUE(audio.IsSilent());
+    EXPECT_EQ(audio.HeldPcmBytes(), 0u);
+    audio.Preload(blip);  // a later scene's load
+    EXPECT_EQ(audio.HeldPcmBytes(), 0u);
+    const auto voice = audio.CreateVoice();
+    audio.Play(voice, blip, 1, 1, false);
+    audio.Update(0.3);
+    EXPECT_TRUE(audio.IsPlaying(voice)) << "the clip keeps its time";
+    audio.Update(0.3);
+    EXPECT_FALSE(audio.IsPlaying(voice));
+}
+
 // The game uses no effects, and each of the voices OpenAL Soft keeps would hold two sends' state.
 TEST(OpenAlClipMemory, TheOutputCarriesNoEffectSends) {
     ASSERT_TRUE(sdl_test::kNullAudioDriver);
