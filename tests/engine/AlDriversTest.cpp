@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backends/sdl/AlDrivers.h"
 #include "tests/engine/TempFolder.h"
@@ -41,8 +45,19 @@ TEST(AlDrivers, AJackServerIsSeenByItsEntriesButNotByAClientsDatabase) {
 // The game's own choice is made only where the player made none, and taken back once used.
 TEST(AlDrivers, JackIsLeftOutOnlyWhenThePlayerChoseNoDrivers) {
     if (AlDrivers::JackServerIn("/dev/shm")) GTEST_SKIP() << "a JACK server runs here";
-    const std::string before = std::getenv("ALSOFT_DRIVERS") ? std::getenv("ALSOFT_DRIVERS") : "";
+    std::ifstream system("/etc/openal/alsoft.conf");
+    const std::string systemText{std::istreambuf_iterator<char>(system), {}};
+    if (AlDrivers::ConfigChoosesDrivers(systemText))
+        GTEST_SKIP() << "this machine's alsoft.conf names drivers";
     TempFolder folder;
+    // Only the file the case writes is read: the player's own configuration folders are elsewhere.
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* name : {"ALSOFT_DRIVERS", "HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        setenv(name, folder.Path().c_str(), 1);
     const struct {
         const char* environment;  // ALSOFT_DRIVERS as given; null for none
         const char* config;       // the file ALSOFT_CONF names
@@ -68,5 +83,10 @@ TEST(AlDrivers, JackIsLeftOutOnlyWhenThePlayerChoseNoDrivers) {
         EXPECT_EQ(after ? std::string(after) : "-", c.environment ? c.environment : "-");
     }
     unsetenv("ALSOFT_CONF");
-    if (!before.empty()) setenv("ALSOFT_DRIVERS", before.c_str(), 1);
+    for (const auto& [name, value] : saved) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
 }
