@@ -82,6 +82,11 @@ std::filesystem::path RasterDiskCache::FileFor(const Key& key) const {
     return folder_ / fmt::format("{:016x}-{}x{}.raster", key.content, key.w, key.h);
 }
 
+bool RasterDiskCache::Holds(const Key& key) const {
+    std::error_code ec;
+    return Enabled() && std::filesystem::exists(FileFor(key), ec);
+}
+
 SurfacePtr RasterDiskCache::Load(const Key& key) const {
     if (!Enabled() || key.w <= 0 || key.h <= 0 || key.w > kMaxSide || key.h > kMaxSide) return nullptr;
     std::ifstream in(FileFor(key), std::ios::binary);

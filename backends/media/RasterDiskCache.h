@@ -33,6 +33,8 @@ public:
     bool Enabled() const { return !folder_.empty(); }
     // The raster stored for `key`, or null when there is none that matches it.
     SurfacePtr Load(const Key& key) const;
+    // Whether a file for `key` is there (not whether it matches).
+    bool Holds(const Key& key) const;
     // Keeps `surface` (ARGB8888) for `key`, replacing what was there; a folder that cannot be
     // written is logged once.
     void Store(const Key& key, const SDL_Surface& surface) const;

@@ -221,7 +221,9 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
                               command.slice * scale});
         }
     }
-    textures_.Prepare(wants_, frame_);
+    textures_.Prepare(
+        wants_, frame_,
+        presenting_ ? std::optional<double>(static_cast<double>(SDL_GetTicks64()) / 1000.0) : std::nullopt);
 }
 
 namespace {

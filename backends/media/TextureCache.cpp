@@ -16,6 +16,13 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 // How far a raster made for another size may be stretched: ln(1.125), 12.5% either way.
 constexpr float kNearEnough = 0.1178f;
+// The ladder a size on the move is rasterised at: six sizes an octave, so each size has a rung
+// on either side within 12.5%.
+constexpr float kRungsPerOctave = 6;
+// How long a size holds before it is worth a raster of its own: longer than a tween's sizes
+// hold, even at a thousand frames a second.
+constexpr double kSettleSeconds = 0.2;
+constexpr int kFillsPerFrame = 2;
 // The textures kept beyond a frame's own: the sizes a breathing or swaying sprite comes back
 // to, while the logo's and the menu's pictures go once they are not drawn (every texture is
 // the graphics driver's memory too).
@@ -144,6 +151,10 @@ void TextureCache::Made::Add(const Key& key) {
     keys[0] = key;
 }
 
+RasterDiskCache::Key TextureCache::DiskKey(const Key& key, const Info& info) {
+    return {info.content, key.w, key.h, key.cornerW, key.cornerH};
+}
+
 namespace {
 // Sizes that would make a raster too large shrink together.
 void FitRaster(int& w, int& h) {
@@ -200,15 +211,44 @@ TextureCache::Found TextureCache::FindNear(const Key& key, std::uint64_t frame, 
     return best;
 }
 
-int TextureCache::FramesWanted(const Key& key) const {
+double TextureCache::WantedSince(const Key& key, double now) const {
     auto it = std::find_if(wantedBefore_.begin(), wantedBefore_.end(),
                            [&](const auto& w) { return w.first == key; });
-    return it == wantedBefore_.end() ? 1 : it->second + 1;
+    return it == wantedBefore_.end() ? now : it->second;
+}
+
+int TextureCache::RungOf(float longest, int* other) {
+    const float place = std::log2(std::max(longest, 1.0f)) * kRungsPerOctave;
+    const float rung = std::round(place);
+    if (other) *other = static_cast<int>(rung) + (place > rung ? 1 : -1);
+    return static_cast<int>(rung);
+}
+
+TextureCache::Key TextureCache::RungKey(AssetId id, const Info& info, float pixelW, float pixelH, Vec2 slice,
+                                        int rung) const {
+    const float longest = std::max({pixelW, pixelH, 1.0f});
+    const float scale = std::round(std::exp2(static_cast<float>(rung) / kRungsPerOctave)) / longest;
+    return SizeFor(id, info, pixelW * scale, pixelH * scale, slice * scale);
+}
+
+void TextureCache::FillLadder(const Want& want, const Info& info, int rung) {
+    if (!disk_->Enabled()) return;
+    auto [met, fresh] = ladder_.try_emplace(want.id, rung, rung);
+    if (fresh) return;
+    auto& [lowest, highest] = met->second;
+    for (int gap = highest + 1; gap < rung; ++gap)
+        fills_.push_back({RungKey(want.id, info, want.pixelW, want.pixelH, want.slice, gap), info, nullptr,
+                          std::nullopt, true});
+    for (int gap = rung + 1; gap < lowest; ++gap)
+        fills_.push_back({RungKey(want.id, info, want.pixelW, want.pixelH, want.slice, gap), info, nullptr,
+                          std::nullopt, true});
+    lowest = std::min(lowest, rung);
+    highest = std::max(highest, rung);
 }
 
 SurfacePtr TextureCache::DecodeBase(const Key& key, const Info& info) {
     if (info.svg) {
-        const RasterDiskCache::Key stored{info.content, key.w, key.h, key.cornerW, key.cornerH};
+        const RasterDiskCache::Key stored = DiskKey(key, info);
         if (SurfacePtr kept = disk_->Load(stored)) return kept;
         std::string_view bytes;
         {
@@ -261,6 +301,13 @@ TextureCache::Found TextureCache::Get(AssetId id, float pixelW, float pixelH, in
     const Key wanted = SizeFor(id, info, pixelW, pixelH, slice);
     Key found = wanted;
     Found base = FindNear(wanted, frame, kNearEnough, &found);
+    if (!base.texture && borrowing_) {
+        int other = 0;
+        const int rung = RungOf(std::max(pixelW, pixelH), &other);
+        for (int place : {rung, other})
+            if (!base.texture)
+                base = FindNear(RungKey(id, info, pixelW, pixelH, slice, place), frame, 0, &found);
+    }
     if (!base.texture) {
         SurfacePtr surface = DecodeBase(wanted, info);
         if (!surface) return Fail(id, SDL_GetError());
@@ -307,34 +354,51 @@ TextureCache::Found TextureCache::Dissolved(const Key& key, const Info& info, co
     return dissolving->found;
 }
 
-void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame) {
+void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame, std::optional<double> clock) {
     jobs_.clear();
     std::swap(wanted_, wantedBefore_);
     wanted_.clear();
+    const double now = clock.value_or(0);
+    borrowing_ = clock.has_value();
     for (const Want& want : wants) {
         if (want.id == 0) continue;
         const Info& info = InfoFor(want.id);
         if (info.failed || !info.svg) continue;
         const Key key = SizeFor(want.id, info, want.pixelW, want.pixelH, want.slice);
-        const int held = FramesWanted(key);
-        wanted_.emplace_back(key, held);
+        const double since = WantedSince(key, now);
+        wanted_.emplace_back(key, since);
         if (textures_.Find(key, frame) || Planned(key)) continue;
-        // A size held for a second frame is worth its own raster (a breathing character's few
-        // sizes soon all have one); one that moves on each frame (a scale tween) borrows the
-        // nearest raster while there is one close enough.
-        if (held < 2 && FindNear(key, frame, kNearEnough).texture) continue;
-        jobs_.push_back({key, info, nullptr});
+        if (!clock || now - since >= kSettleSeconds) {
+            jobs_.push_back({key, info, nullptr, std::nullopt});
+            continue;
+        }
+        // A raster of a passing size would be made anew on every start, at sizes that hang on
+        // the frame rate; the ladder's sizes recur, and one start leaves them on disk for the next.
+        if (FindNear(key, frame, kNearEnough).texture) continue;
+        int other = 0;
+        const int place = RungOf(std::max(want.pixelW, want.pixelH), &other);
+        const Key rung = RungKey(want.id, info, want.pixelW, want.pixelH, want.slice, place);
+        const Key otherRung = RungKey(want.id, info, want.pixelW, want.pixelH, want.slice, other);
+        FillLadder(want, info, place);
+        if (textures_.Find(rung, frame) || Planned(rung) || textures_.Find(otherRung, frame)) continue;
+        jobs_.push_back({rung, info, nullptr, otherRung});
+    }
+    // A fill or two a frame, so that filling a long jump does not hold many rasters at once.
+    for (int n = 0; n < kFillsPerFrame && !fills_.empty(); ++n) {
+        jobs_.push_back(std::move(fills_.back()));
+        fills_.pop_back();
     }
     if (jobs_.empty()) return;
     Rasterise();
     // A raster that failed is left to Get, which reports it.
     for (Job& job : jobs_)
-        if (job.surface) MakeTexture(job.key, std::move(job.surface), frame);
+        if (job.surface && !job.fill) MakeTexture(job.key, std::move(job.surface), frame);
     jobs_.clear();
 }
 
 bool TextureCache::Planned(const Key& key) const {
-    return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.key == key; });
+    return std::any_of(jobs_.begin(), jobs_.end(),
+                       [&](const Job& job) { return !job.fill && job.key == key; });
 }
 
 void TextureCache::Rasterise() {
@@ -342,6 +406,17 @@ void TextureCache::Rasterise() {
     const auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
             Job& job = jobs_[i];
+            if (job.fill) {
+                if (!disk_->Holds(DiskKey(job.key, job.info))) DecodeBase(job.key, job.info);
+                continue;
+            }
+            if (job.other) {
+                if ((job.surface = disk_->Load(DiskKey(job.key, job.info)))) continue;
+                if ((job.surface = disk_->Load(DiskKey(*job.other, job.info)))) {
+                    job.key = *job.other;
+                    continue;
+                }
+            }
             job.surface = DecodeBase(job.key, job.info);
         }
     };

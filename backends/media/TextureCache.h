@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -23,8 +24,10 @@
 namespace engine {
 
 // Sprite textures for one renderer. SVGs are rasterised at the whole-pixel size they are
-// drawn, so that they can be copied 1:1; a size seen for only one frame (a sprite whose
-// scale is animated) is drawn from the nearest raster made, unless none is within 12.5%.
+// drawn, so that they can be copied 1:1, once that size has held for a moment; a size on the
+// move (a sprite whose scale is animated) is drawn from the nearest raster made within 12.5%,
+// or else from a raster of the nearest size on a fixed ladder, so that every start meets the
+// same sizes and finds them on disk, whatever its frame rate.
 // A nine-sliced sprite has rasters of its own: the SVG rasterised at its corner scale, laid
 // out to the size drawn. A dissolving sprite has one texture of its own, rewritten as the
 // dissolve moves, kept only while it dissolves. Least recently used textures go past a budget.
@@ -51,8 +54,9 @@ public:
     static int Pixels(float size);
 
     // Render thread, before drawing a frame: rasterises on worker threads the SVG textures
-    // that Get would make for `wants` (in draw order), then uploads them.
-    void Prepare(const std::vector<Want>& wants, std::uint64_t frame);
+    // that Get would make for `wants` (in draw order), then uploads them. `clock` is the
+    // window's time in seconds; a capture has none and draws every sprite at its own size.
+    void Prepare(const std::vector<Want>& wants, std::uint64_t frame, std::optional<double> clock);
 
     // Render thread: the texture to draw `id` at `pixelW` x `pixelH` device pixels at a
     // dissolve level (0 intact); the placeholder when the asset cannot be loaded (logged once).
@@ -143,13 +147,18 @@ private:
             return KeyHash{}(k.key) ^ static_cast<std::size_t>(k.slot);
         }
     };
-    // A texture Prepare rasterises.
+    // A texture Prepare rasterises; a size on the move first looks on disk for `other`, the
+    // ladder's next nearest size, and takes it instead when only that one is kept. A fill is
+    // a size on the ladder rasterised only to be kept on disk.
     struct Job {
         Key key;
         Info info;
         SurfacePtr surface;
+        std::optional<Key> other;
+        bool fill = false;
     };
 
+    static RasterDiskCache::Key DiskKey(const Key& key, const Info& info);
     const Info& InfoFor(AssetId id);
     bool Planned(const Key& key) const;
     void Rasterise();
@@ -158,8 +167,16 @@ private:
     // is within `within` (a log of the size ratio); the exact one whatever `within`. `made` is
     // set to the key of what is found.
     Found FindNear(const Key& key, std::uint64_t frame, float within, Key* made = nullptr);
-    // How many frames in a row `key` has been wanted, counting this one.
-    int FramesWanted(const Key& key) const;
+    // Since when `key` has been wanted in every frame, this one included.
+    double WantedSince(const Key& key, double now) const;
+    // The place on the ladder nearest to a size whose longer side is `longest`; `other`, when
+    // asked, is set to the next nearest place, on the other side.
+    static int RungOf(float longest, int* other = nullptr);
+    // `pixelW` x `pixelH` scaled as one to the ladder's size at `rung`.
+    Key RungKey(AssetId id, const Info& info, float pixelW, float pixelH, Vec2 slice, int rung) const;
+    // Queues for disk the ladder's sizes between those of `want`'s SVG already met and `rung`,
+    // so that a tween met at a low frame rate leaves no gap for a faster start to fill.
+    void FillLadder(const Want& want, const Info& info, int rung);
     SurfacePtr DecodeBase(const Key& key, const Info& info);
     Found MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame);
     Found Fail(AssetId id, std::string_view reason);
@@ -177,8 +194,13 @@ private:
     LruCache<DissolvingKey, Dissolving, DissolvingHash> dissolving_;
     std::unordered_map<AssetId, Made> made_;
     std::vector<Job> jobs_;
-    // The sizes asked for this frame and the one before, with the frames in a row each was.
-    std::vector<std::pair<Key, int>> wanted_, wantedBefore_;
+    // The ladder's places each SVG has been met at (lowest, highest), and what is queued to fill it.
+    std::unordered_map<AssetId, std::pair<int, int>> ladder_;
+    std::vector<Job> fills_;
+    // The sizes asked for this frame and the one before, with since when each was.
+    std::vector<std::pair<Key, double>> wanted_, wantedBefore_;
+    // This frame's sizes on the move may be drawn from other sizes: a window's frame, not a capture.
+    bool borrowing_ = false;
 };
 
 }  // namespace engine
