@@ -176,7 +176,8 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     Plan(frame, scale);
     clips_.resize(1);
 
-    const Color c = Shaded(frame.clear, clearShade_);
+    const Color c =
+        Shaded(backdrop_ < planned_.size() ? frame.commands[backdrop_].color : frame.clear, clearShade_);
     // Bars only where the viewport leaves some: each full-window fill costs a software rasteriser dearly.
     const bool bars =
         viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < outW || viewport.y + viewport.h < outH;
@@ -261,6 +262,7 @@ SDL_FRect Turned(const SDL_FRect& r, float degrees) {
 void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
     planned_.clear();
     visible_.Clear();
+    backdrop_ = kNoQuad;
     for (const DrawCommand& command : frame.commands) {
         Planned planned;
         const Clip& clip = clips_.back();
@@ -270,7 +272,10 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
         } else if (command.kind == DrawCommand::Kind::ClipPop) {
             if (clips_.size() > 1) clips_.pop_back();
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Sprite) {
-            if (!Dims(command, scale, planned)) PlanSprite(command, scale, planned);
+            if (IsBackdrop(command, scale))
+                backdrop_ = planned_.size();
+            else if (!Dims(command, scale, planned))
+                PlanSprite(command, scale, planned);
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Text) {
             planned.label = text_.Place(command, scale, frame_, presenting_);
             if (planned.label.fill) {
@@ -284,6 +289,10 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
         planned_.push_back(planned);
     }
     visible_.Solve();
+    // An opaque plain quad over the whole viewport hides all before it and is drawn as the
+    // clear, which costs a rasteriser far less than filling the same pixels.
+    if (backdrop_ != kNoQuad)
+        for (std::size_t i = 0; i < backdrop_; ++i) planned_[i] = Planned{};
     // A dim darkens everything drawn before it by the same factor, and blending is linear in
     // colour: the quads under it are drawn darker instead of filling the screen once more.
     float shade = 1;
@@ -294,16 +303,24 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
     clearShade_ = shade;
 }
 
-bool SdlRenderDevice::Dims(const DrawCommand& command, float scale, Planned& planned) const {
+bool SdlRenderDevice::CoversViewport(const DrawCommand& command, float scale) const {
     if (command.texture != 0 || command.rotation != 0 || command.dissolve > 0 || clips_.size() != 1)
         return false;
-    const Color& c = command.color;
-    if (Channel(c.r) != 0 || Channel(c.g) != 0 || Channel(c.b) != 0 || Channel(c.a) == 255) return false;
     const float w = std::fabs(command.w) * scale, h = std::fabs(command.h) * scale;
     const SDL_Rect covers = DeviceRect(command.x * scale - w / 2, command.y * scale - h / 2, w, h, 1.0f);
     const SDL_Rect& viewport = clips_.front().rect;
     SDL_Rect overlap;
-    if (!SDL_IntersectRect(&covers, &viewport, &overlap) || !SDL_RectEquals(&overlap, &viewport))
+    return SDL_IntersectRect(&covers, &viewport, &overlap) && SDL_RectEquals(&overlap, &viewport);
+}
+
+bool SdlRenderDevice::IsBackdrop(const DrawCommand& command, float scale) const {
+    return Channel(command.color.a) == 255 && CoversViewport(command, scale);
+}
+
+bool SdlRenderDevice::Dims(const DrawCommand& command, float scale, Planned& planned) const {
+    const Color& c = command.color;
+    if (Channel(c.r) != 0 || Channel(c.g) != 0 || Channel(c.b) != 0 || Channel(c.a) == 255 ||
+        !CoversViewport(command, scale))
         return false;
     planned.dims = static_cast<float>(Channel(c.a)) / 255.0f;
     return true;
@@ -497,13 +514,23 @@ std::uint64_t SdlRenderDevice::DrawFrame(const DrawList& frame, const Color& cle
     const SDL_Rect all = limit ? *limit : SDL_Rect{0, 0, outW, outH};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const bool back = limit || bars || backdrop_ != kNoQuad || !visible_.Covered(viewport);
+    const auto paint = [&](const Color& c) {
+        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    };
+    // A clear of the whole target costs a rasteriser next to nothing beside a fill.
+    if (!limit && back) {
+        paint(bars ? Color{0, 0, 0, 1} : clear);
+        SDL_RenderClear(renderer_);
+    } else if (bars) {
+        paint({0, 0, 0, 1});
         SDL_RenderFillRect(renderer_, &all);
     }
-    SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
-    const SDL_Rect back = Within(viewport, all);
-    if (limit || bars || !visible_.Covered(viewport)) SDL_RenderFillRect(renderer_, &back);
+    if (back && (limit || bars)) {
+        paint(clear);
+        const SDL_Rect area = Within(viewport, all);
+        SDL_RenderFillRect(renderer_, &area);
+    }
     SDL_Rect clipped{-1, -1, -1, -1};
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const Planned& planned = planned_[i];

@@ -77,7 +77,11 @@ private:
     void Draw(const DrawList& frame, float scale);
     void Plan(const DrawList& frame, float scale);
     void PlanSprite(const DrawCommand& command, float scale, Planned& planned);
-    // True for a translucent black quad over the whole viewport, which is drawn as shade.
+    // True for a plain, unturned quad over the whole viewport.
+    bool CoversViewport(const DrawCommand& command, float scale) const;
+    // True for an opaque one, which is drawn as the clear.
+    bool IsBackdrop(const DrawCommand& command, float scale) const;
+    // True for a translucent black one, which is drawn as shade.
     bool Dims(const DrawCommand& command, float scale, Planned& planned) const;
     void DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces);
     // Copies one piece of an exact sprite; where it is opaque, without blending.
@@ -113,6 +117,7 @@ private:
     std::uint64_t frame_ = 1;
     WindowOverlay* overlay_ = nullptr;
     float clearShade_ = 1;
+    std::size_t backdrop_ = kNoQuad;  // the command drawn as the clear, if any
     std::uint64_t lastFilled_ = 0, totalFilled_ = 0;
 };
 
