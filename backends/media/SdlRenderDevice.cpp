@@ -7,6 +7,7 @@
 
 #include "backends/media/CoverMesh.h"
 #include "backends/media/DissolveNoise.h"
+#include "backends/media/FlatArt.h"
 #include "backends/media/PngFile.h"
 #include "backends/media/TextureFilter.h"
 #include "backends/media/WindowOverlay.h"
@@ -72,8 +73,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, Mis
     // The software renderer turns a copy its own way and its triangles another.
     meshes_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     clips_.reserve(16);
-    vertices_.reserve(256);
-    indices_.reserve(384);
+    vertices_.reserve(1024);
+    indices_.reserve(4096);
     wants_.reserve(256);
     planned_.reserve(256);
     limited_.reserve(64);
@@ -430,6 +431,19 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
         }
         return;
     }
+    const SDL_Color vertexTint{Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
+    if (FlatArt* art = meshes_ && !placeholder && command.dissolve <= 0 && command.slice.x <= 0
+                           ? flatArt_.Of(command.texture)
+                           : nullptr) {
+        vertices_.clear();
+        indices_.clear();
+        art->Triangles(planned.dst, command.rotation, planned.flipX, planned.flipY, vertexTint, vertices_,
+                       indices_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+        return;
+    }
     SetTextureFilter(renderer_, texture, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const std::vector<SDL_Rect>* cover = planned.found.cover;
     if (meshes_ && command.rotation != 0 && cover && !cover->empty()) {
@@ -437,9 +451,7 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
         vertices_.clear();
         indices_.clear();
         CoverMesh::Triangles(*cover, planned.found.w, planned.found.h, planned.dst, command.rotation,
-                             planned.flipX, planned.flipY,
-                             {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)}, vertices_,
-                             indices_);
+                             planned.flipX, planned.flipY, vertexTint, vertices_, indices_);
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
         return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/media/FlatArt.h"
 #include "backends/media/SdlHandles.h"
 #include "backends/media/StaticLayer.h"
 #include "backends/media/TextRenderer.h"
@@ -112,6 +113,7 @@ private:
     bool remake_ = false;      // the layer is drawn anew this frame
     bool presenting_ = false;  // drawing a frame the window shows, not a capture
     bool meshes_ = false;      // turned sprites are drawn as the triangles of their cover
+    FlatArtShelf flatArt_;     // or, made of flat shapes, as the shapes' own
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::uint64_t frame_ = 1;
