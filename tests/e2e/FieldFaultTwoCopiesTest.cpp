@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/PlayedRecord.h"
 #include "e2e/RunBinary.h"
 #include "e2e/TraceFile.h"
 
@@ -20,11 +21,8 @@ TEST(FieldFaultTwoCopies, TheSecondCopyOnAFolderPlaysWithoutSavingAndSaysSo) {
     const fs::path saveDir = dir / "save";
     const fs::path firstTrace = dir / "first.jsonl", secondTrace = dir / "second.jsonl";
     fs::create_directories(saveDir);
-    const std::string record =
-        R"({"money":500,"bestMoney":90,"character_B_AlreadySpenty":100,"character_C_AlreadySpenty":40,)"
-        R"("version":"0.1.0","tutorialEnd":true,"language":"","bgmSW":true,"bgmValue":0,"soundSW":true,)"
-        R"("soundValue":0,"shockSW":true})";
-    std::ofstream(saveDir / "preferences.json") << nlohmann::json{{"saveFile", record}}.dump(2) << "\n";
+    std::ofstream(saveDir / "preferences.json")
+        << nlohmann::json{{"saveFile", e2e::kPlayedRecord}}.dump(2) << "\n";
     auto command = [&](int runs, const fs::path& trace) {
         return e2e::Binary().string() + " --headless --autoplay --autoplay-miss 3 --runs " +
                std::to_string(runs) + " --seed 1 --save-dir " + saveDir.string() + " --trace " +
