@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "backends/media/ImageFile.h"
 
@@ -381,7 +383,11 @@ FlatArt* FlatArtShelf::Of(AssetId id) {
     if (fresh) {
         const std::filesystem::path path = Assets::FullPath(id);
         std::string bytes;
-        if (ImageFile::IsSvg(path) && ImageFile::ReadBytes(path, bytes)) it->second = FlatArt::Parse(bytes);
+        // A larger file is not read on the render thread: it could not be flat art anyway.
+        std::error_code error;
+        const auto size = ImageFile::IsSvg(path) ? std::filesystem::file_size(path, error) : 0;
+        if (!error && size > 0 && size <= kMostBytes && ImageFile::ReadBytes(path, bytes))
+            it->second = FlatArt::Parse(bytes);
     }
     return it->second ? &*it->second : nullptr;
 }
