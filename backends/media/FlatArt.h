@@ -12,9 +12,9 @@ namespace engine {
 
 // Art made only of flat-coloured convex shapes: polygons, rectangles, circles and ellipses,
 // each with a fill colour and an opacity, none stroked, grouped, transformed or shaded (the
-// logo's sun burst). Drawn turned or stretched, it goes as vertex-coloured triangles instead
-// of a filtered raster: a software rasteriser shades an untextured pixel for much less than a
-// filtered one. Edges are feathered over one pixel, as a raster's are smoothed.
+// logo's sun burst). Drawn turned, it goes as vertex-coloured triangles instead of a filtered
+// raster, which a software rasteriser shades for less, over only the shapes' own pixels.
+// Edges are feathered over one pixel, as a raster's are smoothed.
 class FlatArt {
 public:
     // Null unless `svg` holds nothing but such shapes (and comments), with a viewBox or a size.

@@ -432,9 +432,10 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
         return;
     }
     const SDL_Color vertexTint{Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
-    if (FlatArt* art = meshes_ && !placeholder && command.dissolve <= 0 && command.slice.x <= 0
-                           ? flatArt_.Of(command.texture)
-                           : nullptr) {
+    if (FlatArt* art =
+            meshes_ && command.rotation != 0 && !placeholder && command.dissolve <= 0 && command.slice.x <= 0
+                ? flatArt_.Of(command.texture)
+                : nullptr) {
         vertices_.clear();
         indices_.clear();
         art->Triangles(planned.dst, command.rotation, planned.flipX, planned.flipY, vertexTint, vertices_,
