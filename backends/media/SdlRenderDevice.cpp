@@ -218,7 +218,8 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
         } else if (command.kind == DrawCommand::Kind::ClipPop) {
             if (clips_.size() > 1) clips_.pop_back();
         } else if (command.kind == DrawCommand::Kind::Sprite && !clips_.back().empty &&
-                   command.texture != 0 && command.color.a > 0 && command.w != 0 && command.h != 0) {
+                   command.texture != 0 && command.color.a > 0 && command.w != 0 && command.h != 0 &&
+                   !DrawnFlat(command)) {
             wants_.push_back({command.texture, std::fabs(command.w) * scale, std::fabs(command.h) * scale,
                               command.slice * scale});
         }
@@ -327,6 +328,11 @@ bool SdlRenderDevice::Dims(const DrawCommand& command, float scale, Planned& pla
     return true;
 }
 
+FlatArt* SdlRenderDevice::DrawnFlat(const DrawCommand& command) {
+    if (!meshes_ || command.rotation == 0 || command.dissolve > 0 || command.slice.x > 0) return nullptr;
+    return flatArt_.Of(command.texture);
+}
+
 void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planned& planned) {
     if (command.color.a <= 0 || command.w == 0 || command.h == 0) return;
     const Clip& clip = clips_.back();
@@ -339,6 +345,14 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         const SDL_Rect fills = Within(planned.pixels, clip.rect);
         if (opaqueTint) planned.opaque = fills;
         planned.quad = visible_.Add(fills, planned.opaque);
+        return;
+    }
+    if ((planned.flat = DrawnFlat(command))) {
+        // Drawn as its shapes: no raster of it is made.
+        planned.flipX = command.flipX != (command.w < 0);
+        planned.flipY = command.h < 0;
+        planned.quad = visible_.Add(Within(Bounding(Turned(planned.dst, command.rotation)), clip.rect), {});
+        planned.whole = true;
         return;
     }
     planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Level(command.dissolve), frame_,
@@ -396,6 +410,18 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
         SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));
         return;
     }
+    if (planned.flat) {
+        const Color c = Shaded(command.color, planned.shade);
+        vertices_.clear();
+        indices_.clear();
+        planned.flat->Triangles(planned.dst, command.rotation, planned.flipX, planned.flipY,
+                                {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}, vertices_,
+                                indices_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+        return;
+    }
     SDL_Texture* texture = planned.found.texture;
     const bool placeholder = texture == textures_.Placeholder();
     const Color tint = Shaded(placeholder ? Color{1, 1, 1, command.color.a} : command.color, planned.shade);
@@ -432,19 +458,6 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
         return;
     }
     const SDL_Color vertexTint{Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
-    if (FlatArt* art =
-            meshes_ && command.rotation != 0 && !placeholder && command.dissolve <= 0 && command.slice.x <= 0
-                ? flatArt_.Of(command.texture)
-                : nullptr) {
-        vertices_.clear();
-        indices_.clear();
-        art->Triangles(planned.dst, command.rotation, planned.flipX, planned.flipY, vertexTint, vertices_,
-                       indices_);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
-        return;
-    }
     SetTextureFilter(renderer_, texture, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const std::vector<SDL_Rect>* cover = planned.found.cover;
     if (meshes_ && command.rotation != 0 && cover && !cover->empty()) {

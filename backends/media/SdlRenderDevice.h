@@ -70,6 +70,7 @@ private:
         float shade = 1;    // colour factor of the dims drawn after it
         SDL_Rect clip{};    // what it is drawn within
         TextureCache::Found found;
+        FlatArt* flat = nullptr;  // drawn as its shapes, with no raster
         TextRenderer::Placement label;
     };
 
@@ -78,6 +79,8 @@ private:
     void Draw(const DrawList& frame, float scale);
     void Plan(const DrawList& frame, float scale);
     void PlanSprite(const DrawCommand& command, float scale, Planned& planned);
+    // The flat art `command` is drawn as, turned on a renderer with triangles; null for a raster.
+    FlatArt* DrawnFlat(const DrawCommand& command);
     // True for a plain, unturned quad over the whole viewport.
     bool CoversViewport(const DrawCommand& command, float scale) const;
     // True for an opaque one, which is drawn as the clear.

@@ -10,6 +10,8 @@
 #include "backends/media/FlatArt.h"
 #include "backends/media/ImageFile.h"
 #include "backends/media/SdlHandles.h"
+#include "backends/media/SdlRenderDevice.h"
+#include "tests/engine/BackendTestAssets.h"
 #include "tests/engine/SdlTestWindow.h"
 
 using engine::FlatArt;
@@ -63,6 +65,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     bool Ready() const { return target_ != nullptr; }
+    SDL_Renderer* Renderer() const { return renderer_; }
     template <class Draw>
     engine::SurfacePtr Drawn(Draw draw) {
         SDL_SetRenderTarget(renderer_, target_);
@@ -83,6 +86,25 @@ private:
 
 int Channel(std::uint32_t pixel, int shift) {
     return static_cast<int>((pixel >> shift) & 0xff);
+}
+
+// Pixels of two frames that differ at all, and by much.
+struct Difference {
+    int off = 0, far = 0;
+};
+Difference Compare(const SDL_Surface& a, const SDL_Surface& b) {
+    Difference d;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const auto pa = static_cast<const std::uint32_t*>(a.pixels)[y * a.pitch / 4 + x];
+            const auto pb = static_cast<const std::uint32_t*>(b.pixels)[y * b.pitch / 4 + x];
+            int most = 0;
+            for (const int shift : {0, 8, 16})
+                most = std::max(most, std::abs(Channel(pa, shift) - Channel(pb, shift)));
+            d.off += most > 6;
+            d.far += most > 40;
+        }
+    return d;
 }
 
 }  // namespace
@@ -153,18 +175,9 @@ TEST(FlatArt, TurnedTrianglesLookAsTheTurnedRaster) {
                 << SDL_GetError();
         });
         // Edges may differ by a pixel's smoothing; no pixel inside a shape may.
-        int far = 0, off = 0;
-        const auto* a = static_cast<const std::uint32_t*>(expected->pixels);
-        const auto* b = static_cast<const std::uint32_t*>(drawn->pixels);
-        for (int i = 0; i < 240 * 240; ++i) {
-            int most = 0;
-            for (const int shift : {0, 8, 16})
-                most = std::max(most, std::abs(Channel(a[i], shift) - Channel(b[i], shift)));
-            off += most > 6;
-            far += most > 40;
-        }
-        EXPECT_LT(off, 240 * 240 / 50);
-        EXPECT_LT(far, 240 * 240 / 1000);
+        const Difference d = Compare(*expected, *drawn);
+        EXPECT_LT(d.off, 240 * 240 / 50);
+        EXPECT_LT(d.far, 240 * 240 / 1000);
     }
 }
 
@@ -188,4 +201,38 @@ TEST(FlatArt, FlippedAndTintedAsACopyWouldBe) {
     EXPECT_NEAR(Channel(at(60, 120), 8), 0xf3 / 2, 3);
     EXPECT_NEAR(Channel(at(60, 120), 16), 0xff / 2, 3);
     EXPECT_EQ(at(180, 120) & 0xffffff, 0xfff3e0u);
+}
+
+// In the window, a turned sprite of flat art is drawn as its shapes, as it looks from its
+// raster, and no raster of it is made at any of the sizes it grows through.
+TEST(FlatArt, TheWindowDrawsTurnedFlatArtWithoutARaster) {
+    SIPTOSS_NEED_DISPLAY();
+    WindowTarget window;
+    ASSERT_TRUE(window.Ready()) << SDL_GetError();
+    BackendTestAssets assets;
+    const engine::AssetId flat = assets.Svg("sun.svg", kSun);
+    // The same art and a path that draws nothing: not flat art, so it is drawn from a raster.
+    std::string withPath = kSun;
+    withPath.insert(withPath.rfind("</svg>"), "<path d=\"M0 0\" fill=\"none\"/>\n");
+    const engine::AssetId rastered = assets.Svg("sun-rastered.svg", withPath);
+    engine::SdlRenderDevice device(window.Renderer(), nullptr);
+    const auto frame = [](engine::AssetId texture, float side) {
+        engine::DrawList list;
+        list.clear = engine::Color::Rgb(0xfff3e0);
+        engine::DrawCommand sun;
+        sun.texture = texture;
+        sun.x = 120, sun.y = 120, sun.w = sun.h = side;
+        sun.rotation = 17;
+        list.commands.push_back(sun);
+        return list;
+    };
+    engine::SurfacePtr drawn;
+    for (float side = 120; side <= 200; side += 10) drawn = device.Render(frame(flat, side));
+    EXPECT_EQ(device.Textures().TextureCount(), 0u);
+    const engine::SurfacePtr expected = device.Render(frame(rastered, 200));
+    ASSERT_TRUE(drawn && expected);
+    EXPECT_EQ(device.Textures().TextureCount(), 1u);
+    const Difference d = Compare(*expected, *drawn);
+    EXPECT_LT(d.off, 240 * 240 / 50);
+    EXPECT_LT(d.far, 240 * 240 / 1000);
 }
