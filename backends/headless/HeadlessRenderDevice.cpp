@@ -1,6 +1,5 @@
 #include "backends/headless/HeadlessRenderDevice.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <string>
@@ -48,7 +47,6 @@ SdlRenderDevice* HeadlessRenderDevice::Rasteriser() {
             Log::Error("Cannot start SDL_ttf: {}", TTF_GetError());
         else
             ttfStarted_ = true;
-        IMG_Init(IMG_INIT_PNG);
     }
     surface_ = MakeArgbSurface(w, h);
     if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));

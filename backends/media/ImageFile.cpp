@@ -1,11 +1,11 @@
 #include "backends/media/ImageFile.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
+
+#include "backends/media/SdlImage.h"
 
 namespace engine {
 namespace {
@@ -190,8 +190,8 @@ SurfacePtr ImageFile::Decode(std::string_view bytes, bool svg, int width, int he
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    if (!svg) return ToArgb(SurfacePtr(IMG_Load_RW(rw, 1)));
-    SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
+    if (!svg) return ToArgb(SurfacePtr(SdlImage::Load(rw, true)));
+    SurfacePtr surface(SdlImage::LoadSizedSvg(rw, width, height));
     SDL_RWclose(rw);
     return ToArgb(std::move(surface));
 }

@@ -1,12 +1,13 @@
 #include "backends/media/PngFile.h"
 
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "backends/media/SdlImage.h"
 
 namespace engine {
 namespace {
@@ -60,7 +61,7 @@ std::string WritePngFile(SDL_Surface* surface, const std::filesystem::path& file
     rw->read = MemorySink::Read;
     rw->write = MemorySink::Write;
     rw->close = MemorySink::Close;
-    if (IMG_SavePNG_RW(surface, rw, 1) != 0) return std::string("cannot encode: ") + IMG_GetError();
+    if (SdlImage::SavePng(surface, rw, true) != 0) return std::string("cannot encode: ") + SDL_GetError();
 
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Failed("cannot create the file", errno);

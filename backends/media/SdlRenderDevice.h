@@ -39,6 +39,7 @@ public:
 
     // Before the first frame: SVG rasters are kept in `folder` between starts (empty: not kept).
     void SetRasterCache(std::filesystem::path folder) { textures_.SetDiskCache(std::move(folder)); }
+    const RasterDiskCache& RasterCache() const { return textures_.DiskCache(); }
     // Drawn over every presented frame (not over captures); not owned, null for none.
     void SetOverlay(WindowOverlay* overlay) { overlay_ = overlay; }
 

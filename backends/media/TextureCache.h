@@ -67,6 +67,7 @@ public:
     void SetDiskCache(std::filesystem::path folder) {
         disk_ = std::make_unique<RasterDiskCache>(std::move(folder));
     }
+    const RasterDiskCache& DiskCache() const { return *disk_; }
     // A white texture for plain quads that are turned.
     SDL_Texture* White() const { return white_.get(); }
     SDL_Texture* Placeholder() const { return placeholder_.get(); }

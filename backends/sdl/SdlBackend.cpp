@@ -1,6 +1,5 @@
 #include "backends/sdl/SdlBackend.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
@@ -57,7 +56,6 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) {
         return;
     }
     ttfStarted_ = true;
-    IMG_Init(IMG_INIT_PNG);
     OpenWindow(options);
     if (!window_) return;
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -74,6 +72,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) {
     }
     render_ = std::make_unique<SdlRenderDevice>(renderer_.get(), window_.get());
     render_->SetRasterCache(options.rasterCache);
+    if (SurfacePtr icon = MakeWindowIcon(kIconSide, render_->RasterCache()))
+        SDL_SetWindowIcon(window_.get(), icon.get());
     overlay_ = MakeWindowOverlay(window_.get(), renderer_.get());
     render_->SetOverlay(overlay_.get());
     audio_ = std::make_unique<OpenAlAudioDevice>();
@@ -102,7 +102,6 @@ void SdlBackend::OpenWindow(const SdlBackendOptions& options) {
         Log::Error("Cannot open the window: {}", SDL_GetError());
         return;
     }
-    if (SurfacePtr icon = MakeWindowIcon(kIconSide)) SDL_SetWindowIcon(window_.get(), icon.get());
     if (saved) framePending_ = FramePending{{saved->rect.x, saved->rect.y}, SDL_GetTicks64()};
     SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);

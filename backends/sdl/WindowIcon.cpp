@@ -10,7 +10,7 @@
 
 namespace engine {
 
-SurfacePtr MakeWindowIcon(int side) {
+SurfacePtr MakeWindowIcon(int side, const RasterDiskCache& kept) {
     const std::filesystem::path file = Assets::FullPath(Assets::Id("sprites/game/drink.svg"));
     std::string bytes;
     if (!ImageFile::ReadBytes(file, bytes)) {
@@ -22,7 +22,12 @@ SurfacePtr MakeWindowIcon(int side) {
         natural.x > 0 && natural.y > 0 ? static_cast<float>(side) / std::max(natural.x, natural.y) : 0;
     const int w = std::max(1, static_cast<int>(std::lround(natural.x * fit)));
     const int h = std::max(1, static_cast<int>(std::lround(natural.y * fit)));
-    SurfacePtr drawing = fit > 0 ? ToArgb(ImageFile::Decode(bytes, true, w, h)) : nullptr;
+    const RasterDiskCache::Key key{RasterDiskCache::ContentHash(bytes), w, h};
+    SurfacePtr drawing = fit > 0 ? kept.Load(key) : nullptr;
+    if (!drawing && fit > 0) {
+        drawing = ToArgb(ImageFile::Decode(bytes, true, w, h));
+        if (drawing) kept.Store(key, *drawing);
+    }
     SurfacePtr icon = MakeArgbSurface(side, side);
     if (!drawing || !icon) {
         Log::Warning("No window icon: cannot draw {}: {}", file.string(), SDL_GetError());

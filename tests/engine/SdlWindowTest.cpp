@@ -3,9 +3,12 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "backends/media/ImageFile.h"
 #include "backends/media/SdlRenderDevice.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/WindowIcon.h"
@@ -229,7 +232,8 @@ TEST(WindowPlacement, APlaceReadsBackAsItWasWritten) {
 TEST(SdlWindow, TheIconIsTheGamesDrinkOnATransparentSquare) {
     const std::filesystem::path previous = engine::Assets::Root();
     engine::Assets::SetRoot(SIPTOSS_ASSETS_DIR);
-    engine::SurfacePtr icon = engine::MakeWindowIcon(64);
+    const engine::RasterDiskCache none;
+    engine::SurfacePtr icon = engine::MakeWindowIcon(64, none);
     engine::Assets::SetRoot(previous);
     ASSERT_NE(icon, nullptr);
     ASSERT_EQ(icon->w, 64);
@@ -241,6 +245,36 @@ TEST(SdlWindow, TheIconIsTheGamesDrinkOnATransparentSquare) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) opaque += PixelAt(*icon, x, y).a > 200;
     EXPECT_GT(opaque, 64 * 64 / 4);
+}
+
+// A later start takes its icon from the raster cache, as it does its sprites: what is kept
+// under the drink's key is what shows.
+TEST(SdlWindow, ALaterStartTakesItsIconFromTheRasterCache) {
+    const std::filesystem::path previous = engine::Assets::Root();
+    engine::Assets::SetRoot(SIPTOSS_ASSETS_DIR);
+    TempFolder folder;
+    const engine::RasterDiskCache kept(folder.Path());
+    engine::SurfacePtr first = engine::MakeWindowIcon(64, kept);
+    ASSERT_NE(first, nullptr);
+    std::string svg;
+    ASSERT_TRUE(engine::ImageFile::ReadBytes(
+        engine::Assets::FullPath(engine::Assets::Id("sprites/game/drink.svg")), svg));
+    const engine::Vec2 natural = engine::ImageFile::NaturalSize(svg, true);
+    const float fit = 64 / std::max(natural.x, natural.y);
+    const int w = static_cast<int>(std::lround(natural.x * fit)),
+              h = static_cast<int>(std::lround(natural.y * fit));
+    const engine::RasterDiskCache::Key key{engine::RasterDiskCache::ContentHash(svg), w, h};
+    ASSERT_TRUE(std::filesystem::exists(kept.FileFor(key))) << "the first start kept no icon";
+    engine::SurfacePtr red = engine::MakeArgbSurface(w, h);
+    SDL_FillRect(red.get(), nullptr, 0xffff0000u);
+    kept.Store(key, *red);
+    engine::SurfacePtr later = engine::MakeWindowIcon(64, kept);
+    engine::Assets::SetRoot(previous);
+    ASSERT_NE(later, nullptr);
+    const Rgba middle = PixelAt(*later, 32, 32);
+    EXPECT_EQ(middle.r, 255);
+    EXPECT_EQ(middle.g, 0);
+    EXPECT_EQ(middle.a, 255);
 }
 
 TEST(SdlWindow, AHighDensityOutputIsDrawnAtItsOwnPixels) {
