@@ -432,15 +432,15 @@ bool OpenAlAudioDevice::Reset(const AudioConfiguration& config) {
 void OpenAlAudioDevice::Update(double unscaledDelta) {
     // The first Update comes before the first frame is shown; the output opens after it.
     if (!opening_ && ++updates_ == 2) StartOpening();
+    // The time since the last frame passed in silence, even when the output is taken up now:
+    // the voices keep it first, so a sound gone stale meanwhile is dropped rather than started.
+    if (IsSilent() && !IsHeld())
+        for (auto& [id, voice] : voices_) voice.clock.Advance(unscaledDelta);
     TakeOpened();
-    if (!IsSilent()) {
-        if (decodedWaiting_.load(std::memory_order_acquire)) UploadDecoded();
-        for (auto& [id, voice] : voices_)
-            if (voice.stream) voice.stream->Pump();
-        return;
-    }
-    if (IsHeld()) return;
-    for (auto& [id, voice] : voices_) voice.clock.Advance(unscaledDelta);
+    if (IsSilent()) return;
+    if (decodedWaiting_.load(std::memory_order_acquire)) UploadDecoded();
+    for (auto& [id, voice] : voices_)
+        if (voice.stream) voice.stream->Pump();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "backends/media/SdlRenderDevice.h"
 #include "backends/sdl/OpenAlAudioDevice.h"
 #include "backends/sdl/SdlBackend.h"
+#include "engine/platform/Threads.h"
 #include "tests/engine/BackendTestAssets.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/engine/SdlTestWindow.h"
@@ -213,33 +214,42 @@ TEST(BackendSdl, LabelChangingEveryFrameKeepsTheCacheBounded) {
 }
 
 // The output opens on a worker after the first frame; what was played meanwhile goes on
-// where it has got to, except a short sound that would now start late.
+// where it has got to, except a short sound that would now start late. The frame the output is
+// taken up in still passed in silence, whether the worker was done before it or not: with no
+// thread, the output opens inside that very frame.
 TEST(BackendSdl, SoundsPlayedBeforeTheOutputOpensGoOnOrAreDroppedWhenStale) {
     ASSERT_TRUE(kNullAudioDriver);
-    BackendTestAssets assets;
-    LogCapture log;
-    engine::OpenAlAudioDevice audio;
-    const auto music = assets.Wav("music.wav", 2.0, 44100, 2);
-    const auto blip = assets.Wav("blip.wav", 1.0);
-    const auto musicVoice = audio.CreateVoice(), lateVoice = audio.CreateVoice(),
-               freshVoice = audio.CreateVoice();
-    audio.Update(0);  // the first frame, before it is shown: nothing opens yet
-    EXPECT_TRUE(audio.IsSilent());
-    audio.Play(musicVoice, music, 1, 1, true);
-    audio.Play(lateVoice, blip, 1, 1, false);
-    audio.Update(0.4);
-    audio.Play(freshVoice, blip, 1, 1, false);
-    EXPECT_TRUE(audio.IsPlaying(lateVoice));  // keeping time meanwhile
-    audio.WaitUntilOpen();
-    ASSERT_FALSE(audio.IsSilent());
-    EXPECT_TRUE(audio.IsPlaying(musicVoice));
-    EXPECT_TRUE(audio.IsPlaying(freshVoice));
-    EXPECT_FALSE(audio.IsPlaying(lateVoice));
-    int dropped = 0;
-    for (const LogCapture::Line& line : log.Lines())
-        dropped +=
-            line.text.find("blip.wav") != std::string::npos && line.text.find("dropped") != std::string::npos;
-    EXPECT_EQ(dropped, 1);
+    for (const bool threads : {true, false}) {
+        SCOPED_TRACE(threads ? "opened on a worker" : "opened within the frame");
+        engine::AllowThreads(threads);
+        BackendTestAssets assets;
+        LogCapture log;
+        engine::OpenAlAudioDevice audio;
+        const auto music = assets.Wav("music.wav", 2.0, 44100, 2);
+        const auto blip = assets.Wav("blip.wav", 1.0);
+        const auto musicVoice = audio.CreateVoice(), lateVoice = audio.CreateVoice(),
+                   freshVoice = audio.CreateVoice();
+        audio.Update(0);  // the first frame, before it is shown: nothing opens yet
+        EXPECT_TRUE(audio.IsSilent());
+        audio.Play(musicVoice, music, 1, 1, true);
+        audio.Play(lateVoice, blip, 1, 1, false);
+        audio.Update(0.4);
+        audio.Play(freshVoice, blip, 1, 1, false);
+        if (audio.IsSilent()) {
+            EXPECT_TRUE(audio.IsPlaying(lateVoice));  // keeping time meanwhile
+        }
+        audio.WaitUntilOpen();
+        ASSERT_FALSE(audio.IsSilent());
+        EXPECT_TRUE(audio.IsPlaying(musicVoice));
+        EXPECT_TRUE(audio.IsPlaying(freshVoice));
+        EXPECT_FALSE(audio.IsPlaying(lateVoice));
+        int dropped = 0;
+        for (const LogCapture::Line& line : log.Lines())
+            dropped += line.text.find("blip.wav") != std::string::npos &&
+                       line.text.find("dropped") != std::string::npos;
+        EXPECT_EQ(dropped, 1);
+    }
+    engine::AllowThreads(true);
 }
 
 // A browser page makes its sounds after the first frame: a clip still on its way plays
