@@ -18,14 +18,14 @@ using testing_support::HeadlessWorld;
 
 namespace {
 using Kind = PointerInput::Kind;
-using Log = std::vector<std::string>;
+using PointerLog = std::vector<std::string>;
 
 // Writes "object.Event" for every pointer event it wants into a log shared by the test.
 class Recorder : public ComponentOf<Recorder> {
 public:
-    Recorder(unsigned wanted, Log* journal) : mask(wanted), log(journal) {}
+    Recorder(unsigned wanted, PointerLog* journal) : mask(wanted), log(journal) {}
     unsigned mask;
-    Log* log;
+    PointerLog* log;
     std::vector<PointerEventData> drags;
 
     unsigned PointerEvents() const override { return mask; }
@@ -91,7 +91,7 @@ public:
 }  // namespace
 
 TEST(PointerSystem, PressHitsTopmostUiThenWorldColliders) {
-    Log log;
+    PointerLog log;
     PointerScene s;
     GameObject& box = s.WorldBox("box", {0, 0});
     box.AddComponent<Recorder>(kPointerDown, &log);
@@ -111,20 +111,20 @@ TEST(PointerSystem, PressHitsTopmostUiThenWorldColliders) {
     s.Tap(centre);
     below.SetActive(false);
     s.Tap(centre);
-    EXPECT_EQ(log, (Log{"above.Down", "below.Down", "box.Down"}));
+    EXPECT_EQ(log, (PointerLog{"above.Down", "below.Down", "box.Down"}));
     EXPECT_EQ(s.w.engine->input().RaycastAt(s.w.engine->input().position()), &box);
 }
 
 TEST(PointerSystem, ReleaseGoesToThePressedObjectAndClicksOnlyOverIt) {
     struct Case {
         Vec2 releaseAt;  // canvas units; the button covers -100..100
-        Log expected;
+        PointerLog expected;
     };
     for (const Case& c : {Case{{50, 40}, {"button.Down", "button.Up", "button.Click"}},
                           Case{{400, 0}, {"button.Down", "button.Up"}},
                           // Released over another object that wants clicks: still no click for either.
                           Case{{0, 600}, {"button.Down", "button.Up"}}}) {
-        Log log;
+        PointerLog log;
         PointerScene s;
         s.UiImage("button", {0, 0}, {200, 200}).AddComponent<Recorder>(kPress, &log);
         s.UiImage("other", {0, 600}, {200, 200}).AddComponent<Recorder>(kPointerClick | kPointerUp, &log);
@@ -141,7 +141,7 @@ TEST(PointerSystem, ReleaseGoesToThePressedObjectAndClicksOnlyOverIt) {
 }
 
 TEST(PointerSystem, EachEventKindBubblesToTheNearestAncestorWantingIt) {
-    Log log;
+    PointerLog log;
     PointerScene s;
     GameObject& panel = s.UiImage("panel", {0, 0}, {800, 800});
     panel.AddComponent<Recorder>(kPointerClick | kPointerUp, &log);
@@ -150,18 +150,18 @@ TEST(PointerSystem, EachEventKindBubblesToTheNearestAncestorWantingIt) {
     s.UiImage("label", {0, 0}, {400, 100}, &row.transform());  // the topmost hit, wants nothing
     s.w.Frames(1);
     s.Tap(s.AtCanvas({0, 0}));
-    EXPECT_EQ(log, (Log{"row.Down", "panel.Up", "panel.Click"}));
+    EXPECT_EQ(log, (PointerLog{"row.Down", "panel.Up", "panel.Click"}));
 
     // A disabled component does not take the event: it goes further up.
     log.clear();
     row.GetComponent<Recorder>()->SetEnabled(false);
     panel.GetComponent<Recorder>()->mask = kPress;
     s.Tap(s.AtCanvas({0, 0}));
-    EXPECT_EQ(log, (Log{"panel.Down", "panel.Up", "panel.Click"}));
+    EXPECT_EQ(log, (PointerLog{"panel.Down", "panel.Up", "panel.Click"}));
 }
 
 TEST(PointerSystem, DisabledColliderIsNeverHit) {
-    Log log;
+    PointerLog log;
     PointerScene s;
     s.WorldBox("low", {0, 0}, 0).AddComponent<Recorder>(kPointerDown, &log);
     GameObject& high = s.WorldBox("high", {0.5f, 0}, 5);
@@ -173,13 +173,13 @@ TEST(PointerSystem, DisabledColliderIsNeverHit) {
     s.Tap(overlap);
     s.w.world().Find("low")->GetComponent<BoxCollider2D>()->SetEnabled(false);
     s.Tap(overlap);
-    EXPECT_EQ(log, (Log{"high.Down", "low.Down"}));
+    EXPECT_EQ(log, (PointerLog{"high.Down", "low.Down"}));
 }
 
 TEST(PointerSystem, DragFollowsEveryMoveAndBeginsPastTenPixels) {
     struct Case {
         unsigned mask;
-        Log expected;
+        PointerLog expected;
     };
     const unsigned swipe = kPress | kPointerBeginDrag | kPointerDrag | kPointerEndDrag;
     // Moves of 4 px: 4, 8 (still a press), 12 (a drag from here on), 16, then release there.
@@ -188,7 +188,7 @@ TEST(PointerSystem, DragFollowsEveryMoveAndBeginsPastTenPixels) {
                                 "drink.Drag", "drink.Up", "drink.EndDrag"}},
                           // Nothing here handles drags: a slipping finger still clicks.
                           Case{kPress, {"drink.Down", "drink.Up", "drink.Click"}}}) {
-        Log log;
+        PointerLog log;
         PointerScene s;
         auto& recorder = s.WorldBox("drink", {0, 0}).AddComponent<Recorder>(c.mask, &log);
         s.w.Frames(1);
@@ -215,7 +215,7 @@ TEST(PointerSystem, DragFollowsEveryMoveAndBeginsPastTenPixels) {
 }
 
 TEST(PointerSystem, HoverSendsExitToTheOldAndEnterToTheNewWithoutAPress) {
-    Log log;
+    PointerLog log;
     PointerScene s;
     const unsigned hover = kPointerEnter | kPointerExit;
     GameObject& left = s.UiImage("left", {-200, 0}, {300, 300});
@@ -228,11 +228,11 @@ TEST(PointerSystem, HoverSendsExitToTheOldAndEnterToTheNewWithoutAPress) {
         s.Queue(Kind::Move, s.AtCanvas(at));
         s.w.Frames(1);
     }
-    EXPECT_EQ(log, (Log{"left.Enter", "left.Exit", "right.Enter", "right.Exit"}));
+    EXPECT_EQ(log, (PointerLog{"left.Enter", "left.Exit", "right.Enter", "right.Exit"}));
 }
 
 TEST(PointerSystem, BlockedPressesReachNothingButAnEarlierPressIsReleased) {
-    Log log;
+    PointerLog log;
     PointerScene s;
     s.UiImage("button", {0, 0}, {200, 200}).AddComponent<Recorder>(kPress, &log);
     s.w.Frames(1);
@@ -251,7 +251,7 @@ TEST(PointerSystem, BlockedPressesReachNothingButAnEarlierPressIsReleased) {
     input.SetBlocked(true);
     input.Inject({Kind::Up, at});
     s.w.Frames(1);
-    EXPECT_EQ(log, (Log{"button.Down", "button.Up"}));
+    EXPECT_EQ(log, (PointerLog{"button.Down", "button.Up"}));
 }
 
 TEST(PointerSystem, HandlerRemovingItsObjectEndsDeliveryToIt) {
@@ -260,7 +260,7 @@ TEST(PointerSystem, HandlerRemovingItsObjectEndsDeliveryToIt) {
         unsigned PointerEvents() const override { return kPointerDown; }
         void OnPointerDown(const PointerEventData&) override { gameObject().world().Destroy(gameObject()); }
     };
-    Log log;
+    PointerLog log;
     PointerScene s;
     GameObject& box = s.WorldBox("box", {0, 0});
     box.AddComponent<Remover>();

@@ -19,7 +19,7 @@ using testing_support::HeadlessWorld;
 
 namespace {
 
-constexpr const char* kSampleRewarded = "ca-app-pub-3940256099942544/5224354917";
+constexpr const char* kSampleRewardedUnit = "ca-app-pub-3940256099942544/5224354917";
 constexpr int kFrames = 90;
 
 // An engine whose SDK is brought up the way the game does it: ads started and a rewarded
@@ -45,7 +45,7 @@ public:
         if (n == 0) {
             MobileAds::Initialize(
                 sdk, [name = name_](InitializationStatus) { Log::Debug("ads ready for " + name); });
-            ad_ = RewardedAd::Create(sdk, kSampleRewarded);
+            ad_ = RewardedAd::Create(sdk, kSampleRewardedUnit);
             ad_->SetSlot(0);
             ad_->LoadAd({});
             App::CheckAndFixDependenciesAsync(sdk).ContinueWith(

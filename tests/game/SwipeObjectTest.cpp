@@ -68,19 +68,19 @@ TEST(SwipeObject, DraggingKeepsTheGripAndAReleaseAtThePressPointDoesNothing) {
     StartAndLand(f);
     f.w.Frames(15);  // the landing's camera shake is over
     ObjectComponent* object = f.Current();
-    using Kind = engine::PointerInput::Kind;
+    using PointerKind = engine::PointerInput::Kind;
     // Pressed right of its centre, halfway to the collider's edge, then dragged as far left of it.
     const Vec3 rest = f.RestPoint();
     const float grip = object->gameObject().GetComponent<engine::BoxCollider2D>()->size.x / 4;
     const Vec2 press = f.WorldToWindow({rest.x + grip, rest.y, 0});
     const Vec2 left = f.WorldToWindow({rest.x - grip, rest.y, 0});
-    f.Queue(Kind::Down, press);
-    f.Queue(Kind::Move, left);
+    f.Queue(PointerKind::Down, press);
+    f.Queue(PointerKind::Move, left);
     f.w.Frames(1);
     EXPECT_NEAR(object->transform().localPosition.x, rest.x - 2 * grip, 1e-3);
     EXPECT_NEAR(object->transform().localPosition.y, rest.y, 1e-3);
-    f.Queue(Kind::Move, press);
-    f.Queue(Kind::Up, press);
+    f.Queue(PointerKind::Move, press);
+    f.Queue(PointerKind::Up, press);
     f.w.Frames(10);
     EXPECT_EQ(f.Current(), object);
     EXPECT_NEAR(object->transform().localPosition.x, rest.x, 1e-3);  // where the finger left it
