@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfreetype-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
   libopenal-dev libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libimgui-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev

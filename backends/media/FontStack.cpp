@@ -34,6 +34,9 @@ bool IsHangul(std::uint32_t c) {
 // Faces are needed only while labels are laid out, and each holds its tables and glyph cache:
 // a few sizes are kept open.
 FontStack::FontStack() : fonts_(SIZE_MAX, kKeptFaces) {
+    int major = 0, minor = 0, patch = 0;
+    TTF_GetHarfBuzzVersion(&major, &minor, &patch);
+    shaped_ = major > 0 || minor > 0 || patch > 0;
     for (int face = 0; face < FaceCount; ++face) {
         fileOf_[face] = face;
         if (std::filesystem::exists(kFiles[face])) continue;
@@ -48,6 +51,34 @@ FontStack::FontStack() : fonts_(SIZE_MAX, kKeptFaces) {
             fileOf_[face] = -1;
         }
     }
+}
+
+FontStack::~FontStack() {
+    fonts_.Clear();
+    for (FT_Face face : unscaled_)
+        if (face) FT_Done_Face(face);
+    if (library_) FT_Done_FreeType(library_);
+}
+
+int FontStack::ShapedAdvance(std::uint64_t id, std::uint32_t codepoint) {
+    const int face = static_cast<int>(id >> 48) - 1;
+    if (!shaped_ || face < 0 || face >= FaceCount || fileOf_[face] < 0) return -1;
+    const int file = fileOf_[face];
+    if (!unscaled_[file]) {
+        if (!library_ && FT_Init_FreeType(&library_) != 0) return -1;
+        if (FT_New_Face(library_, kFiles[file], 0, &unscaled_[file]) != 0) {
+            unscaled_[file] = nullptr;
+            return -1;
+        }
+    }
+    FT_Face ft = unscaled_[file];
+    FT_Fixed units = 0;
+    if (FT_Get_Advance(ft, FT_Get_Char_Index(ft, codepoint), FT_LOAD_NO_SCALE, &units) != 0) return -1;
+    // As FreeType scales an advance for a light-hinted load, and HarfBuzz rounds it to 1/64.
+    const long px = static_cast<long>((id >> 16) & 0xffffff);
+    const FT_Fixed scale = FT_DivFix(px * 64, ft->units_per_EM);
+    const FT_Long scaled = FT_MulDiv(units, scale, 64);
+    return static_cast<int>((scaled + (1 << 9)) >> 10);
 }
 
 TTF_Font* FontStack::Open(int face, int px, int style, int outline, std::uint64_t frame) {
@@ -98,6 +129,21 @@ TTF_Font* FontStack::Set::Font(int slot) {
         opened_[slot] = true;
     }
     return fonts_[slot];
+}
+
+// Face, style, pixel size and outline, one field each; never 0 for a face in range.
+std::uint64_t FontStack::Set::Id(int slot) const {
+    if (slot < 0 || slot >= kSlots) return 0;
+    return (static_cast<std::uint64_t>(faces_[slot] + 1) << 48) |
+           (static_cast<std::uint64_t>(styles_[slot]) << 40) | (static_cast<std::uint64_t>(px_) << 16) |
+           static_cast<std::uint64_t>(outline_);
+}
+
+TTF_Font* FontStack::ById(std::uint64_t id, std::uint64_t frame) {
+    const int face = static_cast<int>(id >> 48) - 1;
+    if (face < 0 || face >= FaceCount) return nullptr;
+    return Open(face, static_cast<int>((id >> 16) & 0xffffff), static_cast<int>((id >> 40) & 0xff),
+                OutlineOf(id), frame);
 }
 
 int FontStack::Choose(Set& set, int current, std::uint32_t codepoint) {

@@ -1,6 +1,10 @@
 #pragma once
+#include <ft2build.h>
+
 #include <array>
 #include <cstdint>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include "backends/media/LruCache.h"
 #include "backends/media/SdlHandles.h"
@@ -22,6 +26,8 @@ public:
     public:
         // The face of `slot`; null when its file is missing or cannot be opened.
         TTF_Font* Font(int slot);
+        // Names the face `Font(slot)` opens, for FontStack::ById; 0 for a slot out of range.
+        std::uint64_t Id(int slot) const;
 
     private:
         friend class FontStack;
@@ -34,11 +40,24 @@ public:
     };
 
     FontStack();
+    ~FontStack();
+    FontStack(const FontStack&) = delete;
+    FontStack& operator=(const FontStack&) = delete;
     // Fonts for a style at `px` pixels, with an outline of `outline` pixels (0: none); opens none yet.
     Set Fonts(int px, bool bold, bool italic, int outline, std::uint64_t frame);
     // The slot of `set` that draws `codepoint`, given the slot the run so far uses (-1: none).
     // Later faces are opened only when the earlier ones lack the character.
     static int Choose(Set& set, int current, std::uint32_t codepoint);
+    // The face a Set's Id names, opened again if it was closed; null as Set::Font would be.
+    TTF_Font* ById(std::uint64_t id, std::uint64_t frame);
+    // How far the pen moves past `codepoint` in the face an Id names, in 1/64 pixels, where
+    // SDL_ttf shapes with HarfBuzz: the face's own advance scaled to the size, not hinted.
+    // -1 where SDL_ttf moves the pen by the hinted advances TTF_GlyphMetrics32 gives.
+    int ShapedAdvance(std::uint64_t id, std::uint32_t codepoint);
+    // The outline width in pixels of the face an Id names.
+    static int OutlineOf(std::uint64_t id) { return static_cast<int>(id & 0xffff); }
+    // The Id of the same face without an outline.
+    static std::uint64_t WithoutOutline(std::uint64_t id) { return id & ~std::uint64_t{0xffff}; }
     // Closes faces past the budget that were not used in `frame`.
     void Trim(std::uint64_t frame) { fonts_.Trim(frame); }
 
@@ -57,6 +76,9 @@ private:
     TTF_Font* Open(int face, int px, int style, int outline, std::uint64_t frame);
 
     int fileOf_[FaceCount];  // a slanted or bold face may use the plain file; -1: none
+    bool shaped_ = false;    // SDL_ttf shapes with HarfBuzz
+    FT_Library library_ = nullptr;
+    std::array<FT_Face, FaceCount> unscaled_{};  // per file, read for its advances
     LruCache<Key, FontPtr, KeyHash> fonts_;
     bool warned_ = false;
 };

@@ -273,7 +273,7 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
             if (!Dims(command, scale, planned)) PlanSprite(command, scale, planned);
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Text) {
             planned.label = text_.Place(command, scale, frame_, presenting_);
-            if (planned.label.fill) {
+            if (planned.label.label) {
                 const SDL_Rect fills = planned.label.straight
                                            ? planned.label.pixels
                                            : Bounding(Turned(planned.label.dst, command.rotation));
@@ -458,10 +458,7 @@ bool SdlRenderDevice::SortStill(const DrawList& frame, int outW, int outH, std::
         if (!planned.exact) look.Add(planned.dst);
         look.Add(planned.found.texture).Add(planned.found.w).Add(planned.found.h);
         if (command.kind == DrawCommand::Kind::Text) {
-            look.Add(planned.label.fill)
-                .Add(planned.label.outline)
-                .Add(planned.label.pixels)
-                .Add(planned.label.dst);
+            look.Add(planned.label.label).Add(planned.label.pixels).Add(planned.label.dst);
             look.Add(command.outline).Add(std::hash<std::string_view>{}(*command.text));
         }
         SDL_Rect box{0, 0, 0, 0};

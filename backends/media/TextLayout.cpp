@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace engine {
 namespace {
 
+// A run of one face, as SDL_ttf would draw it into a picture of its own: pens from where
+// that picture starts, and the picture's width.
 struct Run {
-    SurfacePtr fill, outline;
-    int x = 0, ascent = 0;
+    std::uint64_t font = 0, outlineFont = 0;          // 0: no outline
+    std::vector<std::pair<std::uint32_t, int>> pens;  // code point, pen
+    int x = 0, width = 0, ascent = 0, rise = 0;       // rise: how far its glyphs reach above the ascent
     std::optional<Color> tint;
 };
 
@@ -50,32 +56,35 @@ std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-SurfacePtr RenderWhite(TTF_Font* font, const std::string& text) {
-    if (!font || text.empty()) return nullptr;
-    return ToArgb(SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})));
-}
-
-// Copies `src` into `dst` at (dx, dy), tinted; where glyphs overlap the more opaque one wins,
-// which keeps straight alpha exact (blending onto a transparent surface would darken edges).
-void BlitMax(SDL_Surface& src, SDL_Surface& dst, int dx, int dy, const std::optional<Color>& tint) {
-    const float tr = tint ? tint->r : 1, tg = tint ? tint->g : 1, tb = tint ? tint->b : 1,
-                ta = tint ? tint->a : 1;
-    SDL_LockSurface(&src);
-    for (int y = std::max(0, -dy); y < src.h && y + dy < dst.h; ++y) {
-        const auto* in =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(src.pixels) + y * src.pitch);
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<char*>(dst.pixels) + (y + dy) * dst.pitch);
-        for (int x = std::max(0, -dx); x < src.w && x + dx < dst.w; ++x) {
-            const std::uint32_t p = in[x];
-            const auto a = static_cast<std::uint32_t>(static_cast<float>(p >> 24) * ta + 0.5f);
-            if (a == 0 || a <= (out[x + dx] >> 24)) continue;
-            const auto r = static_cast<std::uint32_t>(static_cast<float>((p >> 16) & 0xff) * tr + 0.5f);
-            const auto g = static_cast<std::uint32_t>(static_cast<float>((p >> 8) & 0xff) * tg + 0.5f);
-            const auto b = static_cast<std::uint32_t>(static_cast<float>(p & 0xff) * tb + 0.5f);
-            out[x + dx] = (a << 24) | (r << 16) | (g << 8) | b;
+// Pens along a run as SDL_ttf sets them, and the run's picture starting where its leftmost
+// glyph begins when that lies left of the first pen. Shaping with HarfBuzz, SDL_ttf adds up
+// unhinted advances in 1/64 pixels (with no kerning: the faces keep it for named scripts);
+// otherwise it adds hinted advances and the font's kerning.
+void SetPens(TTF_Font* font, std::uint64_t id, std::string_view text, FontStack& fonts, Run& run) {
+    const bool kerning = TTF_GetFontKerning(font) != 0;
+    int pen = 0, least = 0, top = 0;
+    int shaped = 0;  // 1/64 pixels
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint32_t cp = NextCodepoint(text, i);
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, cp, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
+        const int linear = fonts.ShapedAdvance(id, cp);
+        if (linear >= 0) {
+            pen = shaped >> 6;
+            shaped += linear;
+        } else if (kerning && previous) {
+            pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
         }
+        previous = cp;
+        run.pens.emplace_back(cp, pen);
+        least = std::min(least, pen + minX);
+        top = std::max(top, maxY);
+        if (linear < 0) pen += advance;
     }
-    SDL_UnlockSurface(&src);
+    for (auto& [cp, x] : run.pens) x -= least;
+    run.ascent = TTF_FontAscent(font);
+    run.rise = std::max(0, top - run.ascent);
 }
 
 class Builder {
@@ -84,13 +93,13 @@ public:
     Builder(FontStack& fonts, float scale, int outline, std::uint64_t frame, bool measuring = false)
         : fonts_(fonts), scale_(scale), outline_(outline), frame_(frame), measuring_(measuring) {}
 
-    void Add(const TextSpan& span, const std::optional<Color>& baked) {
+    void Add(const TextSpan& span) {
         const int px = std::clamp(static_cast<int>(std::lround(span.size * scale_)), 1, 1024);
         px_ = px;
         set_ = fonts_.Fonts(px, span.bold, span.italic, 0, frame_);
         outlineSet_ = outline_ > 0 && !measuring_ ? fonts_.Fonts(px, span.bold, span.italic, outline_, frame_)
                                                   : FontStack::Set{};
-        tint_ = span.color ? span.color : baked;
+        tint_ = span.color;
         int current = -1;
         std::string run;
         for (std::size_t i = 0; i < span.text.size();) {
@@ -118,32 +127,39 @@ public:
         return lines;
     }
 
-    ComposedText Finish(TextAlign align) {
+    LaidText Finish(TextAlign align) {
         EndLine();
-        ComposedText out;
+        LaidText out;
         out.pad = outline_;
         for (const Line& line : lines_) {
             out.blockW = std::max(out.blockW, line.width);
             out.blockH += line.skip;
         }
         if (out.blockW <= 0 || out.blockH <= 0) return out;
-        out.fill = MakeArgbSurface(out.blockW + 2 * out.pad, out.blockH + 2 * out.pad);
-        if (outline_ > 0) out.outline = MakeArgbSurface(out.blockW + 2 * out.pad, out.blockH + 2 * out.pad);
-        if (!out.fill || (outline_ > 0 && !out.outline)) return {};
-        SDL_FillRect(out.fill.get(), nullptr, 0);
-        if (out.outline) SDL_FillRect(out.outline.get(), nullptr, 0);
+        std::vector<LaidGlyph> letters;
         int y = 0;
-        for (Line& line : lines_) {
+        for (const Line& line : lines_) {
             const int free = out.blockW - line.width;
             const int x0 = align == TextAlign::Left ? 0 : align == TextAlign::Center ? free / 2 : free;
-            for (Run& run : line.runs) {
-                const int top = y + line.ascent - run.ascent;
-                BlitMax(*run.fill, *out.fill, out.pad + x0 + run.x, out.pad + top, run.tint);
-                if (run.outline && out.outline)
-                    BlitMax(*run.outline, *out.outline, x0 + run.x, top, std::nullopt);
+            for (const Run& run : line.runs) {
+                const int baseline = out.pad + y + line.ascent + run.rise;
+                for (const auto& [cp, pen] : run.pens) {
+                    LaidGlyph glyph{run.font, cp, out.pad + x0 + run.x + pen, baseline, false, false, {}};
+                    if (run.tint) {
+                        glyph.tinted = true;
+                        glyph.tint = *run.tint;
+                    }
+                    letters.push_back(glyph);
+                    if (!run.outlineFont) continue;
+                    glyph.font = run.outlineFont;
+                    glyph.outline = true;
+                    glyph.tinted = false;
+                    out.glyphs.push_back(glyph);
+                }
             }
             y += line.skip;
         }
+        out.glyphs.insert(out.glyphs.end(), letters.begin(), letters.end());
         return out;
     }
 
@@ -165,15 +181,21 @@ private:
             run.clear();
             return;
         }
+        // SDL_ttf draws no picture of a run without width.
+        int w = 0;
+        if (!font || TTF_SizeUTF8(font, run.c_str(), &w, nullptr) != 0 || w <= 0) {
+            run.clear();
+            return;
+        }
         Run out;
-        out.fill = RenderWhite(font, run);
-        if (outline_ > 0) out.outline = RenderWhite(outlineSet_.Font(slot), run);
+        out.font = set_.Id(slot);
+        if (outline_ > 0 && outlineSet_.Font(slot)) out.outlineFont = outlineSet_.Id(slot);
+        SetPens(font, out.font, run, fonts_, out);
         run.clear();
-        if (!out.fill) return;
         out.x = line.width;
-        out.ascent = TTF_FontAscent(font);
+        out.width = w;
         out.tint = tint_;
-        line.width += out.fill->w;
+        line.width += w;
         line.Measure(font);
         line.runs.push_back(std::move(out));
     }
@@ -198,18 +220,17 @@ private:
 
 }  // namespace
 
-ComposedText TextLayout::Compose(const std::vector<TextSpan>& spans, float scale, int outline,
-                                 TextAlign align, std::optional<Color> baked, FontStack& fonts,
-                                 std::uint64_t frame) {
+LaidText TextLayout::Lay(const std::vector<TextSpan>& spans, float scale, int outline, TextAlign align,
+                         FontStack& fonts, std::uint64_t frame) {
     Builder builder(fonts, scale, outline, frame);
-    for (const TextSpan& span : spans) builder.Add(span, baked);
+    for (const TextSpan& span : spans) builder.Add(span);
     return builder.Finish(align);
 }
 
 std::vector<TextLayout::LineSize> TextLayout::Measure(const std::vector<TextSpan>& spans, float scale,
                                                       FontStack& fonts, std::uint64_t frame) {
     Builder builder(fonts, scale, 0, frame, true);
-    for (const TextSpan& span : spans) builder.Add(span, std::nullopt);
+    for (const TextSpan& span : spans) builder.Add(span);
     return builder.Measured();
 }
 

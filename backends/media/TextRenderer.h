@@ -7,18 +7,21 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "backends/media/FontStack.h"
+#include "backends/media/GlyphAtlas.h"
 #include "backends/media/LruCache.h"
 #include "backends/media/SdlHandles.h"
 #include "backends/media/SizeHash.h"
+#include "backends/media/TextLayout.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
 
-// Draws labels: rich text split into runs per font of the stack, laid out in lines and
-// composed into a texture that is cached by content and style. Glyphs are white and
-// tinted when drawn, so a colour tween does not re-render; only colour tags bake colours.
+// Draws labels: rich text split into runs per font of the stack, laid out in lines (cached by
+// content and style) and drawn as quads from the shared glyph atlas. Glyphs are white and
+// tinted when drawn, so a colour tween, or a colour tag's label changing colour, lays nothing out.
 // A label whose size is moving (a scale tween) is drawn from the nearest size made,
 // stretched, while one is within 12.5%; once its size has held for a few frames it gets its own.
 class TextRenderer {
@@ -26,14 +29,14 @@ public:
     explicit TextRenderer(SDL_Renderer* renderer);
     // Where a Text command's label goes, made or found in the cache; `scale` is device
     // pixels per window pixel. No fill when there is nothing to draw. Valid until the next Trim.
+    struct Label;
     struct Placement {
-        SDL_Texture* fill = nullptr;
-        SDL_Texture* outline = nullptr;
-        bool baked = false;     // colour tags baked into the fill
+        Label* label = nullptr;
         bool straight = false;  // unturned: copied 1:1 onto `pixels`
         SDL_FRect dst{};
         SDL_Rect pixels{};
         SDL_FPoint centre{};  // of the turn, from dst's corner
+        float stretch = 1;    // of a label laid out at a near size
     };
     // `moving`: a label whose size is on the move may be drawn from a near size (frames shown
     // in a window; captures lay every label out at its own size).
@@ -45,14 +48,28 @@ public:
     // Frees labels and fonts past the budget that were not drawn in `frame`; ends the frame.
     void Trim(std::uint64_t frame);
     std::size_t CachedLabels() const { return labels_.Size(); }
+    const GlyphAtlas& Atlas() const { return atlas_; }
     // How many labels were rendered rather than found in the cache, since creation.
     std::uint64_t LabelsBuilt() const { return built_; }
 
-private:
-    struct Label {
-        TexturePtr fill, outline;
-        int blockW = 0, blockH = 0, pad = 0;  // device pixels; the textures add `pad` around the block
+    // A glyph of a label where it is drawn from and to: `dst` in pixels from the label's corner.
+    struct Quad {
+        SDL_Texture* page;
+        SDL_Rect src, dst;
+        std::size_t glyph;  // in laid.glyphs
     };
+    struct Label {
+        LaidText laid;
+        std::vector<Quad> quads;        // found in the atlas
+        std::uint64_t foundAt = ~0ull;  // the atlas's evictions then
+        std::vector<SDL_Texture*> pages;
+        // The outline drawn whole, white, while the label is drawn translucent.
+        TexturePtr outline;
+        Uint8 outlineAlpha = 0;
+        std::uint64_t outlineDrawn = 0;  // the frame it was last drawn in
+    };
+
+private:
     // A label that shrinks to fit is laid out for its box: its size in pixels and the least font size.
     struct Fit {
         int boxW = 0, boxH = 0, leastPx = 0;
@@ -62,16 +79,14 @@ private:
         std::string_view text;
         int px, outline;
         unsigned flags;
-        std::uint32_t baked;
         Fit fit;
     };
     struct Key {
         std::string text;
         int px, outline;
         unsigned flags;
-        std::uint32_t baked;
         Fit fit;
-        KeyView View() const { return {text, px, outline, flags, baked, fit}; }
+        KeyView View() const { return {text, px, outline, flags, fit}; }
     };
     struct KeyHash {
         using is_transparent = void;
@@ -80,7 +95,6 @@ private:
                             (static_cast<std::uint64_t>(k.px) * 2654435761u) ^
                             (static_cast<std::uint64_t>(k.outline) << 20) ^
                             (static_cast<std::uint64_t>(k.flags) << 28) ^
-                            (static_cast<std::uint64_t>(k.baked) * 40503u) ^
                             (static_cast<std::uint64_t>(k.fit.boxW) << 36) ^
                             (static_cast<std::uint64_t>(k.fit.boxH) << 48) ^
                             (static_cast<std::uint64_t>(k.fit.leastPx) * 97u));
@@ -91,7 +105,7 @@ private:
         using is_transparent = void;
         static bool Same(const KeyView& a, const KeyView& b) {
             return a.text == b.text && a.px == b.px && a.outline == b.outline && a.flags == b.flags &&
-                   a.baked == b.baked && a.fit == b.fit;
+                   a.fit == b.fit;
         }
         bool operator()(const Key& a, const Key& b) const { return Same(a.View(), b.View()); }
         bool operator()(const KeyView& a, const Key& b) const { return Same(a, b.View()); }
@@ -112,8 +126,19 @@ private:
         void Add(const Size& size);
     };
 
-    Label Build(const DrawCommand& command, float scale, const Fit& fit, std::optional<Color> baked,
-                std::uint64_t frame);
+    Label Build(const DrawCommand& command, float scale, const Fit& fit, std::uint64_t frame);
+    // Finds the label's glyphs in the atlas again when pages were emptied since, and keeps its pages.
+    void Find(Label& label, std::uint64_t frame);
+    // Adds the quad for `quad` drawn into `to`, in the label's colours, to the batch.
+    void AddQuad(SDL_Texture* page, const SDL_Rect& src, const SDL_FRect& to, const SDL_Color& color);
+    void AddTurned(const Quad& quad, const Placement& placed, double degrees, const SDL_Color& color);
+    void Flush();
+    // Draws a translucent outline from a picture of it whole; false when it cannot (then it is
+    // drawn glyph by glyph).
+    bool DrawOutlineApart(const DrawCommand& command, const Placement& placed,
+                          std::span<const SDL_Rect> pieces, float shade);
+    // Draws the label's outline, white, into a picture of its own.
+    TexturePtr DrawOutlineWhole(const Label& label, Uint8 alpha);
     // A made label of `key`'s text and style within 12.5% of its size; its size goes in `px`.
     Label* Near(const KeyView& key, std::uint64_t frame, int& px);
     static std::size_t StyleHash(const KeyView& key);
@@ -121,10 +146,17 @@ private:
     static int OutlinePixels(const DrawCommand& command, float scale);
 
     SDL_Renderer* renderer_;
+    bool meshes_ = false;  // turned glyphs as triangles; the software renderer turns copies its own way
     FontStack fonts_;
+    GlyphAtlas atlas_;
     LruCache<Key, Label, KeyHash, KeyEq> labels_;
     std::unordered_map<std::size_t, Made> made_;  // by StyleHash
     std::uint64_t built_ = 0;
+    SDL_Texture* batchPage_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Label*> outlined_;  // labels holding an outline picture, all drawn this frame
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine

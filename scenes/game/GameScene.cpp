@@ -19,7 +19,7 @@ namespace scenes {
 namespace {
 using namespace scenes::game;
 
-constexpr const char* kTextures[] = {
+constexpr const char* kGameTextures[] = {
     "sprites/game/background.svg",
     "sprites/game/table.svg",
     "sprites/game/timer_icon_0.svg",
@@ -161,7 +161,7 @@ void BuildGameScene(engine::Engine& engine) {
 }  // namespace
 
 engine::SceneDefinition GameScene() {
-    return kit::DefineScene(kTextures, BuildGameScene);
+    return kit::DefineScene(kGameTextures, BuildGameScene);
 }
 
 }  // namespace scenes

@@ -23,7 +23,7 @@ void Command(OnPointerBlock& control, engine::Ref<MenuUI> menu, const char* comm
 }  // namespace menu
 
 namespace {
-constexpr const char* kTextures[] = {
+constexpr const char* kMenuTextures[] = {
     "sprites/ui/menu_logo.svg",
     "sprites/ui/veil.svg",
     "sprites/ui/button_round.svg",
@@ -117,7 +117,7 @@ void BuildMenuScene(engine::Engine& engine, const LinkPages& pages) {
 
 engine::SceneDefinition MenuScene() {
     engine::SceneDefinition definition = kit::DefineScene(
-        kTextures, [pages = ReadLinkPages()](engine::Engine& engine) { BuildMenuScene(engine, pages); });
+        kMenuTextures, [pages = ReadLinkPages()](engine::Engine& engine) { BuildMenuScene(engine, pages); });
     definition.sounds = boot::AudioClips();
     return definition;
 }

@@ -121,10 +121,10 @@ void BuildShowcaseScene(engine::Engine& e) {
 }  // namespace
 
 engine::SceneDefinition ShowcaseScene() {
-    static constexpr const char* kTextures[] = {
+    static constexpr const char* kShowcaseTextures[] = {
         "sprites/game/background.svg", "sprites/game/drink.svg",    "sprites/game/garbage_can.svg",
         "sprites/ui/button_round.svg", "sprites/ui/icon_pause.svg", "sprites/ui/particle_coin.svg"};
-    return kit::DefineScene(kTextures, BuildShowcaseScene);
+    return kit::DefineScene(kShowcaseTextures, BuildShowcaseScene);
 }
 
 }  // namespace scenes

@@ -184,7 +184,7 @@ TEST(BackendSdl, LabelsAreCachedByContentNotColour) {
         {&plain, Color::Rgb(0xff0000, 0.5f), false},  // a colour or fade tween re-tints, never re-renders
         {&tagged, Color::White(), true},
         {&tagged, Color{1, 1, 1, 0.3f}, false},
-        {&tagged, Color::Rgb(0x00ff00), true},  // the text outside the tag takes the new colour
+        {&tagged, Color::Rgb(0x00ff00), false},  // the text outside the tag takes the new colour as drawn
         {&plain, Color::White(), false},
     };
     for (const Step& step : steps) {

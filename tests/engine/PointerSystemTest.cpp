@@ -21,9 +21,9 @@ using Kind = PointerInput::Kind;
 using PointerLog = std::vector<std::string>;
 
 // Writes "object.Event" for every pointer event it wants into a log shared by the test.
-class Recorder : public ComponentOf<Recorder> {
+class PointerRecorder : public ComponentOf<PointerRecorder> {
 public:
-    Recorder(unsigned wanted, PointerLog* journal) : mask(wanted), log(journal) {}
+    PointerRecorder(unsigned wanted, PointerLog* journal) : mask(wanted), log(journal) {}
     unsigned mask;
     PointerLog* log;
     std::vector<PointerEventData> drags;
@@ -94,11 +94,11 @@ TEST(PointerSystem, PressHitsTopmostUiThenWorldColliders) {
     PointerLog log;
     PointerScene s;
     GameObject& box = s.WorldBox("box", {0, 0});
-    box.AddComponent<Recorder>(kPointerDown, &log);
+    box.AddComponent<PointerRecorder>(kPointerDown, &log);
     GameObject& below = s.UiImage("below", {0, 0}, {300, 300});
-    below.AddComponent<Recorder>(kPointerDown, &log);
+    below.AddComponent<PointerRecorder>(kPointerDown, &log);
     GameObject& above = s.UiImage("above", {100, 0}, {300, 300});
-    above.AddComponent<Recorder>(kPointerDown, &log);
+    above.AddComponent<PointerRecorder>(kPointerDown, &log);
     s.w.Frames(1);  // the UI hit list comes from a rendered frame
     ASSERT_NEAR(s.AtWorld({0, 0}).x, s.AtCanvas({0, 0}).x, 0.5f)
         << "the scene assumes world and canvas share a centre";
@@ -126,8 +126,9 @@ TEST(PointerSystem, ReleaseGoesToThePressedObjectAndClicksOnlyOverIt) {
                           Case{{0, 600}, {"button.Down", "button.Up"}}}) {
         PointerLog log;
         PointerScene s;
-        s.UiImage("button", {0, 0}, {200, 200}).AddComponent<Recorder>(kPress, &log);
-        s.UiImage("other", {0, 600}, {200, 200}).AddComponent<Recorder>(kPointerClick | kPointerUp, &log);
+        s.UiImage("button", {0, 0}, {200, 200}).AddComponent<PointerRecorder>(kPress, &log);
+        s.UiImage("other", {0, 600}, {200, 200})
+            .AddComponent<PointerRecorder>(kPointerClick | kPointerUp, &log);
         s.w.Frames(1);
         s.Queue(Kind::Down, s.AtCanvas({0, 0}));
         s.w.Frames(1);
@@ -144,9 +145,9 @@ TEST(PointerSystem, EachEventKindBubblesToTheNearestAncestorWantingIt) {
     PointerLog log;
     PointerScene s;
     GameObject& panel = s.UiImage("panel", {0, 0}, {800, 800});
-    panel.AddComponent<Recorder>(kPointerClick | kPointerUp, &log);
+    panel.AddComponent<PointerRecorder>(kPointerClick | kPointerUp, &log);
     GameObject& row = s.UiImage("row", {0, 0}, {600, 200}, &panel.transform());
-    row.AddComponent<Recorder>(kPointerDown, &log);
+    row.AddComponent<PointerRecorder>(kPointerDown, &log);
     s.UiImage("label", {0, 0}, {400, 100}, &row.transform());  // the topmost hit, wants nothing
     s.w.Frames(1);
     s.Tap(s.AtCanvas({0, 0}));
@@ -154,8 +155,8 @@ TEST(PointerSystem, EachEventKindBubblesToTheNearestAncestorWantingIt) {
 
     // A disabled component does not take the event: it goes further up.
     log.clear();
-    row.GetComponent<Recorder>()->SetEnabled(false);
-    panel.GetComponent<Recorder>()->mask = kPress;
+    row.GetComponent<PointerRecorder>()->SetEnabled(false);
+    panel.GetComponent<PointerRecorder>()->mask = kPress;
     s.Tap(s.AtCanvas({0, 0}));
     EXPECT_EQ(log, (PointerLog{"panel.Down", "panel.Up", "panel.Click"}));
 }
@@ -163,9 +164,9 @@ TEST(PointerSystem, EachEventKindBubblesToTheNearestAncestorWantingIt) {
 TEST(PointerSystem, DisabledColliderIsNeverHit) {
     PointerLog log;
     PointerScene s;
-    s.WorldBox("low", {0, 0}, 0).AddComponent<Recorder>(kPointerDown, &log);
+    s.WorldBox("low", {0, 0}, 0).AddComponent<PointerRecorder>(kPointerDown, &log);
     GameObject& high = s.WorldBox("high", {0.5f, 0}, 5);
-    high.AddComponent<Recorder>(kPointerDown, &log);
+    high.AddComponent<PointerRecorder>(kPointerDown, &log);
     s.w.Frames(1);
     const Vec2 overlap = s.AtWorld({0.2f, 0});
     s.Tap(overlap);
@@ -190,7 +191,7 @@ TEST(PointerSystem, DragFollowsEveryMoveAndBeginsPastTenPixels) {
                           Case{kPress, {"drink.Down", "drink.Up", "drink.Click"}}}) {
         PointerLog log;
         PointerScene s;
-        auto& recorder = s.WorldBox("drink", {0, 0}).AddComponent<Recorder>(c.mask, &log);
+        auto& recorder = s.WorldBox("drink", {0, 0}).AddComponent<PointerRecorder>(c.mask, &log);
         s.w.Frames(1);
         const Vec2 start = s.AtWorld({0, 0});
         // All in one frame: several inputs are delivered in order.
@@ -219,9 +220,9 @@ TEST(PointerSystem, HoverSendsExitToTheOldAndEnterToTheNewWithoutAPress) {
     PointerScene s;
     const unsigned hover = kPointerEnter | kPointerExit;
     GameObject& left = s.UiImage("left", {-200, 0}, {300, 300});
-    left.AddComponent<Recorder>(hover, &log);
+    left.AddComponent<PointerRecorder>(hover, &log);
     s.UiImage("icon", {0, 0}, {100, 100}, &left.transform());  // inside left: no change of target
-    s.UiImage("right", {200, 0}, {300, 300}).AddComponent<Recorder>(hover, &log);
+    s.UiImage("right", {200, 0}, {300, 300}).AddComponent<PointerRecorder>(hover, &log);
     s.w.Frames(1);
     for (Vec2 at :
          {Vec2{-300, 0}, Vec2{-200, 0}, Vec2{-250, 50}, Vec2{-320, 100}, Vec2{250, 0}, Vec2{250, 900}}) {
@@ -234,7 +235,7 @@ TEST(PointerSystem, HoverSendsExitToTheOldAndEnterToTheNewWithoutAPress) {
 TEST(PointerSystem, BlockedPressesReachNothingButAnEarlierPressIsReleased) {
     PointerLog log;
     PointerScene s;
-    s.UiImage("button", {0, 0}, {200, 200}).AddComponent<Recorder>(kPress, &log);
+    s.UiImage("button", {0, 0}, {200, 200}).AddComponent<PointerRecorder>(kPress, &log);
     s.w.Frames(1);
     PointerSystem& input = s.w.engine->input();
     const Vec2 at = s.AtCanvas({0, 0});
@@ -264,7 +265,7 @@ TEST(PointerSystem, HandlerRemovingItsObjectEndsDeliveryToIt) {
     PointerScene s;
     GameObject& box = s.WorldBox("box", {0, 0});
     box.AddComponent<Remover>();
-    box.AddComponent<Recorder>(kPress, &log);
+    box.AddComponent<PointerRecorder>(kPress, &log);
     s.w.Frames(1);
     s.Tap(s.AtWorld({0, 0}));
     s.Tap(s.AtWorld({0, 0}));
