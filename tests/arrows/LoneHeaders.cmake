@@ -2,8 +2,10 @@
 # include folders, so a wrong-way include in it would pass the build. Compiles each such header
 # alone, with the library's include folders and definitions; fails if any does not compile.
 # With -DEVERY=ON it compiles every header alone: in a batched (unity) build a header that misses
-# an include of its own is often given it by a source batched before it.
-#   cmake -DCOMPILER=... -DINCLUDES=a|b -DDEFINES=X|Y -DROOT=src -DDIR=engine -DPROBES=dir [-DEVERY=ON] -P this
+# an include of its own is often given it by a source batched before it. -DSHALLOW=ON takes only
+# the headers of DIR itself, not of its subfolders.
+#   cmake -DCOMPILER=... -DINCLUDES=a|b -DDEFINES=X|Y -DROOT=src -DDIR=engine -DPROBES=dir
+#         [-DEVERY=ON] [-DSHALLOW=ON] -P this
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" includes "${INCLUDES}")
 string(REPLACE "|" ";" defines "${DEFINES}")
@@ -16,7 +18,11 @@ function(quoted_includes file out)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE headers RELATIVE "${ROOT}" "${ROOT}/${DIR}/*.h")
+if(SHALLOW)
+  file(GLOB headers RELATIVE "${ROOT}" "${ROOT}/${DIR}/*.h")
+else()
+  file(GLOB_RECURSE headers RELATIVE "${ROOT}" "${ROOT}/${DIR}/*.h")
+endif()
 file(GLOB_RECURSE sources "${ROOT}/${DIR}/*.cpp")
 set(reached)
 set(pending)
