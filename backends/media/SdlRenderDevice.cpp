@@ -7,6 +7,7 @@
 
 #include "backends/media/CoverMesh.h"
 #include "backends/media/DissolveNoise.h"
+#include "backends/media/FlatArt.h"
 #include "backends/media/PngFile.h"
 #include "backends/media/TextureFilter.h"
 #include "backends/media/WindowOverlay.h"
@@ -72,8 +73,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, Mis
     // The software renderer turns a copy its own way and its triangles another.
     meshes_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     clips_.reserve(16);
-    vertices_.reserve(256);
-    indices_.reserve(384);
+    vertices_.reserve(1024);
+    indices_.reserve(4096);
     wants_.reserve(256);
     planned_.reserve(256);
     limited_.reserve(64);
@@ -176,7 +177,8 @@ void SdlRenderDevice::Draw(const DrawList& frame, float scale) {
     Plan(frame, scale);
     clips_.resize(1);
 
-    const Color c = Shaded(frame.clear, clearShade_);
+    const Color c =
+        Shaded(backdrop_ < planned_.size() ? frame.commands[backdrop_].color : frame.clear, clearShade_);
     // Bars only where the viewport leaves some: each full-window fill costs a software rasteriser dearly.
     const bool bars =
         viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < outW || viewport.y + viewport.h < outH;
@@ -216,7 +218,8 @@ void SdlRenderDevice::PrepareTextures(const DrawList& frame, float scale) {
         } else if (command.kind == DrawCommand::Kind::ClipPop) {
             if (clips_.size() > 1) clips_.pop_back();
         } else if (command.kind == DrawCommand::Kind::Sprite && !clips_.back().empty &&
-                   command.texture != 0 && command.color.a > 0 && command.w != 0 && command.h != 0) {
+                   command.texture != 0 && command.color.a > 0 && command.w != 0 && command.h != 0 &&
+                   !DrawnFlat(command)) {
             wants_.push_back({command.texture, std::fabs(command.w) * scale, std::fabs(command.h) * scale,
                               command.slice * scale});
         }
@@ -261,6 +264,7 @@ SDL_FRect Turned(const SDL_FRect& r, float degrees) {
 void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
     planned_.clear();
     visible_.Clear();
+    backdrop_ = kNoQuad;
     for (const DrawCommand& command : frame.commands) {
         Planned planned;
         const Clip& clip = clips_.back();
@@ -270,7 +274,10 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
         } else if (command.kind == DrawCommand::Kind::ClipPop) {
             if (clips_.size() > 1) clips_.pop_back();
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Sprite) {
-            if (!Dims(command, scale, planned)) PlanSprite(command, scale, planned);
+            if (IsBackdrop(command, scale))
+                backdrop_ = planned_.size();
+            else if (!Dims(command, scale, planned))
+                PlanSprite(command, scale, planned);
         } else if (!clip.empty && command.kind == DrawCommand::Kind::Text) {
             planned.label = text_.Place(command, scale, frame_, presenting_);
             if (planned.label.label) {
@@ -284,6 +291,10 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
         planned_.push_back(planned);
     }
     visible_.Solve();
+    // An opaque plain quad over the whole viewport hides all before it and is drawn as the
+    // clear, which costs a rasteriser far less than filling the same pixels.
+    if (backdrop_ != kNoQuad)
+        for (std::size_t i = 0; i < backdrop_; ++i) planned_[i] = Planned{};
     // A dim darkens everything drawn before it by the same factor, and blending is linear in
     // colour: the quads under it are drawn darker instead of filling the screen once more.
     float shade = 1;
@@ -294,19 +305,32 @@ void SdlRenderDevice::Plan(const DrawList& frame, float scale) {
     clearShade_ = shade;
 }
 
-bool SdlRenderDevice::Dims(const DrawCommand& command, float scale, Planned& planned) const {
+bool SdlRenderDevice::CoversViewport(const DrawCommand& command, float scale) const {
     if (command.texture != 0 || command.rotation != 0 || command.dissolve > 0 || clips_.size() != 1)
         return false;
-    const Color& c = command.color;
-    if (Channel(c.r) != 0 || Channel(c.g) != 0 || Channel(c.b) != 0 || Channel(c.a) == 255) return false;
     const float w = std::fabs(command.w) * scale, h = std::fabs(command.h) * scale;
     const SDL_Rect covers = DeviceRect(command.x * scale - w / 2, command.y * scale - h / 2, w, h, 1.0f);
     const SDL_Rect& viewport = clips_.front().rect;
     SDL_Rect overlap;
-    if (!SDL_IntersectRect(&covers, &viewport, &overlap) || !SDL_RectEquals(&overlap, &viewport))
+    return SDL_IntersectRect(&covers, &viewport, &overlap) && SDL_RectEquals(&overlap, &viewport);
+}
+
+bool SdlRenderDevice::IsBackdrop(const DrawCommand& command, float scale) const {
+    return Channel(command.color.a) == 255 && CoversViewport(command, scale);
+}
+
+bool SdlRenderDevice::Dims(const DrawCommand& command, float scale, Planned& planned) const {
+    const Color& c = command.color;
+    if (Channel(c.r) != 0 || Channel(c.g) != 0 || Channel(c.b) != 0 || Channel(c.a) == 255 ||
+        !CoversViewport(command, scale))
         return false;
     planned.dims = static_cast<float>(Channel(c.a)) / 255.0f;
     return true;
+}
+
+FlatArt* SdlRenderDevice::DrawnFlat(const DrawCommand& command) {
+    if (!meshes_ || command.rotation == 0 || command.dissolve > 0 || command.slice.x > 0) return nullptr;
+    return flatArt_.Of(command.texture);
 }
 
 void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planned& planned) {
@@ -321,6 +345,14 @@ void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planne
         const SDL_Rect fills = Within(planned.pixels, clip.rect);
         if (opaqueTint) planned.opaque = fills;
         planned.quad = visible_.Add(fills, planned.opaque);
+        return;
+    }
+    if ((planned.flat = DrawnFlat(command))) {
+        // Drawn as its shapes: no raster of it is made.
+        planned.flipX = command.flipX != (command.w < 0);
+        planned.flipY = command.h < 0;
+        planned.quad = visible_.Add(Within(Bounding(Turned(planned.dst, command.rotation)), clip.rect), {});
+        planned.whole = true;
         return;
     }
     planned.found = textures_.Get(command.texture, w, h, DissolveNoise::Level(command.dissolve), frame_,
@@ -378,6 +410,18 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
         SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(pieces.size()));
         return;
     }
+    if (planned.flat) {
+        const Color c = Shaded(command.color, planned.shade);
+        vertices_.clear();
+        indices_.clear();
+        planned.flat->Triangles(planned.dst, command.rotation, planned.flipX, planned.flipY,
+                                {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}, vertices_,
+                                indices_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+        return;
+    }
     SDL_Texture* texture = planned.found.texture;
     const bool placeholder = texture == textures_.Placeholder();
     const Color tint = Shaded(placeholder ? Color{1, 1, 1, command.color.a} : command.color, planned.shade);
@@ -413,6 +457,7 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
         }
         return;
     }
+    const SDL_Color vertexTint{Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
     SetTextureFilter(renderer_, texture, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const std::vector<SDL_Rect>* cover = planned.found.cover;
     if (meshes_ && command.rotation != 0 && cover && !cover->empty()) {
@@ -420,9 +465,7 @@ void SdlRenderDevice::DrawSprite(const DrawCommand& command, const Planned& plan
         vertices_.clear();
         indices_.clear();
         CoverMesh::Triangles(*cover, planned.found.w, planned.found.h, planned.dst, command.rotation,
-                             planned.flipX, planned.flipY,
-                             {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)}, vertices_,
-                             indices_);
+                             planned.flipX, planned.flipY, vertexTint, vertices_, indices_);
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
         return;
@@ -494,13 +537,23 @@ std::uint64_t SdlRenderDevice::DrawFrame(const DrawList& frame, const Color& cle
     const SDL_Rect all = limit ? *limit : SDL_Rect{0, 0, outW, outH};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const bool back = limit || bars || backdrop_ != kNoQuad || !visible_.Covered(viewport);
+    const auto paint = [&](const Color& c) {
+        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    };
+    // A clear of the whole target costs a rasteriser next to nothing beside a fill.
+    if (!limit && back) {
+        paint(bars ? Color{0, 0, 0, 1} : clear);
+        SDL_RenderClear(renderer_);
+    } else if (bars) {
+        paint({0, 0, 0, 1});
         SDL_RenderFillRect(renderer_, &all);
     }
-    SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
-    const SDL_Rect back = Within(viewport, all);
-    if (limit || bars || !visible_.Covered(viewport)) SDL_RenderFillRect(renderer_, &back);
+    if (back && (limit || bars)) {
+        paint(clear);
+        const SDL_Rect area = Within(viewport, all);
+        SDL_RenderFillRect(renderer_, &area);
+    }
     SDL_Rect clipped{-1, -1, -1, -1};
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const Planned& planned = planned_[i];

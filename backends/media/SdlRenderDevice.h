@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/media/FlatArt.h"
 #include "backends/media/SdlHandles.h"
 #include "backends/media/StaticLayer.h"
 #include "backends/media/TextRenderer.h"
@@ -69,6 +70,7 @@ private:
         float shade = 1;    // colour factor of the dims drawn after it
         SDL_Rect clip{};    // what it is drawn within
         TextureCache::Found found;
+        FlatArt* flat = nullptr;  // drawn as its shapes, with no raster
         TextRenderer::Placement label;
     };
 
@@ -77,7 +79,13 @@ private:
     void Draw(const DrawList& frame, float scale);
     void Plan(const DrawList& frame, float scale);
     void PlanSprite(const DrawCommand& command, float scale, Planned& planned);
-    // True for a translucent black quad over the whole viewport, which is drawn as shade.
+    // The flat art `command` is drawn as, turned on a renderer with triangles; null for a raster.
+    FlatArt* DrawnFlat(const DrawCommand& command);
+    // True for a plain, unturned quad over the whole viewport.
+    bool CoversViewport(const DrawCommand& command, float scale) const;
+    // True for an opaque one, which is drawn as the clear.
+    bool IsBackdrop(const DrawCommand& command, float scale) const;
+    // True for a translucent black one, which is drawn as shade.
     bool Dims(const DrawCommand& command, float scale, Planned& planned) const;
     void DrawSprite(const DrawCommand& command, const Planned& planned, std::span<const SDL_Rect> pieces);
     // Copies one piece of an exact sprite; where it is opaque, without blending.
@@ -108,11 +116,13 @@ private:
     bool remake_ = false;      // the layer is drawn anew this frame
     bool presenting_ = false;  // drawing a frame the window shows, not a capture
     bool meshes_ = false;      // turned sprites are drawn as the triangles of their cover
+    FlatArtShelf flatArt_;     // or, made of flat shapes, as the shapes' own
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::uint64_t frame_ = 1;
     WindowOverlay* overlay_ = nullptr;
     float clearShade_ = 1;
+    std::size_t backdrop_ = kNoQuad;  // the command drawn as the clear, if any
     std::uint64_t lastFilled_ = 0, totalFilled_ = 0;
 };
 

@@ -14,37 +14,55 @@ std::uint32_t Le32(const unsigned char* p) {
            (std::uint32_t{p[3]} << 24);
 }
 
+std::uint16_t Le16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
 }  // namespace
 
-double WavFile::ReadDuration(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
+bool WavFile::ReadLayout(std::istream& file, WavLayout& out) {
     unsigned char riff[12];
-    if (!file.read(reinterpret_cast<char*>(riff), sizeof riff)) return -1;
-    if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
-    std::uint32_t byteRate = 0;
+    if (!file.read(reinterpret_cast<char*>(riff), sizeof riff)) return false;
+    if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return false;
+    WavLayout layout;
     unsigned char chunk[8];
     while (file.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
         const std::uint32_t size = Le32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
-            unsigned char fmt[16];
-            if (!file.read(reinterpret_cast<char*>(fmt), sizeof fmt)) return -1;
-            byteRate = Le32(fmt + 8);
-            file.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+            unsigned char fmt[40] = {};
+            const std::uint32_t kept = std::min<std::uint32_t>(size, sizeof fmt);
+            if (!file.read(reinterpret_cast<char*>(fmt), kept)) return false;
+            layout.format = Le16(fmt);
+            // The extensible form names its real format in the first bytes of its sub-format.
+            if (layout.format == 0xfffe && kept >= 26) layout.format = Le16(fmt + 24);
+            layout.channels = Le16(fmt + 2);
+            layout.rate = static_cast<int>(Le32(fmt + 4));
+            layout.byteRate = Le32(fmt + 8);
+            layout.bitsPerSample = Le16(fmt + 14);
+            file.seekg(static_cast<std::streamoff>(size - kept + (size & 1)), std::ios::cur);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (byteRate == 0) return -1;
-            std::uint64_t bytes = size;
+            if (layout.byteRate == 0) return false;
+            layout.dataOffset = static_cast<std::uint64_t>(file.tellg());
+            layout.dataBytes = size;
             if (size == 0xffffffffu) {
                 // A stream that never wrote its size: the data runs to the end of the file.
-                const auto here = file.tellg();
                 file.seekg(0, std::ios::end);
-                bytes = static_cast<std::uint64_t>(file.tellg() - here);
+                layout.dataBytes = static_cast<std::uint64_t>(file.tellg()) - layout.dataOffset;
+                file.seekg(static_cast<std::streamoff>(layout.dataOffset));
             }
-            return static_cast<double>(bytes) / byteRate;
+            out = layout;
+            return true;
         } else {
             file.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
         }
     }
-    return -1;
+    return false;
+}
+
+double WavFile::ReadDuration(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    WavLayout layout;
+    return ReadLayout(file, layout) ? layout.Seconds() : -1;
 }
 
 bool WavFile::Decode(const std::filesystem::path& path, Pcm16& out, std::string& error) {
@@ -79,6 +97,29 @@ bool WavFile::Decode(const std::filesystem::path& path, Pcm16& out, std::string&
     out.samples.resize(bytes / sizeof(std::int16_t));
     std::memcpy(out.samples.data(), buffer.data(), out.samples.size() * sizeof(std::int16_t));
     return true;
+}
+
+bool WavStream::Open(const std::filesystem::path& path) {
+    file_ = std::ifstream(path, std::ios::binary);
+    if (!WavFile::ReadLayout(file_, layout_) || !layout_.IsPlain16()) return false;
+    frames_ = layout_.dataBytes / (2u * static_cast<unsigned>(layout_.channels));
+    position_ = 0;
+    return true;
+}
+
+void WavStream::Seek(std::uint64_t frame) {
+    position_ = std::min(frame, frames_);
+    file_.clear();
+    file_.seekg(static_cast<std::streamoff>(layout_.dataOffset + position_ * 2u * layout_.channels));
+}
+
+std::size_t WavStream::Read(std::int16_t* out, std::size_t frames) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(frames, frames_ - position_));
+    const std::size_t frameBytes = 2u * static_cast<std::size_t>(layout_.channels);
+    file_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(wanted * frameBytes));
+    const auto got = static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0)) / frameBytes;
+    position_ += got;
+    return got;
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "backends/sdl/OpenAlAudioDevice.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
+#include "backends/sdl/AlDrivers.h"
 #include "backends/sdl/AlExtensions.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Threads.h"
@@ -19,9 +21,25 @@ float AlGain(float volume) {
     return std::max(volume, 0.0f);
 }
 
+// Past this a clip is streamed from its file rather than held whole: only the music is as long.
+constexpr double kStreamAfterSeconds = 4.0;
+
+bool Streamable(AssetId clip) {
+    std::ifstream file(Assets::FullPath(clip), std::ios::binary);
+    WavLayout layout;
+    return WavFile::ReadLayout(file, layout) && layout.IsPlain16() && layout.Seconds() > kStreamAfterSeconds;
+}
+
+// Stops what the voice plays and takes its clip off its source.
+void Halt(ALuint source) {
+    if (!source) return;
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+}
+
 }  // namespace
 
-OpenAlAudioDevice::OpenAlAudioDevice() = default;
+OpenAlAudioDevice::OpenAlAudioDevice(std::string output) : output_(std::move(output)) {}
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
     // An output that was never asked for is not opened just to be closed.
@@ -34,7 +52,7 @@ void OpenAlAudioDevice::StartOpening() {
     opening_ = true;
     const AudioConfiguration config = config_;
     const auto open = [this, config] {
-        ALCdevice* device = alcOpenDevice(nullptr);
+        ALCdevice* device = alcOpenDevice(output_.empty() ? nullptr : output_.c_str());
         ALCcontext* context = device ? CreateContext(device, config) : nullptr;
         if (device && !context) {
             alcCloseDevice(device);
@@ -64,6 +82,7 @@ void OpenAlAudioDevice::WaitUntilOpen() {
 void OpenAlAudioDevice::TakeOpened() {
     if (!opened_.exchange(false, std::memory_order_acquire)) return;
     if (opener_.joinable()) opener_.join();
+    AlDrivers::Forget();  // OpenAL has read its configuration by now
     device_ = openedDevice_;
     context_ = openedContext_;
     if (context_ && !alcMakeContextCurrent(context_)) {
@@ -74,6 +93,10 @@ void OpenAlAudioDevice::TakeOpened() {
         Log::Warning("no audio device; sound is silent");
         if (device_) alcCloseDevice(device_);
         device_ = nullptr;
+        // Silent for good (a Reset opens no device): the clips' lengths are all it needs.
+        silentForGood_.store(true, std::memory_order_relaxed);
+        std::lock_guard lock(decodedMutex_);
+        decoded_.clear();
         return;
     }
     if (config_.speakerMode != SpeakerMode::Stereo) Log::Debug("Audio output stays stereo on this device");
@@ -104,14 +127,34 @@ void OpenAlAudioDevice::Resume(Voice& voice) {
                    Assets::Path(voice.clip), voice.clock.position);
         return;
     }
-    const ALuint buffer = voice.clip ? Buffer(voice.clip) : 0;
-    const ALuint source = buffer ? AcquireSource(voice) : 0;
+    Start(voice, voice.clock.position);
+}
+
+void OpenAlAudioDevice::Start(Voice& voice, double seconds) {
+    voice.stream.reset();
+    Halt(voice.source);
+    if (!voice.clip) return;
+    std::unique_ptr<AlStream> stream;
+    if (Streamed(voice.clip)) {
+        stream = std::make_unique<AlStream>();
+        if (!stream->Open(Assets::FullPath(voice.clip))) stream.reset();
+    }
+    const ALuint buffer = stream ? 0 : Buffer(voice.clip);
+    if (!stream && !buffer) return;
+    const ALuint source = voice.source ? voice.source : AcquireSource(voice);
     if (!source) return;
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(source, AL_LOOPING, voice.loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_GAIN, AlGain(voice.volume));
     alSourcef(source, AL_PITCH, AlPitch(voice.pitch));
-    alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(voice.clock.position));
+    if (stream) {
+        alSourcei(source, AL_LOOPING, AL_FALSE);  // the stream does the looping
+        stream->Start(source, seconds, voice.loop);
+        voice.stream = std::move(stream);
+        return;
+    }
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_LOOPING, voice.loop ? AL_TRUE : AL_FALSE);
+    alSourceRewind(source);
+    if (seconds > 0) alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(seconds));
     alSourcePlay(source);
 }
 
@@ -125,6 +168,9 @@ ALCcontext* OpenAlAudioDevice::CreateContext(ALCdevice* device, const AudioConfi
     // The browser's OpenAL mixes on its own clock and refuses a context that asks for a refresh rate.
     attributes.insert(attributes.end(),
                       {ALC_REFRESH, std::max(config.sampleRate / std::max(config.dspBufferSize, 1), 1)});
+    // No effects are used: every voice OpenAL Soft makes (it makes 256) would carry the state
+    // of two effect sends for nothing, three quarters of a megabyte in all.
+    attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
 #endif
     // Plain stereo: this OpenAL has no output-mode control, so no other speaker layout is set.
     if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF"))
@@ -148,11 +194,14 @@ bool OpenAlAudioDevice::OpenContext(const AudioConfiguration& config) {
 void OpenAlAudioDevice::CloseContext() {
     if (!context_) return;
     for (auto& [id, voice] : voices_) {
+        voice.stream.reset();
         if (voice.source) alDeleteSources(1, &voice.source);
         voice.source = 0;
     }
     for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
     buffers_.clear();
+    std::lock_guard lock(decodedMutex_);
+    uploaded_.clear();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     context_ = nullptr;
@@ -161,6 +210,7 @@ void OpenAlAudioDevice::CloseContext() {
 void OpenAlAudioDevice::DestroyVoice(VoiceId voice) {
     Voice* v = voices_.Find(voice);
     if (!v) return;
+    v->stream.reset();
     if (v->source) {
         alSourceStop(v->source);
         alDeleteSources(1, &v->source);
@@ -177,11 +227,45 @@ std::shared_ptr<const OpenAlAudioDevice::Decoded> OpenAlAudioDevice::DecodedClip
     auto fresh = std::make_shared<Decoded>();
     fresh->ok = WavFile::Decode(Assets::FullPath(clip), fresh->pcm, fresh->error);
     std::lock_guard lock(decodedMutex_);
-    return decoded_.try_emplace(clip, std::move(fresh)).first->second;
+    // Uploaded meanwhile by the main thread, or no output will take it: this copy is not needed.
+    if (uploaded_.contains(clip) || silentForGood_.load(std::memory_order_relaxed)) return fresh;
+    const auto [it, added] = decoded_.try_emplace(clip, std::move(fresh));
+    if (added) decodedWaiting_.store(true, std::memory_order_release);
+    return it->second;
 }
 
 void OpenAlAudioDevice::Preload(AssetId clip) {
-    if (clip != 0 && !Coming(clip)) DecodedClip(clip);
+    if (clip == 0 || Coming(clip) || silentForGood_.load(std::memory_order_relaxed)) return;
+    {
+        std::lock_guard lock(decodedMutex_);
+        if (uploaded_.contains(clip)) return;
+    }
+    if (!Streamable(clip)) DecodedClip(clip);
+}
+
+std::size_t OpenAlAudioDevice::HeldPcmBytes() {
+    std::lock_guard lock(decodedMutex_);
+    std::size_t bytes = 0;
+    for (const auto& [clip, decoded] : decoded_) bytes += decoded->pcm.samples.size() * sizeof(std::int16_t);
+    return bytes;
+}
+
+bool OpenAlAudioDevice::Streamed(AssetId clip) {
+    auto it = streamed_.find(clip);
+    if (it == streamed_.end()) it = streamed_.emplace(clip, Streamable(clip)).first;
+    return it->second;
+}
+
+void OpenAlAudioDevice::UploadDecoded() {
+    decodedWaiting_.store(false, std::memory_order_relaxed);
+    std::vector<AssetId> ready;
+    {
+        std::lock_guard lock(decodedMutex_);
+        // A clip that did not decode is reported when it is played, as one never preloaded is.
+        for (const auto& [clip, decoded] : decoded_)
+            if (decoded->ok) ready.push_back(clip);
+    }
+    for (const AssetId clip : ready) Buffer(clip);
 }
 
 bool OpenAlAudioDevice::Coming(AssetId clip) {
@@ -224,6 +308,9 @@ ALuint OpenAlAudioDevice::Buffer(AssetId clip) {
         }
     }
     buffers_.emplace(clip, buffer);
+    std::lock_guard lock(decodedMutex_);
+    decoded_.erase(clip);
+    uploaded_.insert(clip);
     return buffer;
 }
 
@@ -235,9 +322,14 @@ ALuint OpenAlAudioDevice::AcquireSource(Voice& voice) {
     // Every real voice is taken: reuse the source of a voice that has finished.
     for (auto& [id, other] : voices_) {
         if (!other.source) continue;
-        ALint state = AL_STOPPED;
-        alGetSourcei(other.source, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING || state == AL_PAUSED) continue;
+        if (other.stream) {
+            if (other.stream->IsPlaying()) continue;
+            other.stream.reset();
+        } else {
+            ALint state = AL_STOPPED;
+            alGetSourcei(other.source, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING || state == AL_PAUSED) continue;
+        }
         std::swap(voice.source, other.source);
         return voice.source;
     }
@@ -257,6 +349,7 @@ void OpenAlAudioDevice::Play(VoiceId voice, AssetId clip, float volume, float pi
     if (clip != 0 && Coming(clip)) {
         v->waiting = loop;
         v->clock.playing = false;
+        v->stream.reset();
         if (v->source) alSourceStop(v->source);
         return;
     }
@@ -264,20 +357,7 @@ void OpenAlAudioDevice::Play(VoiceId voice, AssetId clip, float volume, float pi
         v->clock.Start(durations_.Seconds(clip), pitch, loop);
         return;
     }
-    const ALuint buffer = clip ? Buffer(clip) : 0;
-    if (v->source) {
-        alSourceStop(v->source);
-        alSourcei(v->source, AL_BUFFER, 0);
-    }
-    if (!buffer) return;
-    const ALuint source = v->source ? v->source : AcquireSource(*v);
-    if (!source) return;
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(source, AL_GAIN, AlGain(volume));
-    alSourcef(source, AL_PITCH, AlPitch(pitch));
-    alSourceRewind(source);
-    alSourcePlay(source);
+    Start(*v, 0);
 }
 
 void OpenAlAudioDevice::Stop(VoiceId voice) {
@@ -285,6 +365,7 @@ void OpenAlAudioDevice::Stop(VoiceId voice) {
     if (!v) return;
     v->clock.playing = false;
     v->waiting = false;
+    v->stream.reset();
     if (v->source) alSourceStop(v->source);
 }
 
@@ -309,7 +390,10 @@ void OpenAlAudioDevice::SetLoop(VoiceId voice, bool loop) {
     v->loop = loop;
     v->clock.loop = loop;
     if (!loop) v->waiting = false;
-    if (v->source) alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (v->stream)
+        v->stream->SetLoop(loop);
+    else if (v->source)
+        alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 bool OpenAlAudioDevice::IsPlaying(VoiceId voice) {
@@ -317,6 +401,7 @@ bool OpenAlAudioDevice::IsPlaying(VoiceId voice) {
     if (!v) return false;
     if (v->waiting) return true;
     if (IsSilent()) return v->clock.playing;
+    if (v->stream) return v->stream->IsPlaying();
     if (!v->source) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
@@ -348,7 +433,13 @@ void OpenAlAudioDevice::Update(double unscaledDelta) {
     // The first Update comes before the first frame is shown; the output opens after it.
     if (!opening_ && ++updates_ == 2) StartOpening();
     TakeOpened();
-    if (!IsSilent() || IsHeld()) return;
+    if (!IsSilent()) {
+        if (decodedWaiting_.load(std::memory_order_acquire)) UploadDecoded();
+        for (auto& [id, voice] : voices_)
+            if (voice.stream) voice.stream->Pump();
+        return;
+    }
+    if (IsHeld()) return;
     for (auto& [id, voice] : voices_) voice.clock.Advance(unscaledDelta);
 }
 

@@ -14,11 +14,14 @@
 #include "backends/media/VoiceClock.h"
 #include "backends/media/VoiceTable.h"
 #include "backends/media/WavFile.h"
+#include "backends/sdl/AlStream.h"
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {
 
-// The mixer over OpenAL Soft: one AL source per playing voice, WAV clips in AL buffers.
+// The mixer over OpenAL Soft: one AL source per playing voice. A short clip is decoded once
+// into an AL buffer (the decoded copy let go as soon as OpenAL holds it); a long one, the
+// music, is streamed from its file (AlStream).
 // Without an output device it stays silent but keeps time, so the game behaves the same.
 // The output is opened on a worker thread once the first frame is shown (opening it loads a
 // sound server's client libraries, which the first frame should not wait for); until then
@@ -26,9 +29,10 @@ namespace engine {
 // log line if they were short sounds started too long before.
 class OpenAlAudioDevice : public AudioDevice {
 public:
-    // Starts silent; the default output is opened after the first Update. When none opens,
-    // logs once and stays silent.
-    OpenAlAudioDevice();
+    // Starts silent; the output named OUTPUT (OpenAL's device name; empty: the default) is
+    // opened after the first Update. When none opens, logs once and stays silent, keeping no
+    // decoded clip.
+    explicit OpenAlAudioDevice(std::string output = {});
     ~OpenAlAudioDevice() override;
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
@@ -52,6 +56,8 @@ public:
     void WaitUntilOpen();
     // The listener's gain, set again on every context this device opens.
     void SetMasterVolume(float volume) override;
+    // Bytes of decoded samples held outside OpenAL: clips decoded ahead and not yet uploaded.
+    std::size_t HeldPcmBytes();
 
     // A clip whose file comes after the start (a browser page makes the sounds once the game
     // shows): until it Arrives, playing it sounds nothing and reports nothing, and a loop asked
@@ -69,10 +75,11 @@ private:
         AssetId clip = 0;
         float volume = 1, pitch = 1;
         bool loop = false;
-        bool waiting = false;  // a loop on a clip that has not arrived yet
-        VoiceClock clock;      // used while silent
+        bool waiting = false;              // a loop on a clip that has not arrived yet
+        VoiceClock clock;                  // used while silent
+        std::unique_ptr<AlStream> stream;  // a long clip playing from its file
     };
-    // A decoded clip, shared with loader threads.
+    // A decoded clip, shared with loader threads until it is in an AL buffer.
     struct Decoded {
         bool ok = false;
         std::string error;
@@ -86,18 +93,29 @@ private:
     // Main thread: takes up what the worker opened and starts the voices that are still due.
     void TakeOpened();
     void Resume(Voice& voice);
+    // Starts the voice's clip on it from SECONDS in, streamed or from its buffer.
+    void Start(Voice& voice, double seconds);
     std::shared_ptr<const Decoded> DecodedClip(AssetId clip);
     ALuint Buffer(AssetId clip);
+    // Puts what was decoded ahead into AL buffers and lets the copies go.
+    void UploadDecoded();
+    // True for a clip long enough to stream that can be read a piece at a time.
+    bool Streamed(AssetId clip);
     ALuint AcquireSource(Voice& voice);
     bool Coming(AssetId clip);
 
+    std::string output_;
+    std::atomic<bool> silentForGood_{false};  // no output opened: nothing is decoded
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     AudioConfiguration config_;
     VoiceTable<Voice> voices_;
     std::mutex decodedMutex_;
-    std::unordered_map<AssetId, std::shared_ptr<const Decoded>> decoded_;
+    std::unordered_map<AssetId, std::shared_ptr<const Decoded>> decoded_;  // not yet uploaded
+    std::unordered_set<AssetId> uploaded_;  // in buffers_; guarded by decodedMutex_
+    std::atomic<bool> decodedWaiting_{false};
     std::unordered_map<AssetId, ALuint> buffers_;
+    std::unordered_map<AssetId, bool> streamed_;
     MissingAssets missing_;
     ClipDurations durations_{missing_};   // for the silent device
     std::unordered_set<AssetId> coming_;  // guarded by decodedMutex_

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "backends/sdl/AlDrivers.h"
 #include "backends/sdl/WindowIcon.h"
 #include "engine/platform/Log.h"
 
@@ -41,6 +42,7 @@ std::string KeyName(const SDL_Keysym& key) {
 }  // namespace
 
 SdlBackend::SdlBackend(const SdlBackendOptions& options) {
+    AlDrivers::SkipJackUnlessChosen();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, options.vsync ? "1" : "0");
     // Windows scales up, and blurs, a window that does not say it knows its display's DPI.

@@ -425,51 +425,57 @@ TEST(BackendSdl, FramesOverTheKeptLayerLookAsFreshOnes) {
     const auto room = assets.SvgRect("room.svg", 256, 128, "#2a9d8f");
     const auto box = assets.SvgRect("box.svg", 20, 20, "#e76f51");
     const std::string label = "Score";
-    engine::SurfacePtr kept, fresh;
-    SoftwareTarget keeping;
-    engine::SdlRenderDevice device(keeping.renderer.get(), nullptr);
-    for (int step = 0; step < 12; ++step) {
-        DrawList frame;
-        DrawCommand back;
-        back.texture = room;
-        back.x = 128, back.y = 64, back.w = 256, back.h = 128;
-        frame.commands.push_back(back);
-        for (int i = 0; i < 3; ++i) {
-            DrawCommand veil;
-            veil.x = 128, veil.y = 64, veil.w = 256, veil.h = 128;
-            veil.color = Color{1, 1, 1, 0.2f};
-            frame.commands.push_back(veil);
-        }
-        DrawCommand mover;
-        mover.texture = box;
-        mover.x = static_cast<float>(40 + (step % 3) * 4), mover.y = static_cast<float>(40 + (step % 2) * 3);
-        mover.w = mover.h = 20;
-        frame.commands.push_back(mover);
-        const std::string text = step < 6 ? label : label + "!";
-        DrawCommand words = Text(text, Color::White());
-        words.y = 100;
-        frame.commands.push_back(words);
-        DrawCommand top = back;
-        top.texture = box;
-        top.x = 200, top.y = 30, top.w = top.h = 30;
-        top.color = Color{1, 1, 1, 0.5f};
-        frame.commands.push_back(top);
+    // The room as a picture, and as a plain colour, which is drawn as the clear.
+    for (const engine::AssetId backTexture : {room, engine::AssetId{0}}) {
+        SCOPED_TRACE(backTexture == room ? "picture" : "plain");
+        engine::SurfacePtr kept, fresh;
+        SoftwareTarget keeping;
+        engine::SdlRenderDevice device(keeping.renderer.get(), nullptr);
+        for (int step = 0; step < 12; ++step) {
+            DrawList frame;
+            DrawCommand back;
+            back.texture = backTexture;
+            back.color = backTexture == room ? Color::White() : Color::Rgb(0x2a9d8f);
+            back.x = 128, back.y = 64, back.w = 256, back.h = 128;
+            frame.commands.push_back(back);
+            for (int i = 0; i < 3; ++i) {
+                DrawCommand veil;
+                veil.x = 128, veil.y = 64, veil.w = 256, veil.h = 128;
+                veil.color = Color{1, 1, 1, 0.2f};
+                frame.commands.push_back(veil);
+            }
+            DrawCommand mover;
+            mover.texture = box;
+            mover.x = static_cast<float>(40 + (step % 3) * 4),
+            mover.y = static_cast<float>(40 + (step % 2) * 3);
+            mover.w = mover.h = 20;
+            frame.commands.push_back(mover);
+            const std::string text = step < 6 ? label : label + "!";
+            DrawCommand words = Text(text, Color::White());
+            words.y = 100;
+            frame.commands.push_back(words);
+            DrawCommand top = back;
+            top.texture = box;
+            top.x = 200, top.y = 30, top.w = top.h = 30;
+            top.color = Color{1, 1, 1, 0.5f};
+            frame.commands.push_back(top);
 
-        kept = device.Render(frame);
-        SoftwareTarget other;
-        engine::SdlRenderDevice once(other.renderer.get(), nullptr);
-        fresh = once.Render(frame);
-        ASSERT_TRUE(kept && fresh);
-        int differing = 0;
-        for (int y = 0; y < kept->h; ++y) {
-            const auto* a = static_cast<const Uint32*>(kept->pixels) + y * kept->pitch / 4;
-            const auto* b = static_cast<const Uint32*>(fresh->pixels) + y * fresh->pitch / 4;
-            for (int x = 0; x < kept->w; ++x) differing += a[x] != b[x];
+            kept = device.Render(frame);
+            SoftwareTarget other;
+            engine::SdlRenderDevice once(other.renderer.get(), nullptr);
+            fresh = once.Render(frame);
+            ASSERT_TRUE(kept && fresh);
+            int differing = 0;
+            for (int y = 0; y < kept->h; ++y) {
+                const auto* a = static_cast<const Uint32*>(kept->pixels) + y * kept->pitch / 4;
+                const auto* b = static_cast<const Uint32*>(fresh->pixels) + y * fresh->pitch / 4;
+                for (int x = 0; x < kept->w; ++x) differing += a[x] != b[x];
+            }
+            EXPECT_EQ(differing, 0) << "frame " << step;
         }
-        EXPECT_EQ(differing, 0) << "frame " << step;
+        // The room and its veils were drawn once, not once a frame.
+        EXPECT_LT(device.FilledPixels(), 12u * 256 * 128 * 3);
     }
-    // The room and its veils were drawn once, not once a frame.
-    EXPECT_LT(device.FilledPixels(), 12u * 256 * 128 * 3);
 }
 
 TEST(BackendSdl, ALabelGrowingEveryFrameBorrowsTheNearestSizeUntilItHolds) {

@@ -190,13 +190,14 @@ TEST(NineSlicedDevice, OpaquePartsHideWhatIsUnderWhileSeeThroughCornersShowIt) {
     engine::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
     ASSERT_TRUE(renderer);
     engine::SdlRenderDevice device(renderer.get(), nullptr);
-    constexpr std::uint64_t kScreen = 414u * 896u, kCard = 300u * 200u;
+    // The red stops short of the foot of the screen, so that it is filled and not the clear.
+    constexpr std::uint64_t kRed = 414u * 880u, kCard = 300u * 200u;
     for (const float alpha : {1.0f, 0.5f}) {
         SCOPED_TRACE(testing::Message() << "card alpha " << alpha);
         engine::DrawList frame;
         frame.viewport = {0, 0, 414, 896};
         engine::DrawCommand under;
-        under.x = 207, under.y = 448, under.w = 414, under.h = 896;
+        under.x = 207, under.y = 440, under.w = 414, under.h = 880;
         under.color = engine::Color::Rgb(0xff0000);
         engine::DrawCommand over;
         over.texture = card;
@@ -216,9 +217,9 @@ TEST(NineSlicedDevice, OpaquePartsHideWhatIsUnderWhileSeeThroughCornersShowIt) {
             EXPECT_TRUE(Near(PixelAt(*shot, x, y), middle)) << x << "," << y;
         // An opaque card leaves the red under it unfilled; a see-through one cannot.
         if (alpha == 1.0f)
-            EXPECT_LT(device.LastFramePixels(), kScreen + kCard / 4);
+            EXPECT_LT(device.LastFramePixels(), kRed + kCard / 4);
         else
-            EXPECT_GE(device.LastFramePixels(), kScreen + kCard * 9 / 10);
+            EXPECT_GE(device.LastFramePixels(), kRed + kCard * 9 / 10);
     }
 }
 

@@ -129,8 +129,11 @@ test('the web build plays, holds its sound, keeps its record and works offline',
 
     // A first start shows the opening, then the menu with the tutorial open.
     await game.untilEvent((e) => e.kind === 'scene' && e.op === 'activate' && e.name === 'Game', 'the menu', 45000);
-    await game.until(() => game.evaluate('Object.values(AL.buffers).some((b) => b && b.audioBuf && b.audioBuf.duration > 30)'),
-                     'the music loop in the audio output', 5000);
+    // The music streams: a playing source with a queue of short buffers, the clip never held whole.
+    await game.until(() => game.evaluate(`Object.values(AL.currentCtx.sources).some((s) => s && s.state === 0x1012 &&
+                                            s.bufQueue.length > 1 && s.bufQueue.every((b) => b.audioBuf && b.audioBuf.duration <= 1))
+                                          && !Object.values(AL.buffers).some((b) => b && b.audioBuf && b.audioBuf.duration > 4)`),
+                     'the music loop streaming in the audio output', 5000);
     await sleep(1200);
     await game.tap(...controls.tutorialClose);
     await game.untilEvent((e) => saved(e, 'tutorialEnd', true), 'the tutorial closed and saved');
