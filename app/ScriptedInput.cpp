@@ -45,13 +45,13 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
-bool ParseNumber(std::string_view text, double& value) {
+bool ReadNumber(std::string_view text, double& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 // Cut short: a line of megabytes must not make a message of megabytes.
-std::string Quoted(std::string_view text) {
+std::string QuotedExcerpt(std::string_view text) {
     std::string quoted(1, '\'');
     quoted.append(engine::TextExcerpt(text)).push_back('\'');
     return quoted;
@@ -70,8 +70,8 @@ std::optional<ScriptedInput::Event> ScriptedInput::ParseLine(std::string_view li
     std::string_view rest = line;
     std::string_view timeText = NextWord(rest);
     Event event;
-    if (!ParseNumber(timeText, event.time)) {
-        reason = Quoted(timeText) + " is not a time in seconds";
+    if (!ReadNumber(timeText, event.time)) {
+        reason = QuotedExcerpt(timeText) + " is not a time in seconds";
         return std::nullopt;
     }
     if (event.time < 0) {
@@ -83,10 +83,10 @@ std::optional<ScriptedInput::Event> ScriptedInput::ParseLine(std::string_view li
                              [&](const KindName& k) { return k.name == kindText; });
     if (kindText.empty() || kind == std::end(kKinds)) {
         reason = kindText.empty() ? "an event kind is missing after the time"
-                                  : "unknown event " + Quoted(kindText);
+                                  : "unknown event " + QuotedExcerpt(kindText);
         return std::nullopt;
     }
-    std::string needs = Quoted(kind->name) + " needs " + std::string(kind->usage);
+    std::string needs = QuotedExcerpt(kind->name) + " needs " + std::string(kind->usage);
     event.kind = static_cast<Kind>(kind - std::begin(kKinds));
     if (event.kind == Kind::Tap) {
         event.key = std::string(Trim(rest));
@@ -97,7 +97,7 @@ std::optional<ScriptedInput::Event> ScriptedInput::ParseLine(std::string_view li
         const std::string_view name = Trim(rest);
         const std::optional<std::string> key = name.empty() ? std::nullopt : CanonicalKeyName(name);
         if (!key) {
-            reason = name.empty() ? needs : "unknown key name " + Quoted(name);
+            reason = name.empty() ? needs : "unknown key name " + QuotedExcerpt(name);
             return std::nullopt;
         }
         event.key = *key;
@@ -111,8 +111,8 @@ std::optional<ScriptedInput::Event> ScriptedInput::ParseLine(std::string_view li
             reason = needs;
             return std::nullopt;
         }
-        if (!ParseNumber(word, values[count])) {
-            reason = Quoted(word) + " is not a number (" + needs + ")";
+        if (!ReadNumber(word, values[count])) {
+            reason = QuotedExcerpt(word) + " is not a number (" + needs + ")";
             return std::nullopt;
         }
         ++count;

@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 // Atomic: log lines from workers ask which engine runs.
-std::atomic<Engine*> current{nullptr};
+std::atomic<Engine*> currentEngine{nullptr};
 // Every engine alive, oldest first (main thread): when the current one goes, the newest
 // other one takes over.
 std::vector<Engine*>& LiveEngines() {
@@ -97,7 +97,7 @@ Engine::~Engine() {
     input_.reset();
     // Gone with the engine: nothing of it stays in the globals it owned.
     EngineScopedValues::RestoreInitial();
-    current.store(nullptr, std::memory_order_relaxed);
+    currentEngine.store(nullptr, std::memory_order_relaxed);
     if (previous)
         previous->Enter();
     else if (!LiveEngines().empty())
@@ -105,12 +105,12 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    Engine* const running = current.load(std::memory_order_relaxed);
+    Engine* const running = currentEngine.load(std::memory_order_relaxed);
     assert(running && "no engine exists");
     return *running;
 }
 Engine* Engine::TryCurrent() {
-    return current.load(std::memory_order_relaxed);
+    return currentEngine.load(std::memory_order_relaxed);
 }
 
 TraceClock Engine::stamp() const {
@@ -119,11 +119,11 @@ TraceClock Engine::stamp() const {
 }
 
 void Engine::Enter() {
-    Engine* const running = current.load(std::memory_order_relaxed);
+    Engine* const running = currentEngine.load(std::memory_order_relaxed);
     if (running == this) return;
     if (running) running->scoped_.Save();
     scoped_.Load();
-    current.store(this, std::memory_order_relaxed);
+    currentEngine.store(this, std::memory_order_relaxed);
 }
 
 void Engine::SetTimeScale(float scale) {

@@ -20,9 +20,10 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=()
 for preset in "${presets[@]}"; do
   echo "=== $preset"
-  if cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" &&
+  start=$SECONDS
+  if cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" && built=$SECONDS &&
      ctest --preset "$preset" --output-log "build/$preset/ctest.log"; then
-    echo "=== $preset: passed"
+    echo "=== $preset: passed (built in $((built - start)) s, tested in $((SECONDS - built)) s)"
   else
     failed+=("$preset")
     echo "=== $preset: FAILED (log: build/$preset/ctest.log)"

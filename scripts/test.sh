@@ -21,19 +21,22 @@ desktop=passed
 scripts/sanitize.sh release asan || desktop=FAILED
 
 web=passed
-echo "=== web"
+echo "=== web (desktop done at $SECONDS s)"
 if ! wait "$web_build"; then
   web=FAILED
   tail -40 "$web_log"
   echo "=== web build: FAILED (log: $web_log)"
 elif ! command -v chromium >/dev/null; then
   echo "=== web: Chromium is missing (scripts/web-setup.sh installs it); the browser test did not run"
-elif node tests/web/browser-test.mjs build/web/site; then
-  echo "=== web: passed"
 else
-  web=FAILED
-  echo "=== web: FAILED (screenshots: build/web/browser-test)"
+  echo "=== web build done at $SECONDS s; the browser test"
+  if node tests/web/browser-test.mjs build/web/site; then
+    echo "=== web: passed"
+  else
+    web=FAILED
+    echo "=== web: FAILED (screenshots: build/web/browser-test)"
+  fi
 fi
 trap - EXIT
-echo "format: $format, desktop: $desktop, web: $web"
+echo "format: $format, desktop: $desktop, web: $web ($SECONDS s)"
 [ "$format" = passed ] && [ "$desktop" = passed ] && [ "$web" = passed ]

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-constexpr int kCell = 32;
+constexpr int kDirtyCell = 32;
 
 std::uint64_t AreaOf(const SDL_Rect& r) {
     return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
@@ -21,9 +21,9 @@ SDL_Rect Joined(const SDL_Rect& a, const SDL_Rect& b) {
 
 void DirtyBoxes::Add(const SDL_Rect& r, const SDL_Rect& bounds) {
     if (r.w <= 0 || r.h <= 0) return;
-    const int left = r.x / kCell * kCell, top = r.y / kCell * kCell;
-    const int right = (r.x + r.w + kCell - 1) / kCell * kCell,
-              bottom = (r.y + r.h + kCell - 1) / kCell * kCell;
+    const int left = r.x / kDirtyCell * kDirtyCell, top = r.y / kDirtyCell * kDirtyCell;
+    const int right = (r.x + r.w + kDirtyCell - 1) / kDirtyCell * kDirtyCell,
+              bottom = (r.y + r.h + kDirtyCell - 1) / kDirtyCell * kDirtyCell;
     const SDL_Rect rounded{left, top, right - left, bottom - top};
     SDL_Rect box;
     if (!SDL_IntersectRect(&rounded, &bounds, &box)) return;

@@ -14,7 +14,7 @@ bool Empty(const SDL_Rect& r) {
     return r.w <= 0 || r.h <= 0;
 }
 
-std::uint64_t Area(const SDL_Rect& r) {
+std::uint64_t PieceArea(const SDL_Rect& r) {
     return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
 }
 
@@ -70,15 +70,15 @@ void VisiblePieces::Solve() {
         q.first = static_cast<std::uint32_t>(pieces_.size());
         q.count = static_cast<std::uint32_t>(work_.size());
         pieces_.insert(pieces_.end(), work_.begin(), work_.end());
-        for (const SDL_Rect& piece : work_) filled_ += Area(piece);
+        for (const SDL_Rect& piece : work_) filled_ += PieceArea(piece);
         if (Empty(q.opaque)) continue;
         if (covers_.size() < kMaxCovers) {
             covers_.push_back(q.opaque);
         } else {
-            auto smallest =
-                std::min_element(covers_.begin(), covers_.end(),
-                                 [](const SDL_Rect& a, const SDL_Rect& b) { return Area(a) < Area(b); });
-            if (Area(*smallest) < Area(q.opaque)) *smallest = q.opaque;
+            auto smallest = std::min_element(
+                covers_.begin(), covers_.end(),
+                [](const SDL_Rect& a, const SDL_Rect& b) { return PieceArea(a) < PieceArea(b); });
+            if (PieceArea(*smallest) < PieceArea(q.opaque)) *smallest = q.opaque;
         }
     }
 }

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 // SDL's id for mouse events it makes up from touches, which the finger already reported.
-constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
+constexpr Uint32 kTouchMouseId = SDL_TOUCH_MOUSEID;
 }  // namespace
 
 std::unique_ptr<WindowOverlay> MakeWindowOverlay(SDL_Window* window, SDL_Renderer* renderer) {
@@ -65,10 +65,10 @@ bool ImGuiOverlay::TakeEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == kTouchMouse || event.button.button != SDL_BUTTON_LEFT) return false;
+            if (event.button.which == kTouchMouseId || event.button.button != SDL_BUTTON_LEFT) return false;
             return TakePointer(event.type == SDL_MOUSEBUTTONDOWN, event.type == SDL_MOUSEBUTTONUP);
         case SDL_MOUSEMOTION:
-            if (event.motion.which == kTouchMouse) return false;
+            if (event.motion.which == kTouchMouseId) return false;
             return TakePointer(false, false);
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:

@@ -5,7 +5,9 @@
 
 namespace engine {
 
+namespace {
 using Property = AnimationClip::Property;
+}
 
 ClipBuilder::ClipBuilder(std::string name, float length, bool loop) {
     clip_.name = std::move(name);

@@ -13,7 +13,7 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 // Box2D cannot hold a box with no area.
 constexpr float kMinHalfExtent = 0.001f;
 constexpr float kFriction = 0.4f;
@@ -71,7 +71,7 @@ void BoxCollider2D::Rebuild() {
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = {position.x, position.y};
-        def.angle = transform().rotation() * kDegToRad;
+        def.angle = transform().rotation() * kRadiansPerDegree;
         ownBody_ = physics_->box2d().CreateBody(&def);
         syncedPosition_ = position.xy();
         syncedRotation_ = transform().rotation();
@@ -118,7 +118,7 @@ void BoxCollider2D::SyncIn() {
     const Vec2 position = transform().position().xy();
     const float rotation = transform().rotation();
     if (position == syncedPosition_ && rotation == syncedRotation_) return;
-    ownBody_->SetTransform({position.x, position.y}, rotation * kDegToRad);
+    ownBody_->SetTransform({position.x, position.y}, rotation * kRadiansPerDegree);
     syncedPosition_ = position;
     syncedRotation_ = rotation;
 }

@@ -15,7 +15,7 @@
 #include "game/play/GameManager.h"
 
 namespace {
-constexpr float kMoveSeconds = 0.1f;
+constexpr float kExitSeconds = 0.1f;
 }  // namespace
 
 ObjectComponent::ObjectComponent(const ObjectComponent& other)
@@ -89,7 +89,7 @@ void ObjectComponent::OnPointerUp(const engine::PointerEventData&) {
 }
 
 void ObjectComponent::MoveTo(engine::Vec3 to, bool removeWhenDone) {
-    auto move = engine::Tweens::LocalMove(transform(), to, kMoveSeconds);
+    auto move = engine::Tweens::LocalMove(transform(), to, kExitSeconds);
     if (!removeWhenDone) return;
     engine::Ref<engine::GameObject> self(gameObject());
     move.OnComplete([self] {

@@ -6,7 +6,7 @@
 #include "game/ui/UiLib.h"
 
 namespace {
-constexpr float kPressSeconds = 0.1f;
+constexpr float kBlockPressSeconds = 0.1f;
 }
 
 void OnPointerBlock::DefaultValue() {
@@ -41,7 +41,8 @@ bool OnPointerBlock::Passes(const engine::Hook& hook) const {
 
 void OnPointerBlock::ScaleTo(engine::Vec3 scale) {
     // No kill of an earlier press tween: the later one writes last and ends on `scale`.
-    engine::Tweens::Scale(*targetTransform, scale, kPressSeconds).SetUpdate(engine::UpdateMode::Unscaled);
+    engine::Tweens::Scale(*targetTransform, scale, kBlockPressSeconds)
+        .SetUpdate(engine::UpdateMode::Unscaled);
 }
 
 void OnPointerBlock::OnPointerDown(const engine::PointerEventData&) {

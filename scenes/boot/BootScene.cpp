@@ -112,7 +112,7 @@ void MakeServices(engine::World& world) {
     kit::MakeObject(world, "FirebaseSystem", nullptr).AddComponent<FirebaseSystem>();
 }
 
-void Build(engine::Engine& engine) {
+void BuildBootScene(engine::Engine& engine) {
     engine::World& world = engine.world;
     engine::GameObject& canvas = kit::MakeObject(world, "BootCanvas", nullptr);
     canvas.AddComponent<engine::Canvas>();
@@ -127,7 +127,7 @@ void Build(engine::Engine& engine) {
 }  // namespace
 
 engine::SceneDefinition BootScene() {
-    engine::SceneDefinition definition = kit::DefineScene(kTextures, Build);
+    engine::SceneDefinition definition = kit::DefineScene(kTextures, BuildBootScene);
     definition.sounds = boot::AudioClips();
     return definition;
 }

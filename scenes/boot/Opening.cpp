@@ -18,7 +18,7 @@ using engine::Ease;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Vec2 kScreen{engine::RenderSystem::kCanvasWidth, engine::RenderSystem::kCanvasHeight};
+constexpr Vec2 kScreenSize{engine::RenderSystem::kCanvasWidth, engine::RenderSystem::kCanvasHeight};
 // The room as the run shows it, in canvas units (224 to a world unit).
 constexpr Vec3 kCharacterAt{0, -464, 0};
 constexpr Vec2 kCharacterSize{1030, 1259};
@@ -31,7 +31,7 @@ constexpr Vec3 kCardAt{0, 800, 0};
 constexpr Vec2 kCardSize{1040, 300};
 constexpr float kDropTop = kCardAt.y - kCardSize.y / 2 + 12;
 // The masked space they drop in, centred on its own object: their keys are relative to it.
-constexpr Vec3 kDropAt{0, (kDropTop - kScreen.y / 2) / 2, 0};
+constexpr Vec3 kDropAt{0, (kDropTop - kScreenSize.y / 2) / 2, 0};
 // The hand's fingertip is this far above its centre.
 constexpr Vec3 kFingertip{0, 116, 0};
 constexpr float kSwipe = 450;
@@ -40,7 +40,7 @@ constexpr float kIntro = 0.6f;
 constexpr float kLessonSeconds = 2;
 constexpr int kRounds = 3;
 constexpr float kOutro = 19.0f;
-constexpr float kLength = 20;
+constexpr float kOpeningLength = 20;
 
 enum class Way { Up, Left, Right };
 
@@ -160,7 +160,7 @@ void KeyLesson(engine::ClipBuilder& clip, const Lesson& lesson, float t) {
 }
 
 std::shared_ptr<const engine::AnimationClip> OpeningClip() {
-    engine::ClipBuilder clip("Opening", kLength);
+    engine::ClipBuilder clip("Opening", kOpeningLength);
     for (const char* hidden :
          {"Drop/Drink", "Drop/Banana", "Drop/Bag", "Hand", "Ripple", "Arrow", "Card/Side"})
         clip.Active(hidden, 0, false);
@@ -187,7 +187,7 @@ std::shared_ptr<const engine::AnimationClip> OpeningClip() {
     clip.Event(kOutro, "Tutorial_Exit");
     clip.Color("Fade", kOutro, Color::Black(0)).Color("Fade", kOutro + 0.8f, Color::Black(1));
     // Before the boot routine hides the opening at 20 s, in the same frame.
-    clip.Event(kLength - 0.1f, "OnComplete_Opening");
+    clip.Event(kOpeningLength - 0.1f, "OnComplete_Opening");
     return clip.Build();
 }
 }  // namespace
@@ -195,13 +195,13 @@ std::shared_ptr<const engine::AnimationClip> OpeningClip() {
 engine::Transform& MakeOpening(engine::World& world, engine::Transform& canvas) {
     engine::GameObject& opening = kit::MakeObject(world, "Opening", &canvas);
     engine::Transform& root = opening.transform();
-    kit::MakeImage(world, "Room", root, "sprites/game/background.svg", kScreen);
+    kit::MakeImage(world, "Room", root, "sprites/game/background.svg", kScreenSize);
     kit::MakeImage(world, "Character", root, kIdle, kCharacterSize, kCharacterAt);
     kit::MakeImage(world, "Table", root, "sprites/game/table.svg", kTableSize, kTableAt);
     MakePlayground(world, opening);
     // What drops is drawn only below the caption's foot, so it comes out from behind it.
     engine::GameObject& drop = kit::MakeObject(world, "Drop", &root, kDropAt);
-    drop.AddComponent<engine::Mask>().size = {kScreen.x, kDropTop + kScreen.y / 2};
+    drop.AddComponent<engine::Mask>().size = {kScreenSize.x, kDropTop + kScreenSize.y / 2};
     engine::Transform& space = drop.transform();
     kit::MakeImage(world, "Drink", space, "sprites/game/drink.svg", {314, 410}, kAbove - kDropAt);
     kit::MakeImage(world, "Banana", space, "sprites/game/garbage_banana.svg", {370, 370}, kAbove - kDropAt);
@@ -225,7 +225,7 @@ engine::Transform& MakeOpening(engine::World& world, engine::Transform& canvas) 
     title.outline = 0.09f;
     kit::MakeText(world, "Title", card, TextId::HowToPlay, {0, 230, 0}, title);
 
-    kit::MakeImage(world, "Fade", root, nullptr, kScreen, {}, Color::Black(1));
+    kit::MakeImage(world, "Fade", root, nullptr, kScreenSize, {}, Color::Black(1));
 
     opening.AddComponent<engine::Animator>().controller =
         engine::ControllerBuilder().State("Opening", OpeningClip()).Build();

@@ -9,7 +9,7 @@
 namespace scenes {
 
 namespace {
-void Build(engine::Engine& engine) {
+void BuildDebugScene(engine::Engine& engine) {
     engine::World& world = engine.world;
     engine::GameObject& console = kit::MakeObject(world, "DebugConsole", nullptr);
     console.AddComponent<engine::LogConsole>();
@@ -25,7 +25,7 @@ void Build(engine::Engine& engine) {
 
 engine::SceneDefinition DebugScene() {
     engine::SceneDefinition definition;
-    definition.build = Build;
+    definition.build = BuildDebugScene;
     return definition;
 }
 

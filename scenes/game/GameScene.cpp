@@ -19,7 +19,7 @@ namespace scenes {
 namespace {
 using namespace scenes::game;
 
-constexpr const char* kTextures[] = {
+constexpr const char* kGameTextures[] = {
     "sprites/game/background.svg",
     "sprites/game/table.svg",
     "sprites/game/timer_icon_0.svg",
@@ -151,7 +151,7 @@ void MakeGameManager(engine::World& world, engine::TweenAnimation& camShake) {
                          {0.9f, 1.31f},  {0.6f, 0.87f},  {0.4f, 0.58f}};
 }
 
-void Build(engine::Engine& engine) {
+void BuildGameScene(engine::Engine& engine) {
     engine::World& world = engine.world;
     engine::TweenAnimation& camShake = MakeCamera(world);
     MakeRoom(world, camShake);
@@ -161,7 +161,7 @@ void Build(engine::Engine& engine) {
 }  // namespace
 
 engine::SceneDefinition GameScene() {
-    return kit::DefineScene(kTextures, Build);
+    return kit::DefineScene(kGameTextures, BuildGameScene);
 }
 
 }  // namespace scenes

@@ -9,9 +9,9 @@
 namespace scenes::game {
 
 namespace {
-constexpr engine::Vec2 kPanelSize{820, 900};
+constexpr engine::Vec2 kPausePanelSize{820, 900};
 // The panel art's header band is its top 180 units, kept whole at any panel size.
-constexpr float kHeaderY = kPanelSize.y / 2 - 90;
+constexpr float kPauseHeaderY = kPausePanelSize.y / 2 - 90;
 constexpr float kButtonSize = 250;
 
 // A round button with its caption under it; both pop in when the window shows them.
@@ -30,12 +30,12 @@ kit::Button CaptionedButton(engine::World& world, const char* name, engine::Tran
 
 GameUI_Pause& MakePauseWindow(engine::World& world, engine::Transform& group, engine::Image& backdrop) {
     engine::GameObject& window = kit::MakeObject(world, "PauseWindow", &group, {0, 60, 0});
-    kit::MakePanel(world, "Panel", window.transform(), "sprites/ui/panel.svg", kPanelSize);
+    kit::MakePanel(world, "Panel", window.transform(), "sprites/ui/panel.svg", kPausePanelSize);
     kit::LabelStyle title;
     title.fontSize = 80;
     title.box = {760, 120};
     title.outline = 0.08f;
-    kit::MakeText(world, "Title", window.transform(), TextId::Paused, {0, kHeaderY, 0}, title);
+    kit::MakeText(world, "Title", window.transform(), TextId::Paused, {0, kPauseHeaderY, 0}, title);
 
     auto& pause = window.AddComponent<GameUI_Pause>();
     const engine::Ref<GameUI_Pause> self(pause);

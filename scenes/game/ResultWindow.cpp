@@ -15,9 +15,9 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Vec2 kPanelSize{1000, 1300};
+constexpr Vec2 kResultPanelSize{1000, 1300};
 constexpr float kPanelY = 100;
-constexpr float kHeaderY = kPanelY + kPanelSize.y / 2 - 90;
+constexpr float kResultHeaderY = kPanelY + kResultPanelSize.y / 2 - 90;
 
 // The glass is drawn in units of its own frame, scaled up to canvas size, so that the
 // window's sinking of drinkMask (local heights -2 full to -5.5) drains nearly all of it.
@@ -79,13 +79,14 @@ kit::Button MakeAdsButton(engine::World& world, engine::Transform& window) {
 
 GameUI_End& MakeResultWindow(engine::World& world, engine::Transform& group, engine::Image& backdrop) {
     engine::GameObject& window = kit::MakeObject(world, "ResultWindow", &group, {0, 40, 0});
-    kit::MakePanel(world, "Panel", window.transform(), "sprites/ui/panel.svg", kPanelSize, {0, kPanelY, 0});
+    kit::MakePanel(world, "Panel", window.transform(), "sprites/ui/panel.svg", kResultPanelSize,
+                   {0, kPanelY, 0});
 
     kit::LabelStyle title;
     title.fontSize = 92;
     title.box = {940, 140};
     title.outline = 0.08f;
-    kit::MakeText(world, "Title", window.transform(), TextId::GameOver, {0, kHeaderY, 0}, title);
+    kit::MakeText(world, "Title", window.transform(), TextId::GameOver, {0, kResultHeaderY, 0}, title);
 
     kit::LabelStyle money;
     money.fontSize = 170;

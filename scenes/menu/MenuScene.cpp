@@ -23,7 +23,7 @@ void Command(OnPointerBlock& control, engine::Ref<MenuUI> menu, const char* comm
 }  // namespace menu
 
 namespace {
-constexpr const char* kTextures[] = {
+constexpr const char* kMenuTextures[] = {
     "sprites/ui/menu_logo.svg",
     "sprites/ui/veil.svg",
     "sprites/ui/button_round.svg",
@@ -81,7 +81,7 @@ engine::TextLabel& MakeBank(engine::World& world, engine::Transform& group, engi
     return money;
 }
 
-void Build(engine::Engine& engine, const LinkPages& pages) {
+void BuildMenuScene(engine::Engine& engine, const LinkPages& pages) {
     engine::World& world = engine.world;
     engine::GameObject& canvas = kit::MakeObject(world, "MenuCanvas", nullptr);
     canvas.AddComponent<engine::Canvas>();
@@ -117,7 +117,7 @@ void Build(engine::Engine& engine, const LinkPages& pages) {
 
 engine::SceneDefinition MenuScene() {
     engine::SceneDefinition definition = kit::DefineScene(
-        kTextures, [pages = ReadLinkPages()](engine::Engine& engine) { Build(engine, pages); });
+        kMenuTextures, [pages = ReadLinkPages()](engine::Engine& engine) { BuildMenuScene(engine, pages); });
     definition.sounds = boot::AudioClips();
     return definition;
 }

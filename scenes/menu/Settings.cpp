@@ -12,10 +12,10 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Vec2 kPanelSize{1000, 1160};
+constexpr Vec2 kSettingsPanelSize{1000, 1160};
 constexpr Vec3 kPanelAt{0, 60, 0};
 // The panel art keeps its 180-unit header band whole at any panel size.
-constexpr float kHeaderY = kPanelSize.y / 2 - 90;
+constexpr float kSettingsHeaderY = kSettingsPanelSize.y / 2 - 90;
 constexpr float kSwitchesY = 250;
 // The links in two rows of two, each caption beside its button, wide enough for every
 // language at one size.
@@ -79,12 +79,12 @@ MenuUI_Setting& MakeSettings(engine::World& world, engine::Transform& group, con
     auto& settings = window.AddComponent<MenuUI_Setting>();
     const engine::Ref<MenuUI_Setting> self(settings);
     engine::Transform& panel = window.transform();
-    kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
+    kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kSettingsPanelSize);
 
-    kit::MakeText(world, "Title", panel, TextId::Settings, {0, kHeaderY, 0}, kit::WindowTitle(600));
+    kit::MakeText(world, "Title", panel, TextId::Settings, {0, kSettingsHeaderY, 0}, kit::WindowTitle(600));
     // In the header band, so that it covers nothing of the menu behind the window.
     kit::Button close = kit::MakeRoundButton(world, "Close", panel, "sprites/ui/icon_close.svg", 130,
-                                             {kPanelSize.x / 2 - 110, kHeaderY, 0}, true);
+                                             {kSettingsPanelSize.x / 2 - 110, kSettingsHeaderY, 0}, true);
     kit::Bind(close.control, self, &MenuUI_Setting::CloseWin);
     kit::AnswerKeys(close.root, {engine::InputCommand::Back});
 

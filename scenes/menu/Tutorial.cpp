@@ -12,8 +12,8 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Vec2 kPanelSize{1000, 1300};
-constexpr float kHeaderY = kPanelSize.y / 2 - 90;
+constexpr Vec2 kTutorialPanelSize{1000, 1300};
+constexpr float kTutorialHeaderY = kTutorialPanelSize.y / 2 - 90;
 
 enum class Swipe { Up, Sideways, None };
 
@@ -57,8 +57,8 @@ engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, 
                    engine::Color::Black(0.75f))
         .raycastTarget = true;
     engine::Transform& panel = kit::MakeObject(world, "Panel", &window.transform(), {0, 60, 0}).transform();
-    kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kPanelSize);
-    kit::MakeText(world, "Title", panel, TextId::HowToPlay, {0, kHeaderY, 0}, kit::WindowTitle(920));
+    kit::MakePanel(world, "Frame", panel, "sprites/ui/panel.svg", kTutorialPanelSize);
+    kit::MakeText(world, "Title", panel, TextId::HowToPlay, {0, kTutorialHeaderY, 0}, kit::WindowTitle(920));
 
     MakeStep(world, panel, {TextId::TutorialSwipeUp, "sprites/game/drink.svg", {122, 160}, Swipe::Up}, 280);
     MakeStep(world, panel,
@@ -68,7 +68,7 @@ engine::Transform& MakeTutorial(engine::World& world, engine::Transform& group, 
 
     // Inside the panel's foot, so that nothing of the menu behind shows around it.
     kit::Button close = kit::MakeButton(world, "CloseButton", panel, "sprites/ui/button_wide.svg", {560, 192},
-                                        {0, -kPanelSize.y / 2 + 150, 0}, false);
+                                        {0, -kTutorialPanelSize.y / 2 + 150, 0}, false);
     kit::LabelStyle label;
     label.fontSize = 76;
     label.box = {480, 130};

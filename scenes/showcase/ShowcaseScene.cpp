@@ -34,7 +34,7 @@ engine::TextLabel& Label(engine::World& world, engine::Transform& parent, const 
     return label;
 }
 
-void Build(engine::Engine& e) {
+void BuildShowcaseScene(engine::Engine& e) {
     engine::World& world = e.world;
 
     engine::GameObject& cam = world.CreateObject("Main Camera");
@@ -121,10 +121,10 @@ void Build(engine::Engine& e) {
 }  // namespace
 
 engine::SceneDefinition ShowcaseScene() {
-    static constexpr const char* kTextures[] = {
+    static constexpr const char* kShowcaseTextures[] = {
         "sprites/game/background.svg", "sprites/game/drink.svg",    "sprites/game/garbage_can.svg",
         "sprites/ui/button_round.svg", "sprites/ui/icon_pause.svg", "sprites/ui/particle_coin.svg"};
-    return kit::DefineScene(kTextures, Build);
+    return kit::DefineScene(kShowcaseTextures, BuildShowcaseScene);
 }
 
 }  // namespace scenes

@@ -44,7 +44,7 @@ void MakeDissolvingGrid(engine::World& world) {
     }
 }
 
-void Build(engine::Engine& engine) {
+void BuildStressScene(engine::Engine& engine) {
     engine::World& world = engine.world;
     engine::GameObject& main = kit::MakeObject(world, "Main Camera", nullptr, {0, 0, -10});
     auto& camera = main.AddComponent<engine::Camera>();
@@ -75,7 +75,7 @@ void Build(engine::Engine& engine) {
 }  // namespace
 
 engine::SceneDefinition StressScene() {
-    return kit::DefineScene(kPictures, Build);
+    return kit::DefineScene(kPictures, BuildStressScene);
 }
 
 }  // namespace scenes

@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& kRecord = e2e::kPlayedRecord;
-
 std::string Play(const fs::path& saveDir) {
     return "timeout -k 1 120 " + e2e::Binary().string() +
            " --headless --autoplay --autoplay-miss 3 --runs 2 --seed 2 --save-dir " + saveDir.string();
@@ -38,7 +36,7 @@ TEST(FieldFaultFullDisk, ASaveOnAFullDiskIsTracedAsFailedAndTheStatusSaysSo) {
     fs::create_directories(saveDir);
     if (std::system(("mount -t tmpfs -o size=64k tmpfs " + saveDir.string() + " 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here; the file-size limit test covers a full disk";
-    const std::string stored = nlohmann::json{{"saveFile", kRecord}}.dump(2) + "\n";
+    const std::string stored = nlohmann::json{{"saveFile", e2e::kPlayedRecord}}.dump(2) + "\n";
     std::ofstream(saveDir / "preferences.json") << stored;
     {
         std::ofstream filler(saveDir / "filler", std::ios::binary);
@@ -74,7 +72,7 @@ TEST(FieldFaultFullDisk, ASaveOverTheFileSizeLimitEndsWithTheStatusThatSaysSo) {
     fs::create_directories(saveDir);
     // More than the limit of one 512-byte block, so no whole store fits under it.
     const std::string stored =
-        nlohmann::json{{"saveFile", kRecord}, {"notes", std::string(2000, 'n')}}.dump(2) + "\n";
+        nlohmann::json{{"saveFile", e2e::kPlayedRecord}, {"notes", std::string(2000, 'n')}}.dump(2) + "\n";
     std::ofstream(saveDir / "preferences.json") << stored;
 
     const e2e::Result r =

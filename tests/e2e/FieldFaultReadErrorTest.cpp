@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& kRecord = e2e::kPlayedRecord;
-
 struct Injection {
     const char* name;  // the test's name
     const char* syscall;
@@ -70,7 +68,7 @@ TEST_P(FieldFaultReadError, AFileThatCouldNotBeReadIsTriedAgainAndNeverReset) {
     const fs::path file = saveDir / "preferences.json";
     const fs::path trace = dir / "t.jsonl";
     fs::create_directories(saveDir);
-    const std::string stored = nlohmann::json{{"saveFile", kRecord}}.dump(2) + "\n";
+    const std::string stored = nlohmann::json{{"saveFile", e2e::kPlayedRecord}}.dump(2) + "\n";
     std::ofstream(file, std::ios::binary) << stored;
 
     // -P limits the tracing, and so the injection, to calls on the preference file itself. The

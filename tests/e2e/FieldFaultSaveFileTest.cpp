@@ -36,7 +36,7 @@ void Write(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-std::string StoreWith(const std::string& record) {
+std::string PreferenceFileWith(const std::string& record) {
     return nlohmann::json{{"saveFile", record}}.dump(2) + "\n";
 }
 
@@ -62,7 +62,7 @@ const std::vector<Damage> kDamages{
      }},
     {"CutOffPreferenceFile",
      [](const fs::path& folder) {
-         const std::string store = StoreWith(kPlayed);
+         const std::string store = PreferenceFileWith(kPlayed);
          Write(folder / "preferences.json", store.substr(0, store.size() / 2));
          return store.substr(0, store.size() / 2);
      },
@@ -73,7 +73,7 @@ const std::vector<Damage> kDamages{
       {"character_C_AlreadySpenty", 0}}},
     {"GarbageRecord",
      [](const fs::path& folder) {
-         Write(folder / "preferences.json", StoreWith("{money: lots"));
+         Write(folder / "preferences.json", PreferenceFileWith("{money: lots"));
          return std::string("{money: lots");
      }},
 };

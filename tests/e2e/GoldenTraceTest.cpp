@@ -17,7 +17,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 constexpr const char* kRun =
     "--headless --autoplay --autoplay-ads --autoplay-unlock --autoplay-miss 12 --runs 3 --seed 5 "
@@ -42,10 +42,10 @@ std::vector<std::string> SpecifiedOutputs(const std::filesystem::path& trace) {
     std::ifstream in(trace);
     std::string line;
     while (std::getline(in, line)) {
-        Json event = Json::parse(line);
+        OrderedJson event = OrderedJson::parse(line);
         if (!SpecifiedKinds().count(event.value("kind", ""))) continue;
         event.erase("real");
-        lines.push_back(event.dump(-1, ' ', false, Json::error_handler_t::replace));
+        lines.push_back(event.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
     }
     return lines;
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kOutputMissing = 4;
 
-int CountLines(const std::string& text) {
+int CountOutputLines(const std::string& text) {
     int lines = 0;
     for (char c : text) lines += c == '\n';
     return lines;
@@ -85,7 +85,7 @@ TEST(Outputs, AProblemNamingOutsideTextIsOneEscapedLine) {
          {std::string("--vsync 'on\nFAKE'"), "--headless --input " + (dir / "in.txt").string()}) {
         const e2e::Result r = e2e::Run(args);
         EXPECT_EQ(r.status, 2) << args;
-        EXPECT_EQ(CountLines(r.output), 1) << r.output;
+        EXPECT_EQ(CountOutputLines(r.output), 1) << r.output;
         EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
     }
 }

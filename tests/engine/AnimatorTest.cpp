@@ -17,13 +17,13 @@ using namespace engine;
 using testing_support::HeadlessWorld;
 
 namespace {
-using Log = std::vector<std::string>;
+using EventLines = std::vector<std::string>;
 
 // Writes "function:argument" for each animation event its object receives, then runs `then`.
 class EventLog : public ComponentOf<EventLog> {
 public:
-    explicit EventLog(Log* journal) : log(journal) {}
-    Log* log;
+    explicit EventLog(EventLines* journal) : log(journal) {}
+    EventLines* log;
     std::function<void(std::string_view)> then;
     void OnAnimationEvent(std::string_view function, std::string_view argument) override {
         log->push_back(std::string(function) + ":" + std::string(argument));
@@ -36,7 +36,7 @@ public:
 struct AnimScene {
     AnimScene() { w.Frames(1); }
 
-    Animator& Character(std::shared_ptr<const AnimatorController> controller, Log* log) {
+    Animator& Character(std::shared_ptr<const AnimatorController> controller, EventLines* log) {
         GameObject& go = w.world().CreateObject("char");
         body = &w.world().CreateObject("Body", &go.transform()).AddComponent<SpriteRenderer>();
         go.AddComponent<EventLog>(log);
@@ -59,7 +59,7 @@ TEST(Animator, EventsAtTheClipEndAndStartAreRaisedOncePerPass) {
     struct Case {
         bool loop;
         int frames;
-        Log expected;
+        EventLines expected;
     };
     const std::string start = "OnShow:s", end = "OnComplete:Succ_Drink";
     for (const Case& c : {Case{false, 29, {start}}, Case{false, 31, {start, end}},
@@ -67,7 +67,7 @@ TEST(Animator, EventsAtTheClipEndAndStartAreRaisedOncePerPass) {
                           Case{false, 180, {start, end}},
                           // Looping: once per loop, at 0, 0.5 and 1.0 s for the start.
                           Case{true, 75, {start, end, start, end, start}}}) {
-        Log log;
+        EventLines log;
         AnimScene s;
         auto clip = ClipBuilder("Succ_Drink", 0.5f, c.loop)
                         .Event(0.5f, "OnComplete", "Succ_Drink")
@@ -80,7 +80,7 @@ TEST(Animator, EventsAtTheClipEndAndStartAreRaisedOncePerPass) {
 }
 
 TEST(Animator, TriggerStaysSetUntilATransitionUsesIt) {
-    Log log;
+    EventLines log;
     AnimScene s;
     auto controller = ControllerBuilder()
                           .State("Idle", ClipBuilder("Idle", 1, true).Build())
@@ -116,7 +116,7 @@ TEST(Animator, TriggerStaysSetUntilATransitionUsesIt) {
 }
 
 TEST(Animator, NonLoopingClipTakesItsExitTransitionAtItsEnd) {
-    Log log;
+    EventLines log;
     AnimScene s;
     auto controller = ControllerBuilder()
                           .State("Idle", ClipBuilder("Idle", 1, true).Event(0, "Idle").Build())
@@ -130,7 +130,7 @@ TEST(Animator, NonLoopingClipTakesItsExitTransitionAtItsEnd) {
     s.w.Frames(2);
     EXPECT_EQ(a.currentState(), "Idle");
     s.w.Frames(1);
-    EXPECT_EQ(log, (Log{"Drunk:", "Idle:"}));
+    EXPECT_EQ(log, (EventLines{"Drunk:", "Idle:"}));
 }
 
 TEST(Animator, FrozenWhileTimeScaleIsZeroDisabledOrAtSpeedZero) {
@@ -143,7 +143,7 @@ TEST(Animator, FrozenWhileTimeScaleIsZeroDisabledOrAtSpeedZero) {
          {Case{"time scale", [](Animator&, bool on) { Time::SetTimeScale(on ? 0.0f : 1.0f); }, true},
           Case{"disabled", [](Animator&a, bool on) { a.SetEnabled(!on); }, false},
           Case{"speed", [](Animator&a, bool on) { a.speed = on ? 0.0f : 1.0f; }, true}}) {
-        Log log;
+        EventLines log;
         AnimScene s;
         auto clip = ClipBuilder("Walk", 1)
                         .Position("", 0, {0, 0, 0})
@@ -168,12 +168,12 @@ TEST(Animator, FrozenWhileTimeScaleIsZeroDisabledOrAtSpeedZero) {
         c.freeze(a, false);
         s.w.Frames(40);
         EXPECT_FLOAT_EQ(t.localPosition.x, 10) << c.how;
-        EXPECT_EQ(log, (Log{"OnComplete:"})) << c.how;
+        EXPECT_EQ(log, (EventLines{"OnComplete:"})) << c.how;
     }
 }
 
 TEST(Animator, SpriteKeysSwitchAtTheirFramesAndColourInterpolates) {
-    Log log;
+    EventLines log;
     AnimScene s;
     const AssetId idle = Assets::Id("sprites/game/char1_idle.svg");
     const AssetId drink = Assets::Id("sprites/game/char1_drink.svg");
@@ -203,7 +203,7 @@ TEST(Animator, SpriteKeysSwitchAtTheirFramesAndColourInterpolates) {
 }
 
 TEST(Animator, ReactivatingTheObjectRestartsTheDefaultState) {
-    Log log;
+    EventLines log;
     AnimScene s;
     auto controller = ControllerBuilder()
                           .State("Show", ClipBuilder("Show", 0.5f)
@@ -228,11 +228,11 @@ TEST(Animator, ReactivatingTheObjectRestartsTheDefaultState) {
     EXPECT_EQ(a.normalizedTime(), 0);
     s.w.Frames(1);
     EXPECT_NEAR(t.localScale.x, 1.0f / 30.0f, 1e-4) << "one frame into the on-show animation";
-    EXPECT_EQ(log, (Log{"OnShow:", "OnShow:"}));
+    EXPECT_EQ(log, (EventLines{"OnShow:", "OnShow:"}));
 }
 
 TEST(Animator, EventHandlersMaySetTriggersAndRemoveTheObject) {
-    Log log;
+    EventLines log;
     AnimScene s;
     auto controller = ControllerBuilder()
                           .State("Toss", ClipBuilder("Toss", 0.5f)
@@ -256,5 +256,5 @@ TEST(Animator, EventHandlersMaySetTriggersAndRemoveTheObject) {
     a.Play("Toss");
     s.w.Frames(60);
     EXPECT_FALSE(character);
-    EXPECT_EQ(log, (Log{"OnToss:", "OnToss:", "Remove:"}));
+    EXPECT_EQ(log, (EventLines{"OnToss:", "OnToss:", "Remove:"}));
 }

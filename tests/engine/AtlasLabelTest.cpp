@@ -18,11 +18,11 @@ namespace {
 
 constexpr int kW = 480, kH = 128;
 
-struct Canvas {
+struct AtlasCanvas {
     engine::SurfacePtr surface = engine::MakeArgbSurface(kW, kH);
     engine::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
-    Canvas() { TTF_Init(); }
-    ~Canvas() {
+    AtlasCanvas() { TTF_Init(); }
+    ~AtlasCanvas() {
         renderer.reset();
         TTF_Quit();
     }
@@ -68,7 +68,7 @@ engine::SurfacePtr Reference(const char* file, const std::string& text, int px, 
 }
 
 // The box of what is not black.
-SDL_Rect Ink(const SDL_Surface& s) {
+SDL_Rect InkRect(const SDL_Surface& s) {
     int left = s.w, right = -1, top = s.h, bottom = -1;
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x) {
@@ -83,7 +83,7 @@ SDL_Rect Ink(const SDL_Surface& s) {
 // The share of `a`'s inked pixels that nothing within a pixel of them in `b` matches within a
 // quarter of full scale, with the two inks' corners laid on each other.
 double Unmatched(const SDL_Surface& a, const SDL_Surface& b) {
-    const SDL_Rect ia = Ink(a), ib = Ink(b);
+    const SDL_Rect ia = InkRect(a), ib = InkRect(b);
     if (ia.w <= 0 || ib.w <= 0) return 1;
     int inked = 0, unmatched = 0;
     for (int y = 0; y < ia.h; ++y)
@@ -103,7 +103,7 @@ double Unmatched(const SDL_Surface& a, const SDL_Surface& b) {
     return static_cast<double>(unmatched) / std::max(1, inked);
 }
 
-struct Case {
+struct LabelCase {
     const char* name;
     const char* file;
     std::string text;
@@ -111,7 +111,7 @@ struct Case {
 };
 
 TEST(AtlasLabel, LooksAsSdlTtfDrawsTheLine) {
-    const Case cases[] = {
+    const LabelCase cases[] = {
         {"latin", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Swipe the drink UP to sip it!", 0},
         {"kerned", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "AVATAR Wolf, Tokyo", 0},
         {"russian", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Смахни напиток вверх", 0},
@@ -121,8 +121,8 @@ TEST(AtlasLabel, LooksAsSdlTtfDrawsTheLine) {
         {"chinese", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", "向上滑动饮料来喝", 0},
         {"korean", "/usr/share/fonts/truetype/nanum/NanumGothic.ttf", "음료를 위로 밀어 마시세요", 2},
     };
-    for (const Case& c : cases) {
-        Canvas canvas;
+    for (const LabelCase& c : cases) {
+        AtlasCanvas canvas;
         engine::SdlRenderDevice device(canvas.renderer.get(), nullptr);
         DrawCommand label = Label(c.text, 26, Color::White());
         if (c.outline > 0) {
@@ -132,7 +132,7 @@ TEST(AtlasLabel, LooksAsSdlTtfDrawsTheLine) {
         engine::SurfacePtr drawn = device.Render(Frame(label));
         ASSERT_TRUE(drawn) << c.name;
         engine::SurfacePtr reference = Reference(c.file, c.text, 26, c.outline);
-        const SDL_Rect a = Ink(*drawn), b = Ink(*reference);
+        const SDL_Rect a = InkRect(*drawn), b = InkRect(*reference);
         EXPECT_NEAR(a.w, b.w, 1) << c.name;
         EXPECT_NEAR(a.h, b.h, 1) << c.name;
         EXPECT_LT(Unmatched(*drawn, *reference), 0.01) << c.name;
@@ -143,7 +143,7 @@ TEST(AtlasLabel, LooksAsSdlTtfDrawsTheLine) {
 }
 
 Rgba At(const SDL_Surface& s, double share) {
-    const SDL_Rect ink = Ink(s);
+    const SDL_Rect ink = InkRect(s);
     // The brightest pixel of the ink's column at `share` of its width.
     const int x = ink.x + static_cast<int>(share * ink.w);
     Rgba best{0, 0, 0, 0};
@@ -157,7 +157,7 @@ Rgba At(const SDL_Surface& s, double share) {
 
 // A colour tag keeps its colour; the rest takes the label's colour, changed without a new layout.
 TEST(AtlasLabel, ColourTagsAndTheLabelsColourAreDrawnAsTints) {
-    Canvas canvas;
+    AtlasCanvas canvas;
     engine::SdlRenderDevice device(canvas.renderer.get(), nullptr);
     const std::string text = "MMMMMM<color=#00ff00>MMMMMM</color>";
     for (const Color& colour : {Color::Rgb(0xff0000), Color::Rgb(0x0000ff)}) {
@@ -172,7 +172,7 @@ TEST(AtlasLabel, ColourTagsAndTheLabelsColourAreDrawnAsTints) {
 // Turned, the glyphs turn about the label's centre together: the ink of a label turned a
 // quarter is the unturned ink's box, turned a quarter clockwise about that centre.
 TEST(AtlasLabel, ATurnedLabelTurnsAsAWhole) {
-    Canvas canvas;
+    AtlasCanvas canvas;
     engine::SdlRenderDevice device(canvas.renderer.get(), nullptr);
     const std::string text = "Sip";
     DrawCommand label = Label(text, 40, Color::White());
@@ -180,7 +180,7 @@ TEST(AtlasLabel, ATurnedLabelTurnsAsAWhole) {
     label.rotation = 90;
     engine::SurfacePtr turned = device.Render(Frame(label));
     ASSERT_TRUE(flat && turned);
-    const SDL_Rect a = Ink(*flat), b = Ink(*turned);
+    const SDL_Rect a = InkRect(*flat), b = InkRect(*turned);
     EXPECT_NEAR(a.w, b.h, 3);
     EXPECT_NEAR(a.h, b.w, 3);
     const float dx = a.x + a.w / 2.0f - label.x, dy = a.y + a.h / 2.0f - label.y;
@@ -203,7 +203,7 @@ int Darkest(const SDL_Surface& s) {
 // A fading label's outline is one even veil: where its glyphs' outlines overlap they do not
 // darken each other. Black on white at half opacity, outline and letters together cover 3/4.
 TEST(AtlasLabel, ATranslucentOutlineIsEvenWhereGlyphsOverlap) {
-    Canvas canvas;
+    AtlasCanvas canvas;
     engine::SdlRenderDevice device(canvas.renderer.get(), nullptr);
     const std::string text = "WAVE";
     DrawCommand label = Label(text, 40, Color{0, 0, 0, 0.5f});
@@ -232,7 +232,7 @@ bool SamePixels(const SDL_Surface& a, const SDL_Surface& b) {
 // Other labels' glyphs push the atlas past its budget and the page a label was drawn from is
 // emptied or freed; drawn again, the label finds its glyphs anew and looks as it did.
 TEST(AtlasLabel, ALabelWhosePageWentIsDrawnAsBefore) {
-    Canvas canvas;
+    AtlasCanvas canvas;
     engine::SdlRenderDevice device(canvas.renderer.get(), nullptr);
     const std::string title = "Sip or Toss";
     DrawCommand label = Label(title, 40, Color::White());

@@ -23,14 +23,14 @@ using testing_support::HeadlessWorld;
 
 namespace {
 using Device = ButtonInput::Device;
-using Log = std::vector<std::string>;
+using PressLog = std::vector<std::string>;
 
 // Writes "object.Event" (and, for a release, where it was relative to the press, in window
 // pixels with y up) into a log shared by the test.
 class Recorder : public ComponentOf<Recorder> {
 public:
-    explicit Recorder(Log* journal) : log(journal) {}
-    Log* log;
+    explicit Recorder(PressLog* journal) : log(journal) {}
+    PressLog* log;
 
     unsigned PointerEvents() const override {
         return kPointerDown | kPointerUp | kPointerClick | kPointerDrag;
@@ -81,7 +81,7 @@ public:
 
     HeadlessWorld w;
     GameObject* canvas = nullptr;
-    Log log;
+    PressLog log;
 };
 
 }  // namespace
@@ -127,16 +127,16 @@ TEST(CommandInput, TheHeldButtonHoldsThePressAndItsReleaseClicks) {
     s.w.Frames(1);
     s.Press(Device::Key, "Return");
     s.w.Frames(10);
-    EXPECT_EQ(s.log, (Log{"play.Down"}));
+    EXPECT_EQ(s.log, (PressLog{"play.Down"}));
     EXPECT_TRUE(s.w.engine->input().isDown());
     // Another key while one is held starts nothing; only the held key's release ends the press.
     s.Press(Device::Key, "Space");
     s.Lift(Device::Key, "Space");
     s.w.Frames(1);
-    EXPECT_EQ(s.log, (Log{"play.Down"}));
+    EXPECT_EQ(s.log, (PressLog{"play.Down"}));
     s.Lift(Device::Key, "Return");
     s.w.Frames(1);
-    EXPECT_EQ(s.log, (Log{"play.Down", "play.Up 0,0", "play.Click"}));
+    EXPECT_EQ(s.log, (PressLog{"play.Down", "play.Up 0,0", "play.Click"}));
     EXPECT_FALSE(s.w.engine->input().isDown());
 }
 
@@ -144,7 +144,7 @@ TEST(CommandInput, TheWinningControlIsTheReachableOneOfHighestPriorityThenTheTop
     struct Case {
         const char* name;
         std::function<void(Scene&)> build;
-        Log expected;
+        PressLog expected;
     };
     const std::vector<Case> cases{
         {"drawn later wins",
@@ -215,8 +215,8 @@ TEST(CommandInput, StartPressesTheMainControlOrElseIsBack) {
         s.w.Frames(1);
         EXPECT_FALSE(commands.Issued(InputCommand::Back));
         const char* pressed = withMain ? "resume" : "pause";
-        EXPECT_EQ(s.log, (Log{std::string(pressed) + ".Down", std::string(pressed) + ".Up 0,0",
-                              std::string(pressed) + ".Click"}));
+        EXPECT_EQ(s.log, (PressLog{std::string(pressed) + ".Down", std::string(pressed) + ".Up 0,0",
+                                   std::string(pressed) + ".Click"}));
     }
 }
 
@@ -232,14 +232,14 @@ TEST(CommandInput, ADirectionNoControlTakesSwipesTheTargetOneStepAFrame) {
         s.Box("target", {0, 0});
         s.w.Frames(2);
         s.w.backend->QueueKey(c.key);
-        Log perFrame;
+        PressLog perFrame;
         for (int i = 0; i < CommandInput::kSwipeMoves + 3; ++i) {
             s.w.Frames(1);
             perFrame.push_back(s.log.empty() ? "" : s.log.back());
             s.log.clear();
         }
         const std::string up = "target.Up " + std::to_string(c.dx) + "," + std::to_string(c.dy);
-        EXPECT_EQ(perFrame, (Log{"target.Down", "target.Drag", "target.Drag", "target.Drag", up, ""}));
+        EXPECT_EQ(perFrame, (PressLog{"target.Down", "target.Drag", "target.Drag", "target.Drag", up, ""}));
     }
 }
 
@@ -250,7 +250,7 @@ TEST(CommandInput, ADirectionAControlAnswersPressesItInsteadOfSwiping) {
     s.w.Frames(2);
     s.w.backend->QueueKey("Right");
     s.w.Frames(6);
-    EXPECT_EQ(s.log, (Log{"next.Down", "next.Up 0,0", "next.Click"}));
+    EXPECT_EQ(s.log, (PressLog{"next.Down", "next.Up 0,0", "next.Click"}));
 }
 
 TEST(CommandInput, AFingerDownKeepsTheKeysOutAndAKeysGestureKeepsTheFingerOut) {
@@ -266,7 +266,7 @@ TEST(CommandInput, AFingerDownKeepsTheKeysOutAndAKeysGestureKeepsTheFingerOut) {
     s.w.Frames(1);
     s.w.backend->QueuePointer({PointerInput::Kind::Up, onOther});
     s.w.Frames(1);
-    EXPECT_EQ(s.log, (Log{"other.Down", "other.Up 0,0", "other.Click"}));
+    EXPECT_EQ(s.log, (PressLog{"other.Down", "other.Up 0,0", "other.Click"}));
     s.log.clear();
 
     s.Press(Device::Key, "Return");
@@ -276,7 +276,7 @@ TEST(CommandInput, AFingerDownKeepsTheKeysOutAndAKeysGestureKeepsTheFingerOut) {
     s.w.Frames(1);
     s.Lift(Device::Key, "Return");
     s.w.Frames(1);
-    EXPECT_EQ(s.log, (Log{"play.Down", "play.Up 0,0", "play.Click"}));
+    EXPECT_EQ(s.log, (PressLog{"play.Down", "play.Up 0,0", "play.Click"}));
     EXPECT_TRUE(play.activeSelf() && other.activeSelf());
 }
 

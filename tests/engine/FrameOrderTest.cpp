@@ -15,22 +15,22 @@ using namespace engine;
 using testing_support::HeadlessWorld;
 
 namespace {
-using Log = std::vector<std::string>;
+using StepLog = std::vector<std::string>;
 
 // An object removed in an update: it reads as gone at once, its memory goes at the frame's end.
 class Victim : public ComponentOf<Victim> {
 public:
-    explicit Victim(Log* journal) : log(journal) {}
+    explicit Victim(StepLog* journal) : log(journal) {}
     ~Victim() override { log->push_back("freed"); }
     void OnDestroy() override { log->push_back("destroy"); }
-    Log* log;
+    StepLog* log;
 };
 
 // Writes each callback the frame gives it into one journal.
 class Stepper : public ComponentOf<Stepper> {
 public:
-    explicit Stepper(Log* journal) : log(journal) {}
-    Log* log;
+    explicit Stepper(StepLog* journal) : log(journal) {}
+    StepLog* log;
     Ref<GameObject> victim;
 
     void Start() override {
@@ -61,7 +61,7 @@ public:
 // tweens (scaled, then unscaled), animators with their events, deferred removals, render.
 TEST(FrameOrder, EachStepRunsWhereTheFrameOrderPutsIt) {
     HeadlessWorld w;
-    Log log;
+    StepLog log;
     w.engine->onEvents.push_back([&](PlatformEvents&) { log.push_back("events"); });
     w.engine->onFramePresented.push_back([&] { log.push_back("presented"); });
     w.Frames(1);
@@ -78,12 +78,12 @@ TEST(FrameOrder, EachStepRunsWhereTheFrameOrderPutsIt) {
 
     log.clear();
     w.Frames(1);
-    EXPECT_EQ(log, (Log{"events", "start", "update", "presented"})) << "the frame that starts the actor";
+    EXPECT_EQ(log, (StepLog{"events", "start", "update", "presented"})) << "the frame that starts the actor";
 
     stepper.victim = victim;
     log.clear();
     w.Frames(1);
-    EXPECT_EQ(log, (Log{"events", "update", "destroy", "routine", "scaled tween", "unscaled tween",
-                        "anim event", "freed", "presented"}))
+    EXPECT_EQ(log, (StepLog{"events", "update", "destroy", "routine", "scaled tween", "unscaled tween",
+                            "anim event", "freed", "presented"}))
         << "the next frame";
 }

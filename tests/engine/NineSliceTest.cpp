@@ -45,21 +45,21 @@ constexpr Rgba kTop{0, 255, 255, 255}, kBottom{255, 0, 255, 255}, kLeft{128, 128
 // The canvas of a 414 x 896 window is drawn at a third of its units.
 constexpr float kUnitsPerPixel = 2688.0f / 896.0f;
 
-struct Drawn {
+struct ImageShot {
     engine::SurfacePtr shot;
     int left = 0, top = 0, w = 0, h = 0;  // where the image lands, window pixels
 };
 
 // One image under a canvas, `w` x `h` pixels, centred in the window, its corners at `perUnit`
 // pixels per unit of the art; drawn one frame and rendered.
-Drawn Draw(testing_support::HeadlessWorld& world, engine::Image& image, int w, int h, float perUnit,
-           bool sliced, bool mirrored = false) {
+ImageShot DrawImage(testing_support::HeadlessWorld& world, engine::Image& image, int w, int h, float perUnit,
+                    bool sliced, bool mirrored = false) {
     image.size = {static_cast<float>(w) * kUnitsPerPixel, static_cast<float>(h) * kUnitsPerPixel};
     image.sliced = sliced;
     image.borderScale = perUnit * kUnitsPerPixel;
     image.transform().localScale = {mirrored ? -1.0f : 1.0f, 1, 1};
     world.Frames(1);
-    Drawn out;
+    ImageShot out;
     out.shot = world.backend->Renderer().Render(world.engine->render().frame());
     out.left = 207 - w / 2, out.top = 448 - h / 2, out.w = w, out.h = h;
     return out;
@@ -114,8 +114,8 @@ TEST_F(NineSliced, CornersKeepTheirPixelsAndTheRestStretchesAtEverySize) {
                      << c.w << " x " << c.h << " at " << c.perUnit << (c.mirrored ? " mirrored" : ""));
         const int art = static_cast<int>(100 * c.perUnit), corner = static_cast<int>(20 * c.perUnit);
         // The whole picture at the corner scale, as the corners should look.
-        const Drawn whole = Draw(world, *image, art, art, c.perUnit, false, c.mirrored);
-        const Drawn sliced = Draw(world, *image, c.w, c.h, c.perUnit, true, c.mirrored);
+        const ImageShot whole = DrawImage(world, *image, art, art, c.perUnit, false, c.mirrored);
+        const ImageShot sliced = DrawImage(world, *image, c.w, c.h, c.perUnit, true, c.mirrored);
         ASSERT_TRUE(whole.shot && sliced.shot);
         const SDL_Surface& a = *sliced.shot;
         const SDL_Surface& b = *whole.shot;
@@ -143,7 +143,7 @@ TEST_F(NineSliced, CornersKeepTheirPixelsAndTheRestStretchesAtEverySize) {
 
 TEST_F(NineSliced, ImageSmallerThanItsCornersSharesThemOut) {
     // 30 x 24 pixels for corners of 20 + 20: each side gets its share, and no edge or centre shows.
-    const Drawn drawn = Draw(world, *image, 30, 24, 1, true);
+    const ImageShot drawn = DrawImage(world, *image, 30, 24, 1, true);
     ASSERT_TRUE(drawn.shot);
     const SDL_Surface& s = *drawn.shot;
     const int x0 = drawn.left, y0 = drawn.top, x1 = drawn.left + 29, y1 = drawn.top + 23;
@@ -167,8 +167,8 @@ TEST_F(NineSliced, ImageSmallerThanItsCornersSharesThemOut) {
 TEST_F(NineSliced, SpriteWithoutBordersStretchesWhole) {
     // A plain picture asked to slice draws exactly as it would unsliced.
     image->sprite = assets.SvgRect("plain.svg", 50, 50, "#2a9d8f");
-    const Drawn plain = Draw(world, *image, 240, 120, 1, false);
-    const Drawn sliced = Draw(world, *image, 240, 120, 1, true);
+    const ImageShot plain = DrawImage(world, *image, 240, 120, 1, false);
+    const ImageShot sliced = DrawImage(world, *image, 240, 120, 1, true);
     ASSERT_TRUE(plain.shot && sliced.shot);
     EXPECT_EQ(BlockDiffers(*sliced.shot, 0, 0, *plain.shot, 0, 0, 414), 0);
 }
@@ -226,8 +226,8 @@ TEST(NineSlicedDevice, OpaquePartsHideWhatIsUnderWhileSeeThroughCornersShowIt) {
 TEST_F(NineSliced, TurnedImageTurnsItsPiecesAboutItsCentre) {
     // At the art's own size slicing changes nothing, turned or not.
     image->transform().localRotation = 30;
-    const Drawn plain = Draw(world, *image, 100, 100, 1, false);
-    const Drawn sliced = Draw(world, *image, 100, 100, 1, true);
+    const ImageShot plain = DrawImage(world, *image, 100, 100, 1, false);
+    const ImageShot sliced = DrawImage(world, *image, 100, 100, 1, true);
     ASSERT_TRUE(plain.shot && sliced.shot);
     int far = 0, ink = 0;
     for (int y = 348; y < 548; ++y)
@@ -244,8 +244,8 @@ TEST_F(NineSliced, SizeMovingEveryFrameNeverBorrowsTheOtherKindOfRaster) {
     // a plain one's, nor a plain image a sliced one's. 30 pixels in, the top edge shows sliced.
     for (const bool slicedFirst : {true, false}) {
         SCOPED_TRACE(slicedFirst ? "sliced, then plain" : "plain, then sliced");
-        for (int i = 0; i < 3; ++i) Draw(world, *image, 260, 140, 1, slicedFirst);
-        const Drawn next = Draw(world, *image, 264, 140, 1, !slicedFirst);
+        for (int i = 0; i < 3; ++i) DrawImage(world, *image, 260, 140, 1, slicedFirst);
+        const ImageShot next = DrawImage(world, *image, 264, 140, 1, !slicedFirst);
         ASSERT_TRUE(next.shot);
         EXPECT_EQ(Near(PixelAt(*next.shot, next.left + 30, next.top + 3), kTop, 6), !slicedFirst);
     }

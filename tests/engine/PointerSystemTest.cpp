@@ -18,14 +18,14 @@ using testing_support::HeadlessWorld;
 
 namespace {
 using Kind = PointerInput::Kind;
-using Log = std::vector<std::string>;
+using PointerLog = std::vector<std::string>;
 
 // Writes "object.Event" for every pointer event it wants into a log shared by the test.
-class Recorder : public ComponentOf<Recorder> {
+class PointerRecorder : public ComponentOf<PointerRecorder> {
 public:
-    Recorder(unsigned wanted, Log* journal) : mask(wanted), log(journal) {}
+    PointerRecorder(unsigned wanted, PointerLog* journal) : mask(wanted), log(journal) {}
     unsigned mask;
-    Log* log;
+    PointerLog* log;
     std::vector<PointerEventData> drags;
 
     unsigned PointerEvents() const override { return mask; }
@@ -91,14 +91,14 @@ public:
 }  // namespace
 
 TEST(PointerSystem, PressHitsTopmostUiThenWorldColliders) {
-    Log log;
+    PointerLog log;
     PointerScene s;
     GameObject& box = s.WorldBox("box", {0, 0});
-    box.AddComponent<Recorder>(kPointerDown, &log);
+    box.AddComponent<PointerRecorder>(kPointerDown, &log);
     GameObject& below = s.UiImage("below", {0, 0}, {300, 300});
-    below.AddComponent<Recorder>(kPointerDown, &log);
+    below.AddComponent<PointerRecorder>(kPointerDown, &log);
     GameObject& above = s.UiImage("above", {100, 0}, {300, 300});
-    above.AddComponent<Recorder>(kPointerDown, &log);
+    above.AddComponent<PointerRecorder>(kPointerDown, &log);
     s.w.Frames(1);  // the UI hit list comes from a rendered frame
     ASSERT_NEAR(s.AtWorld({0, 0}).x, s.AtCanvas({0, 0}).x, 0.5f)
         << "the scene assumes world and canvas share a centre";
@@ -111,23 +111,24 @@ TEST(PointerSystem, PressHitsTopmostUiThenWorldColliders) {
     s.Tap(centre);
     below.SetActive(false);
     s.Tap(centre);
-    EXPECT_EQ(log, (Log{"above.Down", "below.Down", "box.Down"}));
+    EXPECT_EQ(log, (PointerLog{"above.Down", "below.Down", "box.Down"}));
     EXPECT_EQ(s.w.engine->input().RaycastAt(s.w.engine->input().position()), &box);
 }
 
 TEST(PointerSystem, ReleaseGoesToThePressedObjectAndClicksOnlyOverIt) {
     struct Case {
         Vec2 releaseAt;  // canvas units; the button covers -100..100
-        Log expected;
+        PointerLog expected;
     };
     for (const Case& c : {Case{{50, 40}, {"button.Down", "button.Up", "button.Click"}},
                           Case{{400, 0}, {"button.Down", "button.Up"}},
                           // Released over another object that wants clicks: still no click for either.
                           Case{{0, 600}, {"button.Down", "button.Up"}}}) {
-        Log log;
+        PointerLog log;
         PointerScene s;
-        s.UiImage("button", {0, 0}, {200, 200}).AddComponent<Recorder>(kPress, &log);
-        s.UiImage("other", {0, 600}, {200, 200}).AddComponent<Recorder>(kPointerClick | kPointerUp, &log);
+        s.UiImage("button", {0, 0}, {200, 200}).AddComponent<PointerRecorder>(kPress, &log);
+        s.UiImage("other", {0, 600}, {200, 200})
+            .AddComponent<PointerRecorder>(kPointerClick | kPointerUp, &log);
         s.w.Frames(1);
         s.Queue(Kind::Down, s.AtCanvas({0, 0}));
         s.w.Frames(1);
@@ -141,31 +142,31 @@ TEST(PointerSystem, ReleaseGoesToThePressedObjectAndClicksOnlyOverIt) {
 }
 
 TEST(PointerSystem, EachEventKindBubblesToTheNearestAncestorWantingIt) {
-    Log log;
+    PointerLog log;
     PointerScene s;
     GameObject& panel = s.UiImage("panel", {0, 0}, {800, 800});
-    panel.AddComponent<Recorder>(kPointerClick | kPointerUp, &log);
+    panel.AddComponent<PointerRecorder>(kPointerClick | kPointerUp, &log);
     GameObject& row = s.UiImage("row", {0, 0}, {600, 200}, &panel.transform());
-    row.AddComponent<Recorder>(kPointerDown, &log);
+    row.AddComponent<PointerRecorder>(kPointerDown, &log);
     s.UiImage("label", {0, 0}, {400, 100}, &row.transform());  // the topmost hit, wants nothing
     s.w.Frames(1);
     s.Tap(s.AtCanvas({0, 0}));
-    EXPECT_EQ(log, (Log{"row.Down", "panel.Up", "panel.Click"}));
+    EXPECT_EQ(log, (PointerLog{"row.Down", "panel.Up", "panel.Click"}));
 
     // A disabled component does not take the event: it goes further up.
     log.clear();
-    row.GetComponent<Recorder>()->SetEnabled(false);
-    panel.GetComponent<Recorder>()->mask = kPress;
+    row.GetComponent<PointerRecorder>()->SetEnabled(false);
+    panel.GetComponent<PointerRecorder>()->mask = kPress;
     s.Tap(s.AtCanvas({0, 0}));
-    EXPECT_EQ(log, (Log{"panel.Down", "panel.Up", "panel.Click"}));
+    EXPECT_EQ(log, (PointerLog{"panel.Down", "panel.Up", "panel.Click"}));
 }
 
 TEST(PointerSystem, DisabledColliderIsNeverHit) {
-    Log log;
+    PointerLog log;
     PointerScene s;
-    s.WorldBox("low", {0, 0}, 0).AddComponent<Recorder>(kPointerDown, &log);
+    s.WorldBox("low", {0, 0}, 0).AddComponent<PointerRecorder>(kPointerDown, &log);
     GameObject& high = s.WorldBox("high", {0.5f, 0}, 5);
-    high.AddComponent<Recorder>(kPointerDown, &log);
+    high.AddComponent<PointerRecorder>(kPointerDown, &log);
     s.w.Frames(1);
     const Vec2 overlap = s.AtWorld({0.2f, 0});
     s.Tap(overlap);
@@ -173,13 +174,13 @@ TEST(PointerSystem, DisabledColliderIsNeverHit) {
     s.Tap(overlap);
     s.w.world().Find("low")->GetComponent<BoxCollider2D>()->SetEnabled(false);
     s.Tap(overlap);
-    EXPECT_EQ(log, (Log{"high.Down", "low.Down"}));
+    EXPECT_EQ(log, (PointerLog{"high.Down", "low.Down"}));
 }
 
 TEST(PointerSystem, DragFollowsEveryMoveAndBeginsPastTenPixels) {
     struct Case {
         unsigned mask;
-        Log expected;
+        PointerLog expected;
     };
     const unsigned swipe = kPress | kPointerBeginDrag | kPointerDrag | kPointerEndDrag;
     // Moves of 4 px: 4, 8 (still a press), 12 (a drag from here on), 16, then release there.
@@ -188,9 +189,9 @@ TEST(PointerSystem, DragFollowsEveryMoveAndBeginsPastTenPixels) {
                                 "drink.Drag", "drink.Up", "drink.EndDrag"}},
                           // Nothing here handles drags: a slipping finger still clicks.
                           Case{kPress, {"drink.Down", "drink.Up", "drink.Click"}}}) {
-        Log log;
+        PointerLog log;
         PointerScene s;
-        auto& recorder = s.WorldBox("drink", {0, 0}).AddComponent<Recorder>(c.mask, &log);
+        auto& recorder = s.WorldBox("drink", {0, 0}).AddComponent<PointerRecorder>(c.mask, &log);
         s.w.Frames(1);
         const Vec2 start = s.AtWorld({0, 0});
         // All in one frame: several inputs are delivered in order.
@@ -215,26 +216,26 @@ TEST(PointerSystem, DragFollowsEveryMoveAndBeginsPastTenPixels) {
 }
 
 TEST(PointerSystem, HoverSendsExitToTheOldAndEnterToTheNewWithoutAPress) {
-    Log log;
+    PointerLog log;
     PointerScene s;
     const unsigned hover = kPointerEnter | kPointerExit;
     GameObject& left = s.UiImage("left", {-200, 0}, {300, 300});
-    left.AddComponent<Recorder>(hover, &log);
+    left.AddComponent<PointerRecorder>(hover, &log);
     s.UiImage("icon", {0, 0}, {100, 100}, &left.transform());  // inside left: no change of target
-    s.UiImage("right", {200, 0}, {300, 300}).AddComponent<Recorder>(hover, &log);
+    s.UiImage("right", {200, 0}, {300, 300}).AddComponent<PointerRecorder>(hover, &log);
     s.w.Frames(1);
     for (Vec2 at :
          {Vec2{-300, 0}, Vec2{-200, 0}, Vec2{-250, 50}, Vec2{-320, 100}, Vec2{250, 0}, Vec2{250, 900}}) {
         s.Queue(Kind::Move, s.AtCanvas(at));
         s.w.Frames(1);
     }
-    EXPECT_EQ(log, (Log{"left.Enter", "left.Exit", "right.Enter", "right.Exit"}));
+    EXPECT_EQ(log, (PointerLog{"left.Enter", "left.Exit", "right.Enter", "right.Exit"}));
 }
 
 TEST(PointerSystem, BlockedPressesReachNothingButAnEarlierPressIsReleased) {
-    Log log;
+    PointerLog log;
     PointerScene s;
-    s.UiImage("button", {0, 0}, {200, 200}).AddComponent<Recorder>(kPress, &log);
+    s.UiImage("button", {0, 0}, {200, 200}).AddComponent<PointerRecorder>(kPress, &log);
     s.w.Frames(1);
     PointerSystem& input = s.w.engine->input();
     const Vec2 at = s.AtCanvas({0, 0});
@@ -251,7 +252,7 @@ TEST(PointerSystem, BlockedPressesReachNothingButAnEarlierPressIsReleased) {
     input.SetBlocked(true);
     input.Inject({Kind::Up, at});
     s.w.Frames(1);
-    EXPECT_EQ(log, (Log{"button.Down", "button.Up"}));
+    EXPECT_EQ(log, (PointerLog{"button.Down", "button.Up"}));
 }
 
 TEST(PointerSystem, HandlerRemovingItsObjectEndsDeliveryToIt) {
@@ -260,11 +261,11 @@ TEST(PointerSystem, HandlerRemovingItsObjectEndsDeliveryToIt) {
         unsigned PointerEvents() const override { return kPointerDown; }
         void OnPointerDown(const PointerEventData&) override { gameObject().world().Destroy(gameObject()); }
     };
-    Log log;
+    PointerLog log;
     PointerScene s;
     GameObject& box = s.WorldBox("box", {0, 0});
     box.AddComponent<Remover>();
-    box.AddComponent<Recorder>(kPress, &log);
+    box.AddComponent<PointerRecorder>(kPress, &log);
     s.w.Frames(1);
     s.Tap(s.AtWorld({0, 0}));
     s.Tap(s.AtWorld({0, 0}));

@@ -24,7 +24,7 @@ const DrawCommand* FirstOf(const RenderSystem& render, DrawCommand::Kind kind, C
     return nullptr;
 }
 
-Transform& AddCanvas(HeadlessWorld& w) {
+Transform& AddCanvasTransform(HeadlessWorld& w) {
     GameObject& go = w.world().CreateObject("Canvas");
     go.AddComponent<Canvas>();
     return go.transform();
@@ -35,7 +35,7 @@ Transform& AddCanvas(HeadlessWorld& w) {
 TEST(TextLabel, TextChangingEveryFrameReusesItsStringAndTheFrame) {
     HeadlessWorld w;
     w.backend->SetWindowSize({414, 896});
-    GameObject& go = w.world().CreateObject("score", &AddCanvas(w));
+    GameObject& go = w.world().CreateObject("score", &AddCanvasTransform(w));
     go.transform().localScale = {1.5f, 1.5f, 1};
     TextLabel& label = go.AddComponent<TextLabel>();
     label.color = Color::Rgb(0xffcc00);
@@ -124,7 +124,7 @@ TEST(Material, DissolveParameterReachesTheDrawCommandClamped) {
         eye.AddComponent<Camera>();
         const Color tint = Color::Rgb(0x123456);
         if (c.image) {
-            Image& image = w.world().CreateObject("img", &AddCanvas(w)).AddComponent<Image>();
+            Image& image = w.world().CreateObject("img", &AddCanvasTransform(w)).AddComponent<Image>();
             image.color = tint;
             if (c.set) image.material.SetFloat("_DissloveAmount", c.value);
         } else {
@@ -165,7 +165,7 @@ TEST(Material, KeepsAFewNamedFloatsInline) {
 TEST(Image, PreserveAspectFitsTheSpriteInsideItsSize) {
     HeadlessWorld w;
     w.backend->SetWindowSize({414, 896});
-    Image& image = w.world().CreateObject("drink", &AddCanvas(w)).AddComponent<Image>();
+    Image& image = w.world().CreateObject("drink", &AddCanvasTransform(w)).AddComponent<Image>();
     image.sprite = Assets::Id("sprites/game/drink.svg");  // 260 x 340
     image.color = Color::Rgb(0xabcdef);
     image.size = {400, 400};

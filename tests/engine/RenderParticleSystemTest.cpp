@@ -24,7 +24,7 @@ std::vector<DrawCommand> Particles(const RenderSystem& render) {
     return drawn;
 }
 
-Camera& AddCamera(HeadlessWorld& w) {
+Camera& AddParticleCamera(HeadlessWorld& w) {
     GameObject& go = w.world().CreateObject("camera");
     go.transform().localPosition = {0, 0, -10};
     return go.AddComponent<Camera>();
@@ -44,7 +44,7 @@ TEST(ParticleSystem, ABurstMakesNParticlesThatDieAfterTheirLifetime) {
         SCOPED_TRACE(ui ? "under a canvas" : "in the world");
         HeadlessWorld w;
         w.backend->SetWindowSize({414, 896});
-        Camera& camera = AddCamera(w);
+        Camera& camera = AddParticleCamera(w);
         Transform* parent = nullptr;
         if (ui) {
             GameObject& canvas = w.world().CreateObject("Canvas");
@@ -74,7 +74,7 @@ TEST(ParticleSystem, ABurstMakesNParticlesThatDieAfterTheirLifetime) {
 
 TEST(ParticleSystem, RateEmitsWhilePlayingUpToItsRoom) {
     HeadlessWorld w;
-    AddCamera(w);
+    AddParticleCamera(w);
     ParticleSystem& p = AddSystem(w);
     p.rate = 30;
     p.lifetime = 3;
@@ -106,7 +106,7 @@ TEST(ParticleSystem, SeededRunsRepeat) {
     auto run = [](std::uint64_t seed) {
         HeadlessWorld w;
         w.engine->random.Seed(seed);
-        AddCamera(w);
+        AddParticleCamera(w);
         ParticleSystem& p = AddSystem(w);
         p.burst = 6;
         p.speedRange = {1, 3};
@@ -129,7 +129,7 @@ TEST(ParticleSystem, SeededRunsRepeat) {
 TEST(ParticleSystem, LiveParticlesStayInTheParentsSpace) {
     HeadlessWorld w;
     w.backend->SetWindowSize({414, 896});
-    Camera& camera = AddCamera(w);
+    Camera& camera = AddParticleCamera(w);
     GameObject& holder = w.world().CreateObject("holder");
     holder.transform().localPosition = {2, 0, 0};
     ParticleSystem& p = AddSystem(w, &holder.transform());
@@ -174,7 +174,7 @@ TEST(ParticleSystem, AnOwnSeedLeavesTheEnginesDrawsAlone) {
     auto run = [](std::uint64_t ownSeed, int bursts) {
         HeadlessWorld w;
         w.engine->random.Seed(7);
-        AddCamera(w);
+        AddParticleCamera(w);
         ParticleSystem& p = AddSystem(w);
         p.seed = ownSeed;
         p.spread = 180;
@@ -197,7 +197,7 @@ TEST(ParticleSystem, AnOwnSeedLeavesTheEnginesDrawsAlone) {
 TEST(ParticleSystem, EmitAtBurstsFromThePointGiven) {
     HeadlessWorld w;
     w.backend->SetWindowSize({414, 896});
-    Camera& camera = AddCamera(w);
+    Camera& camera = AddParticleCamera(w);
     GameObject& holder = w.world().CreateObject("holder");
     holder.transform().localPosition = {1, 0, 0};
     ParticleSystem& p = AddSystem(w, &holder.transform());

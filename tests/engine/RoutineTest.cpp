@@ -14,7 +14,7 @@ using testing_support::HeadlessWorld;
 namespace {
 
 // Records the steps its routines reach.
-class Recorder : public ComponentOf<Recorder> {
+class RoutineRecorder : public ComponentOf<RoutineRecorder> {
 public:
     std::vector<std::string> steps;
 
@@ -49,15 +49,15 @@ public:
     }
 };
 
-Recorder& MakeRecorder(HeadlessWorld& w) {
-    return w.world().CreateObject("recorder").AddComponent<Recorder>();
+RoutineRecorder& MakeRecorder(HeadlessWorld& w) {
+    return w.world().CreateObject("recorder").AddComponent<RoutineRecorder>();
 }
 
 }  // namespace
 
 TEST(Routine, StoppingItselfFinishesTheStepAndNeverResumes) {
     HeadlessWorld w;
-    Recorder& r = MakeRecorder(w);
+    RoutineRecorder& r = MakeRecorder(w);
     r.StartRoutine(r.StopsItself(), "Self");
     w.Frames(5);
     EXPECT_EQ(r.steps, (std::vector<std::string>{"before", "same step"}));
@@ -66,7 +66,7 @@ TEST(Routine, StoppingItselfFinishesTheStepAndNeverResumes) {
 
 TEST(Routine, StopByNameStopsOnlyThatName) {
     HeadlessWorld w;
-    Recorder& r = MakeRecorder(w);
+    RoutineRecorder& r = MakeRecorder(w);
     r.StartRoutine(r.Waits("a", 0.1f, 3), "A");
     r.StartRoutine(r.Waits("b", 0.1f, 3), "B");
     r.StartRoutine(r.Waits("a2", 0.1f, 3), "A");
@@ -77,7 +77,7 @@ TEST(Routine, StopByNameStopsOnlyThatName) {
 
 TEST(Routine, ScaledWaitsFreezeAtTimeScaleZeroWhileUnscaledTweensFinish) {
     HeadlessWorld w;
-    Recorder& r = MakeRecorder(w);
+    RoutineRecorder& r = MakeRecorder(w);
     r.StartRoutine(r.Waits("w", 0.5f, 1));
     Time::SetTimeScale(0);
     float value = 0;
@@ -97,7 +97,7 @@ TEST(Routine, ScaledWaitsFreezeAtTimeScaleZeroWhileUnscaledTweensFinish) {
 
 TEST(Routine, WaitShorterThanAFrameLastsUntilTheNextFrame) {
     HeadlessWorld w;
-    Recorder& r = MakeRecorder(w);
+    RoutineRecorder& r = MakeRecorder(w);
     w.Frames(1);
     r.StartRoutine(r.Waits("x", 0.0001f, 2));
     EXPECT_TRUE(r.steps.empty());
@@ -109,7 +109,7 @@ TEST(Routine, WaitShorterThanAFrameLastsUntilTheNextFrame) {
 
 TEST(Routine, AwaitedRoutineRunsToItsEndFirst) {
     HeadlessWorld w;
-    Recorder& r = MakeRecorder(w);
+    RoutineRecorder& r = MakeRecorder(w);
     r.StartRoutine(r.Outer());
     EXPECT_EQ(r.steps, (std::vector<std::string>{"outer start"}));
     w.Frames(2);
@@ -118,7 +118,7 @@ TEST(Routine, AwaitedRoutineRunsToItsEndFirst) {
 
 TEST(Routine, ResumesInTheFrameItsTweenCompletes) {
     HeadlessWorld w;
-    Recorder& r = MakeRecorder(w);
+    RoutineRecorder& r = MakeRecorder(w);
     w.Frames(1);
     const auto start = Time::frameCount();
     float v = 0;
@@ -130,7 +130,7 @@ TEST(Routine, ResumesInTheFrameItsTweenCompletes) {
 
 TEST(Routine, DeactivatingTheObjectStopsItsRoutines) {
     HeadlessWorld w;
-    Recorder& r = MakeRecorder(w);
+    RoutineRecorder& r = MakeRecorder(w);
     r.StartRoutine(r.Waits("w", 0.1f, 5), "W");
     w.Seconds(0.15);
     r.gameObject().SetActive(false);

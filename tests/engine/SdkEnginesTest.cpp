@@ -19,8 +19,8 @@ using testing_support::HeadlessWorld;
 
 namespace {
 
-constexpr const char* kSampleRewarded = "ca-app-pub-3940256099942544/5224354917";
-constexpr int kFrames = 90;
+constexpr const char* kSampleRewardedUnit = "ca-app-pub-3940256099942544/5224354917";
+constexpr int kFramesRun = 90;
 
 // An engine whose SDK is brought up the way the game does it: ads started and a rewarded
 // advert loaded, the services checked and brought up on the worker (a user property, log
@@ -45,7 +45,7 @@ public:
         if (n == 0) {
             MobileAds::Initialize(
                 sdk, [name = name_](InitializationStatus) { Log::Debug("ads ready for " + name); });
-            ad_ = RewardedAd::Create(sdk, kSampleRewarded);
+            ad_ = RewardedAd::Create(sdk, kSampleRewardedUnit);
             ad_->SetSlot(0);
             ad_->LoadAd({});
             App::CheckAndFixDependenciesAsync(sdk).ContinueWith(
@@ -88,7 +88,7 @@ private:
 
 std::vector<std::string> Alone(const std::string& name, bool slowWorker) {
     StartingUp engine(name, slowWorker);
-    for (int n = 0; n < kFrames; ++n) {
+    for (int n = 0; n < kFramesRun; ++n) {
         engine.Step(n);
         engine.w.Frames(1);
     }
@@ -101,7 +101,7 @@ TEST(SdkEngines, TwoEnginesInOneProcessEachTraceAsTheyWouldAlone) {
     ASSERT_GT(aloneA.size(), 8u);
 
     StartingUp a("a", true), b("b", false);
-    for (int n = 0; n < kFrames; ++n) {
+    for (int n = 0; n < kFramesRun; ++n) {
         a.Step(n);
         b.Step(n);
         a.w.Frames(1);

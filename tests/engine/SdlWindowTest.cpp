@@ -69,7 +69,7 @@ SDL_Event Key(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, bool repeat =
 
 // Frames of events until the window reports `done`, for at most a second.
 template <class Done>
-bool Settle(engine::SdlBackend& backend, Done done) {
+bool SettleWindow(engine::SdlBackend& backend, Done done) {
     for (int i = 0; i < 100 && !done(); ++i) {
         PlatformEvents ignored;
         backend.PollEvents(ignored);
@@ -140,12 +140,12 @@ TEST(SdlWindow, F11TogglesFullScreen) {
     EXPECT_EQ(Buttons(backend, {Key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11),
                                 Key(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11)}),
               (std::vector<std::string>{"F11 down", "F11 up"}));
-    EXPECT_TRUE(Settle(backend, full));
+    EXPECT_TRUE(SettleWindow(backend, full));
     Buttons(backend,
             {Key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11), Key(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11)});
-    EXPECT_TRUE(Settle(backend, [&] { return !full(); }));
+    EXPECT_TRUE(SettleWindow(backend, [&] { return !full(); }));
     // Back at the size it had, whatever size the desktop left it at or reports for a while.
-    EXPECT_TRUE(Settle(backend, [&] { return backend.WindowSize() == engine::Vec2{414, 896}; }));
+    EXPECT_TRUE(SettleWindow(backend, [&] { return backend.WindowSize() == engine::Vec2{414, 896}; }));
     SDL_Delay(200);
     Buttons(backend, {});
     EXPECT_EQ(backend.WindowSize(), (engine::Vec2{414, 896}));
@@ -161,7 +161,7 @@ TEST(SdlWindow, TheWindowOpensWhereAndAsBigAsItWasLeft) {
         SDL_SetWindowSize(backend.Window(), left.w, left.h);
         SDL_SetWindowPosition(backend.Window(), left.x, left.y);
         const SDL_Rect wanted = left;
-        ASSERT_TRUE(Settle(backend, [&] {
+        ASSERT_TRUE(SettleWindow(backend, [&] {
             const SDL_Rect now = WindowRect(backend);
             return SDL_RectEquals(&now, &wanted);
         }));
@@ -172,7 +172,7 @@ TEST(SdlWindow, TheWindowOpensWhereAndAsBigAsItWasLeft) {
         moved.window.event = SDL_WINDOWEVENT_MOVED;
         moved.window.windowID = SDL_GetWindowID(backend.Window());
         SDL_PushEvent(&moved);
-        EXPECT_TRUE(Settle(backend, [&] {
+        EXPECT_TRUE(SettleWindow(backend, [&] {
             return ReadBytes(save / "window.json").find("50 60 500 700") != std::string::npos;
         }));
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::set<std::string> Files(const std::filesystem::path& folder) {
+std::set<std::string> RasterFiles(const std::filesystem::path& folder) {
     std::set<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         files.insert(entry.path().filename().string());
@@ -25,9 +25,9 @@ std::set<std::string> Files(const std::filesystem::path& folder) {
 }
 
 // One start of the window's drawing: a texture cache of its own over a software renderer.
-class Start {
+class WindowStart {
 public:
-    explicit Start(const std::filesystem::path& cache)
+    explicit WindowStart(const std::filesystem::path& cache)
         : surface_(engine::MakeArgbSurface(64, 64)),
           renderer_(SDL_CreateSoftwareRenderer(surface_.get())),
           textures_(renderer_.get(), missing_) {
@@ -57,7 +57,7 @@ float PopIn(double t) {
 
 // The last raster drawn, after the pop-in and 0.5 s held, at `fps` frames a second; the
 // frames after the first fall `phase` later than a whole number of frames.
-engine::TextureCache::Found PlayPopIn(Start& start, engine::AssetId sprite, double fps, double phase) {
+engine::TextureCache::Found PlayPopIn(WindowStart& start, engine::AssetId sprite, double fps, double phase) {
     engine::TextureCache::Found last;
     last = start.Draw(sprite, PopIn(0), 100);
     for (double t = 1 / fps + phase; t < 1.1; t += 1 / fps) last = start.Draw(sprite, PopIn(t), 100 + t);
@@ -77,15 +77,16 @@ TEST(SpriteSizeTween, ALaterStartAtAnotherFrameRateRasterisesNothing) {
         std::filesystem::remove_all(cache.Path());
         std::filesystem::create_directories(cache.Path());
         {
-            Start first(cache.Path());
+            WindowStart first(cache.Path());
             const engine::TextureCache::Found settled = PlayPopIn(first, star, rates.first, 0.002);
             EXPECT_EQ(settled.w, 300) << "a size that holds is drawn from a raster of its own";
         }
-        const std::set<std::string> kept = Files(cache.Path());
-        Start later(cache.Path());
+        const std::set<std::string> kept = RasterFiles(cache.Path());
+        WindowStart later(cache.Path());
         const engine::TextureCache::Found settled = PlayPopIn(later, star, rates.later, rates.phase);
         EXPECT_EQ(settled.w, 300);
-        EXPECT_EQ(Files(cache.Path()), kept) << rates.first << " then " << rates.later << " frames a second";
+        EXPECT_EQ(RasterFiles(cache.Path()), kept)
+            << rates.first << " then " << rates.later << " frames a second";
     }
 }
 
@@ -93,7 +94,7 @@ TEST(SpriteSizeTween, ACaptureDrawsEverySizeFromARasterOfItsOwn) {
     BackendTestAssets assets;
     TempFolder cache;
     const engine::AssetId star = assets.SvgRect("star.svg", 10, 10, "#ffd166");
-    Start start(cache.Path());
+    WindowStart start(cache.Path());
     for (float side : {100.0f, 104.0f, 97.0f, 101.0f})
         EXPECT_EQ(start.Draw(star, side, std::nullopt).w, side);
 }
@@ -102,7 +103,7 @@ TEST(SpriteSizeTween, ASizeOnTheMoveIsDrawnFromANearRaster) {
     BackendTestAssets assets;
     TempFolder cache;
     const engine::AssetId star = assets.SvgRect("star.svg", 10, 10, "#ffd166");
-    Start start(cache.Path());
+    WindowStart start(cache.Path());
     double clock = 5;
     for (float side = 40; side < 200; side *= 1.03f, clock += 0.016) {
         const engine::TextureCache::Found found = start.Draw(star, side, clock);
@@ -110,5 +111,5 @@ TEST(SpriteSizeTween, ASizeOnTheMoveIsDrawnFromANearRaster) {
         // Within a step of the ladder (2^(1/6)), and its rounding to whole pixels.
         EXPECT_LT(std::fabs(std::log(static_cast<float>(found.w) / side)), 0.13f) << side;
     }
-    EXPECT_LE(Files(cache.Path()).size(), 16u) << "only the ladder's sizes, six an octave";
+    EXPECT_LE(RasterFiles(cache.Path()).size(), 16u) << "only the ladder's sizes, six an octave";
 }

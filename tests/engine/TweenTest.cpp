@@ -14,7 +14,7 @@ using testing_support::HeadlessWorld;
 
 namespace {
 // Plain numbers and sequences belong to the engine of a component.
-struct Owner : ComponentOf<Owner> {};
+struct TweenOwner : ComponentOf<TweenOwner> {};
 }  // namespace
 
 namespace {
@@ -183,7 +183,7 @@ TEST(Tween, UnscaledTweenRunsWhileTimeIsStopped) {
 
 TEST(Tween, SequenceThatSurvivesCompletionCallsBackOnce) {
     HeadlessWorld w;
-    const Component& owner = w.world().CreateObject("owner").AddComponent<Owner>();
+    const Component& owner = w.world().CreateObject("owner").AddComponent<TweenOwner>();
     int last = -1, completions = 0;
     TweenHandle seq = Tweens::NewSequence(owner).SetAutoKill(false).OnComplete([&] { ++completions; });
     Tweens::Append(seq, Tweens::Float(owner, 0, 250, 1, [&](float v) { last = static_cast<int>(v); }));

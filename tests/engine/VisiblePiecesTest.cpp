@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Quad {
+struct PieceQuad {
     SDL_Rect fills, opaque;
 };
 
@@ -29,7 +29,7 @@ bool Inside(const SDL_Rect& r, int x, int y) {
 TEST(VisiblePieces, EachQuadKeepsExactlyWhatTheOpaqueQuadsAboveLeave) {
     struct Case {
         const char* what;
-        std::vector<Quad> quads;  // in draw order; the first is checked
+        std::vector<PieceQuad> quads;  // in draw order; the first is checked
     };
     const Case cases[] = {
         {"nothing above", {{{0, 0, 40, 30}, {}}}},
@@ -44,7 +44,7 @@ TEST(VisiblePieces, EachQuadKeepsExactlyWhatTheOpaqueQuadsAboveLeave) {
     for (const Case& c : cases) {
         engine::VisiblePieces visible;
         std::vector<std::size_t> index;
-        for (const Quad& q : c.quads) index.push_back(visible.Add(q.fills, q.opaque));
+        for (const PieceQuad& q : c.quads) index.push_back(visible.Add(q.fills, q.opaque));
         visible.Solve();
         const auto span = visible.Pieces(index[0]);
         const std::vector<SDL_Rect> pieces(span.begin(), span.end());

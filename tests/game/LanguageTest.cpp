@@ -13,7 +13,7 @@ using testing_support::HeadlessWorld;
 
 namespace {
 
-engine::EngineSettings Device(const std::string& language, const std::string& region = {}) {
+engine::EngineSettings LocaleSettings(const std::string& language, const std::string& region = {}) {
     engine::EngineSettings s;
     s.language = language;
     if (!region.empty()) s.region = region;
@@ -101,7 +101,7 @@ TEST(Language, DeviceLocaleChoosesTheNameAndTheTranslations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
-        HeadlessWorld w(Device(c.locale));
+        HeadlessWorld w(LocaleSettings(c.locale));
         EXPECT_EQ(TamrikToolkit::GetLanguage(), c.name);
         const Labels labels = Build(w);
         EXPECT_EQ(labels.world->text, c.block);
@@ -118,7 +118,7 @@ TEST(Language, TheDevicesPreferredLocaleIsUsedWithoutAnOverride) {
 }
 
 TEST(Language, AnEmptyTranslationEmptiesTheLabel) {
-    HeadlessWorld w(Device("ja"));
+    HeadlessWorld w(LocaleSettings("ja"));
     engine::GameObject& object = w.world().CreateObject("Text");
     engine::TextLabel& label = object.AddComponent<engine::TextLabel>();
     label.text = "authored";
@@ -142,7 +142,7 @@ TEST(Language, ALabelOfAnotherKindOrNoTextIsLeftAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessWorld w(Device("en"));
+        HeadlessWorld w(LocaleSettings("en"));
         engine::Transform* parent = nullptr;
         if (c.underCanvas) {
             engine::GameObject& canvas = w.world().CreateObject("Canvas");
@@ -161,7 +161,7 @@ TEST(Language, ALabelOfAnotherKindOrNoTextIsLeftAlone) {
 }
 
 TEST(Language, ASelectorWithoutItsLabelWritesNoOtherLabel) {
-    HeadlessWorld w(Device("en"));
+    HeadlessWorld w(LocaleSettings("en"));
     // A label beside it on its own object, and another before it in the world: neither is its own.
     engine::TextLabel& before = w.world().CreateObject("Before").AddComponent<engine::TextLabel>();
     before.text = "authored";
@@ -188,7 +188,7 @@ TEST(Language, CountryIsTheEnglishNameOfTheRegion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + "/" + c.region);
-        HeadlessWorld w(Device(c.language, c.region));
+        HeadlessWorld w(LocaleSettings(c.language, c.region));
         w.backend->SetPreferredLocales({});
         EXPECT_EQ(TamrikToolkit::GetCountry(), c.country);
     }

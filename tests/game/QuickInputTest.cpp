@@ -18,7 +18,7 @@ void Key(RunFixture& f, const std::string& name) {
     f.w.Frames(1);
 }
 
-void Land(RunFixture& f) {
+void StartAndSettle(RunFixture& f) {
     f.StartRun();
     f.RunUntil([&] { return f.Current()->transform().position().y <= f.RestPoint().y + 1e-3f; }, 300);
     f.Forget();
@@ -61,7 +61,7 @@ TEST(QuickInput, AJudgedObjectTakesNoSecondAnswerAndALostRunStaysLost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.way == Way::Keys ? "keys, " : "touch, ") << c.trigger);
         RunFixture f({.drinksOnly = true});
-        Land(f);
+        StartAndSettle(f);
         Swipe(f, c.way, c.firstUp);
         ASSERT_EQ(f.Triggers(), (std::vector<std::string>{c.trigger}));
         // Again a frame later while it flies off: up, the answer that would score.

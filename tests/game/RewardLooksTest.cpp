@@ -15,7 +15,7 @@ namespace {
 using game_test::RunFixture;
 using game_test::RunOptions;
 
-const engine::AssetId kStar = engine::Assets::Id("sprites/ui/particle_star.svg");
+const engine::AssetId kRewardStar = engine::Assets::Id("sprites/ui/particle_star.svg");
 
 std::optional<engine::DrawCommand> Gain(RunFixture& f) {
     for (const engine::DrawCommand& c : f.w.engine->render().frame().commands)
@@ -26,7 +26,7 @@ std::optional<engine::DrawCommand> Gain(RunFixture& f) {
 int Stars(RunFixture& f) {
     int n = 0;
     for (const engine::DrawCommand& c : f.w.engine->render().frame().commands)
-        if (c.kind == engine::DrawCommand::Kind::Sprite && c.texture == kStar) ++n;
+        if (c.kind == engine::DrawCommand::Kind::Sprite && c.texture == kRewardStar) ++n;
     return n;
 }
 

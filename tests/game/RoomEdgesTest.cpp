@@ -71,10 +71,10 @@ TEST(RoomEdges, AFallingObjectsShadowStaysOnTheTableGrowingAndDarkeningAsItNears
     // (once the landing's shake of the camera is over).
     f.w.Seconds(0.25);
     const engine::DrawCommand still = Shadows(f).at(0);
-    using Kind = engine::PointerInput::Kind;
+    using PointerKind = engine::PointerInput::Kind;
     const engine::Vec2 at = f.WorldToWindow(f.Current()->transform().position());
-    f.Queue(Kind::Down, at);
-    f.Queue(Kind::Move, {at.x + 30, at.y - 200});
+    f.Queue(PointerKind::Down, at);
+    f.Queue(PointerKind::Move, {at.x + 30, at.y - 200});
     f.w.Frames(2);
     const auto lifted = Shadows(f);
     ASSERT_EQ(lifted.size(), 1u);

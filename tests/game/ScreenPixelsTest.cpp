@@ -25,7 +25,7 @@
 
 namespace {
 
-std::filesystem::path Stored(const std::string& name) {
+std::filesystem::path StoredPicture(const std::string& name) {
     return std::filesystem::path(__FILE__).parent_path() / "screens" / (name + ".png");
 }
 
@@ -116,7 +116,7 @@ protected:
     void ExpectLooksAsStored(const std::string& name) {
         engine::SurfacePtr shot = world().backend->Renderer().Render(world().engine->render().frame());
         ASSERT_TRUE(shot);
-        const std::filesystem::path file = Stored(name);
+        const std::filesystem::path file = StoredPicture(name);
         if (std::getenv("SIPTOSS_WRITE_SCREENS")) {
             std::filesystem::create_directories(file.parent_path());
             ASSERT_EQ(IMG_SavePNG(shot.get(), file.c_str()), 0) << IMG_GetError();

@@ -10,7 +10,7 @@ namespace {
 // Every drop is a drink, so the reaction names the judged direction (Up is the only success)
 // and the exit point tells Left from Right.
 // Within float rounding of the exit point.
-testing::AssertionResult At(const Json& pos, const Json& expected) {
+testing::AssertionResult IsAt(const Json& pos, const Json& expected) {
     for (std::size_t i = 0; i < 3; ++i)
         if (std::fabs(pos[i].get<double>() - expected[i].get<double>()) > 1e-4)
             return testing::AssertionFailure() << pos.dump() << " is not " << expected.dump();
@@ -53,12 +53,12 @@ TEST(SwipeObject, ReleaseDirectionIsJudgedWithTiesCountedAsVertical) {
             EXPECT_EQ(f.Triggers(), (std::vector<std::string>{c.trigger}));
             EXPECT_FALSE(f.Current());
             ASSERT_EQ(f.Events("remove").size(), 1u);
-            EXPECT_TRUE(At(f.Events("remove")[0]["pos"], c.exit));
+            EXPECT_TRUE(IsAt(f.Events("remove")[0]["pos"], c.exit));
         } else {
             EXPECT_TRUE(f.Triggers().empty());
             ASSERT_EQ(f.Current(), object);
             const Vec3 p = object->transform().localPosition;
-            EXPECT_TRUE(At(Json{p.x, p.y, p.z}, c.exit));
+            EXPECT_TRUE(IsAt(Json{p.x, p.y, p.z}, c.exit));
         }
     }
 }
@@ -68,19 +68,19 @@ TEST(SwipeObject, DraggingKeepsTheGripAndAReleaseAtThePressPointDoesNothing) {
     StartAndLand(f);
     f.w.Frames(15);  // the landing's camera shake is over
     ObjectComponent* object = f.Current();
-    using Kind = engine::PointerInput::Kind;
+    using PointerKind = engine::PointerInput::Kind;
     // Pressed right of its centre, halfway to the collider's edge, then dragged as far left of it.
     const Vec3 rest = f.RestPoint();
     const float grip = object->gameObject().GetComponent<engine::BoxCollider2D>()->size.x / 4;
     const Vec2 press = f.WorldToWindow({rest.x + grip, rest.y, 0});
     const Vec2 left = f.WorldToWindow({rest.x - grip, rest.y, 0});
-    f.Queue(Kind::Down, press);
-    f.Queue(Kind::Move, left);
+    f.Queue(PointerKind::Down, press);
+    f.Queue(PointerKind::Move, left);
     f.w.Frames(1);
     EXPECT_NEAR(object->transform().localPosition.x, rest.x - 2 * grip, 1e-3);
     EXPECT_NEAR(object->transform().localPosition.y, rest.y, 1e-3);
-    f.Queue(Kind::Move, press);
-    f.Queue(Kind::Up, press);
+    f.Queue(PointerKind::Move, press);
+    f.Queue(PointerKind::Up, press);
     f.w.Frames(10);
     EXPECT_EQ(f.Current(), object);
     EXPECT_NEAR(object->transform().localPosition.x, rest.x, 1e-3);  // where the finger left it
@@ -136,7 +136,7 @@ TEST(SwipeObject, AnAnswerWhileFallingIsJudgedAtOnceAndFliesOffFromWhereItIs) {
     EXPECT_GT(midway.x, 1);
     f.w.Frames(4);
     EXPECT_FALSE(f.w.world().IsAlive(id));
-    EXPECT_TRUE(At(f.Events("remove").back()["pos"], Json{6.0, -3.0, 0.0}));
+    EXPECT_TRUE(IsAt(f.Events("remove").back()["pos"], Json{6.0, -3.0, 0.0}));
     EXPECT_EQ(f.CountSound("sound_CupOnTheTable"), 0);  // the drop routine stopped with the answer
 }
 

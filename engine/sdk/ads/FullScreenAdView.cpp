@@ -19,12 +19,12 @@
 namespace engine::sdk {
 
 namespace {
-constexpr float kHalfWidth = RenderSystem::kCanvasWidth / 2;
-constexpr float kHalfHeight = RenderSystem::kCanvasHeight / 2;
+constexpr float kHalfCanvasWidth = RenderSystem::kCanvasWidth / 2;
+constexpr float kHalfCanvasHeight = RenderSystem::kCanvasHeight / 2;
 constexpr float kCloseSize = 150;
 constexpr float kCloseMargin = 40;
-const Vec2 kCloseCentre{kHalfWidth - kCloseMargin - kCloseSize / 2,
-                        kHalfHeight - kCloseMargin - kCloseSize / 2};
+const Vec2 kCloseCentre{kHalfCanvasWidth - kCloseMargin - kCloseSize / 2,
+                        kHalfCanvasHeight - kCloseMargin - kCloseSize / 2};
 
 AssetId SpriteIfPresent(const char* path) {
     const AssetId id = Assets::Id(path);
