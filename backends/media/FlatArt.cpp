@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
-#include "backends/media/ImageFile.h"
+#include "backends/media/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -377,18 +374,10 @@ void FlatArt::Triangles(const SDL_FRect& dst, double degrees, bool flipX, bool f
     }
 }
 
-FlatArt* FlatArtShelf::Of(AssetId id) {
+FlatArt* FlatArtShelf::Of(AssetId id, TextureCache& sources) {
     if (id == 0) return nullptr;
     auto [it, fresh] = art_.try_emplace(id);
-    if (fresh) {
-        const std::filesystem::path path = Assets::FullPath(id);
-        std::string bytes;
-        // A larger file is not read on the render thread: it could not be flat art anyway.
-        std::error_code error;
-        const auto size = ImageFile::IsSvg(path) ? std::filesystem::file_size(path, error) : 0;
-        if (!error && size > 0 && size <= kMostBytes && ImageFile::ReadBytes(path, bytes))
-            it->second = FlatArt::Parse(bytes);
-    }
+    if (fresh) it->second = FlatArt::Parse(sources.SvgText(id));
     return it->second ? &*it->second : nullptr;
 }
 

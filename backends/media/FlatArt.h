@@ -39,11 +39,14 @@ private:
     std::vector<int> ring_;
 };
 
-// The flat art of each sprite, read from its file the first time it is asked for.
+class TextureCache;
+
+// The flat art of each sprite, parsed the first time it is asked for from the SVG text the
+// texture cache already read for it.
 class FlatArtShelf {
 public:
     // Null when the sprite's file is not flat art (or cannot be read).
-    FlatArt* Of(AssetId id);
+    FlatArt* Of(AssetId id, TextureCache& sources);
 
 private:
     std::unordered_map<AssetId, std::optional<FlatArt>> art_;

@@ -332,7 +332,7 @@ bool SdlRenderDevice::Dims(const DrawCommand& command, float scale, Planned& pla
 
 FlatArt* SdlRenderDevice::DrawnFlat(const DrawCommand& command) {
     if (!meshes_ || command.rotation == 0 || command.dissolve > 0 || command.slice.x > 0) return nullptr;
-    return flatArt_.Of(command.texture);
+    return flatArt_.Of(command.texture, textures_);
 }
 
 void SdlRenderDevice::PlanSprite(const DrawCommand& command, float scale, Planned& planned) {

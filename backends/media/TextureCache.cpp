@@ -83,6 +83,12 @@ Vec2 TextureCache::NaturalSize(AssetId id) {
     return sources_[id].natural;
 }
 
+std::string_view TextureCache::SvgText(AssetId id) {
+    Preload(id);
+    std::lock_guard lock(sourcesMutex_);
+    return sources_[id].bytes;
+}
+
 void TextureCache::Preload(AssetId id) {
     if (id == 0) return;
     {

@@ -75,6 +75,9 @@ public:
     Vec2 NaturalSize(AssetId id);
     // Any thread: reads the file and decodes what can be decoded without knowing the draw size.
     void Preload(AssetId id);
+    // Any thread: the sprite's SVG text, empty unless it is an SVG that could be read. It stays
+    // as it is while the cache lives.
+    std::string_view SvgText(AssetId id);
     // Render thread, once a frame: frees what is over budget and was not used in `frame`;
     // the budget grows with the screen drawn on.
     void Trim(std::uint64_t frame, int screenW, int screenH);
