@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfreetype-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
   libopenal-dev libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
-  libimgui-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libimgui-dev libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang-format openbox
   # the end-to-end tests inject read errors into the real binary with it
   strace
