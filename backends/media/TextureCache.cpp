@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <system_error>
 #include <thread>
 
@@ -395,10 +396,7 @@ void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame, 
         fills_.pop_back();
     }
     if (jobs_.empty()) return;
-    Rasterise();
-    // A raster that failed is left to Get, which reports it.
-    for (Job& job : jobs_)
-        if (job.surface && !job.fill) MakeTexture(job.key, std::move(job.surface), frame);
+    Rasterise(frame);
     jobs_.clear();
 }
 
@@ -407,23 +405,56 @@ bool TextureCache::Planned(const Key& key) const {
                        [&](const Job& job) { return !job.fill && job.key == key; });
 }
 
-void TextureCache::Rasterise() {
-    std::atomic<std::size_t> next{0};
+std::size_t TextureCache::JobBytes(const Job& job) {
+    const auto side = [](int pixels) { return static_cast<std::size_t>(std::max(pixels, 0)); };
+    return side(job.key.w) * side(job.key.h) * 4 + side(job.key.cornerW) * side(job.key.cornerH) * 4;
+}
+
+void TextureCache::Run(Job& job) {
+    if (job.fill) {
+        if (!disk_->Holds(DiskKey(job.key, job.info))) DecodeBase(job.key, job.info);
+        return;
+    }
+    if (job.other) {
+        if ((job.surface = disk_->Load(DiskKey(job.key, job.info)))) return;
+        if ((job.surface = disk_->Load(DiskKey(*job.other, job.info)))) {
+            job.key = *job.other;
+            return;
+        }
+    }
+    job.surface = DecodeBase(job.key, job.info);
+}
+
+void TextureCache::Rasterise(std::uint64_t frame) {
+    // Each raster is uploaded as soon as it and those before it are done, in the jobs' order
+    // (which the rasters met later depend on), and a job starts only while the rasters decoded
+    // and not yet uploaded stay within a bound, so that a scene's entry does not hold all of
+    // its pixels twice at once.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<char> done(jobs_.size(), 0);
+    // What each job was counted at when it started: a size on the move may change its key.
+    std::vector<std::size_t> counted(jobs_.size(), 0);
+    std::size_t next = 0, uploaded = 0, waiting = 0;
+    const auto fits = [&] { return waiting == 0 || waiting + JobBytes(jobs_[next]) <= kMostWaitingBytes; };
+    // Under `lock`: takes the next job and runs it unlocked.
+    const auto take = [&](std::unique_lock<std::mutex>& lock) {
+        const std::size_t i = next++;
+        counted[i] = JobBytes(jobs_[i]);
+        waiting += counted[i];
+        mostWaiting_ = std::max(mostWaiting_, waiting);
+        lock.unlock();
+        Run(jobs_[i]);
+        lock.lock();
+        done[i] = 1;
+        changed.notify_all();
+    };
     const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
-            Job& job = jobs_[i];
-            if (job.fill) {
-                if (!disk_->Holds(DiskKey(job.key, job.info))) DecodeBase(job.key, job.info);
-                continue;
-            }
-            if (job.other) {
-                if ((job.surface = disk_->Load(DiskKey(job.key, job.info)))) continue;
-                if ((job.surface = disk_->Load(DiskKey(*job.other, job.info)))) {
-                    job.key = *job.other;
-                    continue;
-                }
-            }
-            job.surface = DecodeBase(job.key, job.info);
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return next == jobs_.size() || fits(); });
+            if (next == jobs_.size()) return;
+            take(lock);
         }
     };
     const unsigned helpers = ThreadsAllowed()
@@ -440,7 +471,26 @@ void TextureCache::Rasterise() {
             break;  // this thread does the rest
         }
     }
-    work();
+    {
+        std::unique_lock lock(mutex);
+        while (uploaded < jobs_.size()) {
+            if (done[uploaded]) {
+                Job& job = jobs_[uploaded];
+                lock.unlock();
+                // A raster that failed is left to Get, which reports it.
+                if (job.surface && !job.fill) MakeTexture(job.key, std::move(job.surface), frame);
+                job.surface.reset();
+                lock.lock();
+                waiting -= counted[uploaded];
+                ++uploaded;
+                changed.notify_all();
+            } else if (next < jobs_.size() && fits()) {
+                take(lock);
+            } else {
+                changed.wait(lock);
+            }
+        }
+    }
     for (std::thread& thread : threads) thread.join();
 }
 

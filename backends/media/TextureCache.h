@@ -82,6 +82,11 @@ public:
     // the budget grows with the screen drawn on.
     void Trim(std::uint64_t frame, int screenW, int screenH);
     std::size_t TextureCount() const { return textures_.Size(); }
+    // Rasters Prepare holds decoded and not yet uploaded, at most: a screen's worth (one larger
+    // than this is made alone).
+    static constexpr std::size_t kMostWaitingBytes = 2u << 20;
+    // The most bytes of rasters Prepare has held decoded and not yet uploaded at once.
+    std::size_t MostWaitingBytes() const { return mostWaiting_; }
 
 private:
     struct Key {
@@ -165,7 +170,12 @@ private:
     static RasterDiskCache::Key DiskKey(const Key& key, const Info& info);
     const Info& InfoFor(AssetId id);
     bool Planned(const Key& key) const;
-    void Rasterise();
+    // The pixels `job` decodes, as counted against the bound on what waits for upload.
+    static std::size_t JobBytes(const Job& job);
+    // Any thread: decodes `job`'s raster (or keeps a fill on disk).
+    void Run(Job& job);
+    // Runs `jobs_` on worker threads and uploads each raster made.
+    void Rasterise(std::uint64_t frame);
     Key SizeFor(AssetId id, const Info& info, float pixelW, float pixelH, Vec2 slice) const;
     // The made raster of `key.id` closest in size to `key` (and, sliced, in corner scale), if one
     // is within `within` (a log of the size ratio); the exact one whatever `within`. `made` is
@@ -205,6 +215,7 @@ private:
     std::vector<std::pair<Key, double>> wanted_, wantedBefore_;
     // This frame's sizes on the move may be drawn from other sizes: a window's frame, not a capture.
     bool borrowing_ = false;
+    std::size_t mostWaiting_ = 0;
 };
 
 }  // namespace engine
