@@ -31,6 +31,8 @@ constexpr std::size_t kTextureBudget = 4u << 20;
 constexpr std::size_t kScreensKept = 2;
 // A dissolve lasts a moment: what it needs goes the first frame it is not drawn.
 constexpr std::size_t kDissolvingBudget = 0;
+// The pixels a dissolve level is written through on their way into the texture.
+constexpr std::size_t kDissolveStripPixels = 16384;
 constexpr int kNaturalSize = -1;  // raster images have one texture, at their own size
 constexpr unsigned kMaxRasterThreads = 8;
 constexpr int kWhiteSide = 32, kPlaceholderSide = 64;
@@ -339,23 +341,32 @@ TextureCache::Found TextureCache::Dissolved(const Key& key, const Info& info, co
         if (!fresh.source) return base;
         const int w = fresh.source->w, h = fresh.source->h;
         fresh.texture.reset(
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
         if (!fresh.texture) return base;
         SDL_SetTextureBlendMode(fresh.texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(fresh.texture.get(), SDL_ScaleModeLinear);
         fresh.field = DissolveNoise::FieldFor(w, h);
         // Nothing of a dissolving raster is opaque; what it may show is what the whole one shows.
         fresh.found = {fresh.texture.get(), w, h, {base.bounds.content, {0, 0, 0, 0}}};
-        const std::size_t bytes = Bytes(*fresh.source) * 2 + fresh.field.values.size() * 2;
+        const std::size_t bytes =
+            Bytes(*fresh.source) * 2 + fresh.field.values.size() * sizeof(std::uint16_t);
         dissolving = &dissolving_.Insert(DissolvingKey{key, slot}, std::move(fresh), bytes, frame);
     }
     dissolving->frame = frame;
     if (dissolving->level != level) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(dissolving->texture.get(), nullptr, &pixels, &pitch) != 0) return base;
-        DissolveNoise::Apply(*dissolving->source, dissolving->field, level, pixels, pitch);
-        SDL_UnlockTexture(dissolving->texture.get());
+        // A few rows at a time through one small buffer: a streaming texture would keep a copy
+        // of all its pixels besides the one the driver holds.
+        const int w = dissolving->source->w, h = dissolving->source->h;
+        const int rows =
+            std::max(1, std::min(h, static_cast<int>(kDissolveStripPixels / static_cast<std::size_t>(w))));
+        strip_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(rows));
+        for (int y = 0; y < h; y += rows) {
+            const int count = std::min(rows, h - y);
+            DissolveNoise::Apply(*dissolving->source, dissolving->field, level, strip_.data(), w * 4, y,
+                                 count);
+            const SDL_Rect band{0, y, w, count};
+            if (SDL_UpdateTexture(dissolving->texture.get(), &band, strip_.data(), w * 4) != 0) return base;
+        }
         dissolving->level = level;
     }
     return dissolving->found;

@@ -216,6 +216,7 @@ private:
     // This frame's sizes on the move may be drawn from other sizes: a window's frame, not a capture.
     bool borrowing_ = false;
     std::size_t mostWaiting_ = 0;
+    std::vector<std::uint32_t> strip_;  // a dissolve's rows on their way to its texture
 };
 
 }  // namespace engine
