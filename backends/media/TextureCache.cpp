@@ -86,10 +86,11 @@ Vec2 TextureCache::NaturalSize(AssetId id) {
     return sources_[id].natural;
 }
 
-std::string_view TextureCache::SvgText(AssetId id) {
-    Preload(id);
-    std::lock_guard lock(sourcesMutex_);
-    return sources_[id].bytes;
+std::string TextureCache::SvgText(AssetId id) {
+    const Info& info = InfoFor(id);
+    std::string bytes;
+    if (!info.failed && info.svg && !ImageFile::ReadBytes(Assets::FullPath(id), bytes)) bytes.clear();
+    return bytes;
 }
 
 void TextureCache::Preload(AssetId id) {
@@ -111,7 +112,6 @@ void TextureCache::Preload(AssetId id) {
         fresh.border = ImageFile::Border(bytes, fresh.svg);
         if (fresh.svg) {
             fresh.content = RasterDiskCache::ContentHash(bytes);
-            fresh.bytes = std::move(bytes);
             if (fresh.natural.x <= 0 || fresh.natural.y <= 0) {
                 fresh.failed = true;
                 fresh.error = "the SVG has no width/height or viewBox";
@@ -259,18 +259,18 @@ SurfacePtr TextureCache::DecodeBase(const Key& key, const Info& info) {
     if (info.svg) {
         const RasterDiskCache::Key stored = DiskKey(key, info);
         if (SurfacePtr kept = disk_->Load(stored)) return kept;
-        std::string_view bytes;
-        {
-            // The bytes of a loaded source never change, so they are read outside the lock.
-            std::lock_guard lock(sourcesMutex_);
-            bytes = sources_[key.id].bytes;
-        }
+        // The text is read again for each raster made rather than kept: a later start makes
+        // almost none.
+        std::string bytes;
+        if (!ImageFile::ReadBytes(Assets::FullPath(key.id), bytes)) return nullptr;
         SurfacePtr surface;
         if (key.cornerW <= 0) {
             surface = ImageFile::Decode(bytes, true, key.w, key.h);
         } else if (SurfacePtr corners = ImageFile::Decode(bytes, true, key.cornerW, key.cornerH)) {
             surface = NineSlice::Compose(*corners, key.w, key.h, info.natural, info.border);
         }
+        // A file changed since it was first read is drawn as it is now but not kept under the old name.
+        if (RasterDiskCache::ContentHash(bytes) != info.content) return surface;
         if (surface) disk_->Store(stored, *surface);
         return surface;
     }

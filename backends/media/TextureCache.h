@@ -75,9 +75,9 @@ public:
     Vec2 NaturalSize(AssetId id);
     // Any thread: reads the file and decodes what can be decoded without knowing the draw size.
     void Preload(AssetId id);
-    // Any thread: the sprite's SVG text, empty unless it is an SVG that could be read. It stays
-    // as it is while the cache lives.
-    std::string_view SvgText(AssetId id);
+    // Render thread: the sprite's SVG text, read from its file (it is not kept); empty unless it
+    // is an SVG that could be read.
+    std::string SvgText(AssetId id);
     // Render thread, once a frame: frees what is over budget and was not used in `frame`;
     // the budget grows with the screen drawn on.
     void Trim(std::uint64_t frame, int screenW, int screenH);
@@ -118,7 +118,6 @@ private:
         Vec2 natural;
         SliceBorder border;
         std::uint64_t content = 0;  // of an SVG's text, naming its rasters on disk
-        std::string bytes;          // SVG text, kept to rasterise other sizes
         SurfacePtr decoded;         // a preloaded raster image, until it becomes a texture
         std::string error;
     };
