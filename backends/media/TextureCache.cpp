@@ -75,7 +75,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, MissingAssets& missing)
       white_(SolidTexture(renderer)),
       placeholder_(CheckerTexture(renderer)),
       textures_(kTextureBudget, 4096),
-      dissolving_(kDissolvingBudget, 0) {
+      dissolving_(kDissolvingBudget, 0),
+      budget_(kTextureBudget) {
     if (white_) SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
     if (placeholder_) SDL_SetTextureBlendMode(placeholder_.get(), SDL_BLENDMODE_BLEND);
 }
@@ -489,7 +490,10 @@ void TextureCache::Rasterise(std::uint64_t frame) {
                 Job& job = jobs_[uploaded];
                 lock.unlock();
                 // A raster that failed is left to Get, which reports it.
-                if (job.surface && !job.fill) MakeTexture(job.key, std::move(job.surface), frame);
+                if (job.surface && !job.fill) {
+                    MakeRoom(Bytes(*job.surface), frame);
+                    MakeTexture(job.key, std::move(job.surface), frame);
+                }
                 job.surface.reset();
                 lock.lock();
                 waiting -= counted[uploaded];
@@ -505,10 +509,19 @@ void TextureCache::Rasterise(std::uint64_t frame) {
     for (std::thread& thread : threads) thread.join();
 }
 
+void TextureCache::MakeRoom(std::size_t bytes, std::uint64_t frame) {
+    // What the frame's Trim would free for it anyway goes first, so that a raster never stands
+    // beside the one it replaces.
+    textures_.SetMaxBytes(budget_ > bytes ? budget_ - bytes : 0);
+    textures_.Trim(frame);
+    textures_.SetMaxBytes(budget_);
+}
+
 void TextureCache::Trim(std::uint64_t frame, int screenW, int screenH) {
     const std::size_t screen =
         static_cast<std::size_t>(std::max(screenW, 0)) * static_cast<std::size_t>(std::max(screenH, 0)) * 4;
-    textures_.SetMaxBytes(std::max(kTextureBudget, kScreensKept * screen));
+    budget_ = std::max(kTextureBudget, kScreensKept * screen);
+    textures_.SetMaxBytes(budget_);
     textures_.Trim(frame);
     dissolving_.Trim(frame);
 }

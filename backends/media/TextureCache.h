@@ -191,6 +191,9 @@ private:
     // so that a tween met at a low frame rate leaves no gap for a faster start to fill.
     void FillLadder(const Want& want, const Info& info, int rung);
     SurfacePtr DecodeBase(const Key& key, const Info& info);
+    // Render thread: frees the textures not used in `frame` that its Trim would free once
+    // `bytes` more are held.
+    void MakeRoom(std::size_t bytes, std::uint64_t frame);
     Found MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame);
     Found Fail(AssetId id, std::string_view reason);
     // The texture of the raster `key` (found as `base`) dissolved to `level`; `base` when it cannot be made.
@@ -215,6 +218,7 @@ private:
     // This frame's sizes on the move may be drawn from other sizes: a window's frame, not a capture.
     bool borrowing_ = false;
     std::size_t mostWaiting_ = 0;
+    std::size_t budget_;                // of textures_, as the last Trim set it
     std::vector<std::uint32_t> strip_;  // a dissolve's rows on their way to its texture
 };
 

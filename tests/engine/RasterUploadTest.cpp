@@ -70,3 +70,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RasterUpload,
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
+
+TEST(RasterUpload, ARasterIsMadeOnlyOnceTheOneItReplacesHasGone) {
+    BackendTestAssets assets;
+    const engine::AssetId before = assets.SvgRect("before.svg", 10, 10, "#2a9d8f");
+    const engine::AssetId after = assets.SvgRect("after.svg", 10, 10, "#e76f51");
+    engine::SurfacePtr surface = engine::MakeArgbSurface(64, 64);
+    engine::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    engine::MissingAssets missing;
+    engine::TextureCache textures(renderer.get(), missing);
+    // Each of them larger than half the textures kept beyond a frame's own.
+    constexpr float kSide = 800;
+    textures.Prepare({{before, kSide, kSide}}, 1, std::nullopt);
+    textures.Get(before, kSide, kSide, 0, 1);
+    textures.Trim(1, 64, 64);
+    textures.Prepare({{after, kSide, kSide}}, 2, std::nullopt);
+    EXPECT_EQ(textures.TextureCount(), 1u);
+    EXPECT_EQ(textures.Get(after, kSide, kSide, 0, 2).w, 800);
+    textures.Trim(2, 64, 64);
+    EXPECT_EQ(textures.TextureCount(), 1u);
+}
