@@ -32,7 +32,7 @@ bool IsHangul(std::uint32_t c) {
 }  // namespace
 
 // Faces are needed only while labels are laid out, and each holds its tables and glyph cache:
-// a few sizes are kept open.
+// a few are kept open.
 FontStack::FontStack() : fonts_(SIZE_MAX, kKeptFaces) {
     int major = 0, minor = 0, patch = 0;
     TTF_GetHarfBuzzVersion(&major, &minor, &patch);
@@ -86,8 +86,16 @@ TTF_Font* FontStack::Open(int face, int px, int style, int outline, std::uint64_
     if (file < 0 || fileOf_[file] != file) return nullptr;
     // The styles SDL_ttf adds where the family has no such file.
     if (file != face) style |= face == Italic || face == BoldItalic ? TTF_STYLE_ITALIC : TTF_STYLE_BOLD;
-    const Key key{file, px, style, outline};
-    if (FontPtr* font = fonts_.Find(key, frame)) return font->get();
+    const Key key{file, style};
+    if (Opened* opened = fonts_.Find(key, frame)) {
+        // Each change empties the face's glyph cache, so the face keeps its setting while it holds.
+        if (opened->px != px && TTF_SetFontSize(opened->font.get(), px) == 0) opened->px = px;
+        if (opened->outline != outline) {
+            TTF_SetFontOutline(opened->font.get(), outline);
+            opened->outline = outline;
+        }
+        return opened->px == px ? opened->font.get() : nullptr;
+    }
     // FreeType reads the tables it needs from the file rather than a copy of it in memory.
     SDL_RWops* rw = SDL_RWFromFile(kFiles[file], "rb");
     if (!rw) {
@@ -105,7 +113,7 @@ TTF_Font* FontStack::Open(int face, int px, int style, int outline, std::uint64_
     TTF_SetFontStyle(font.get(), style);
     TTF_SetFontOutline(font.get(), outline);
     TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
-    return fonts_.Insert(key, std::move(font), 1, frame).get();
+    return fonts_.Insert(key, Opened{std::move(font), px, outline}, 1, frame).font.get();
 }
 
 FontStack::Set FontStack::Fonts(int px, bool bold, bool italic, int outline, std::uint64_t frame) {
@@ -124,11 +132,7 @@ FontStack::Set FontStack::Fonts(int px, bool bold, bool italic, int outline, std
 
 TTF_Font* FontStack::Set::Font(int slot) {
     if (!stack_ || slot < 0 || slot >= kSlots) return nullptr;
-    if (!opened_[slot]) {
-        fonts_[slot] = stack_->Open(faces_[slot], px_, styles_[slot], outline_, frame_);
-        opened_[slot] = true;
-    }
-    return fonts_[slot];
+    return stack_->Open(faces_[slot], px_, styles_[slot], outline_, frame_);
 }
 
 // Face, style, pixel size and outline, one field each; never 0 for a face in range.

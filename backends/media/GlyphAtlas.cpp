@@ -70,11 +70,15 @@ void GlyphAtlas::Touch(SDL_Texture* page, std::uint64_t frame) {
 GlyphAtlas::Glyph GlyphAtlas::Render(std::uint64_t font, std::uint32_t codepoint, FontStack& fonts,
                                      std::uint64_t frame) {
     Glyph glyph;
-    TTF_Font* face = fonts.ById(font, frame);
+    // The plain face and the outlined one may be one face set two ways: each is used before
+    // the other is asked for.
     TTF_Font* plain = fonts.ById(FontStack::WithoutOutline(font), frame);
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (!face || !plain || TTF_GlyphMetrics32(plain, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
+    if (!plain || TTF_GlyphMetrics32(plain, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
         return glyph;
+    const int ascent = TTF_FontAscent(plain);
+    TTF_Font* face = fonts.ById(font, frame);
+    if (!face) return glyph;
     SurfacePtr drawn =
         ToArgb(SurfacePtr(TTF_RenderGlyph32_Blended(face, codepoint, SDL_Color{255, 255, 255, 255})));
     if (!drawn) return glyph;
@@ -85,7 +89,6 @@ GlyphAtlas::Glyph GlyphAtlas::Render(std::uint64_t font, std::uint32_t codepoint
         return glyph;
     }
     const int outline = FontStack::OutlineOf(font);
-    const int ascent = TTF_FontAscent(plain);
     const int penX = std::max(0, -minX) + outline;
     const int baseline = std::max(0, maxY - ascent) + outline + ascent;
     const int w = ink.w + 2 * kGutter, h = ink.h + 2 * kGutter;
