@@ -43,8 +43,8 @@ std::size_t GlyphAtlas::Bytes() const {
     return bytes;
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::Find(std::uint64_t font, std::uint32_t codepoint, FontStack& fonts,
-                                          std::uint64_t frame) {
+GlyphAtlas::Glyph* GlyphAtlas::Find(std::uint64_t font, std::uint32_t codepoint, FontStack& fonts,
+                                    std::uint64_t frame) {
     const Key key{font, codepoint};
     auto found = glyphs_.find(key);
     if (found == glyphs_.end()) {
@@ -52,6 +52,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(std::uint64_t font, std::uint32_t code
         const Glyph glyph = Render(font, codepoint, fonts, frame);
         found = glyphs_.emplace(key, glyph).first;
     }
+    Touch(found->second, frame);
     if (found->second.page) Touch(found->second.page, frame);
     return &found->second;
 }
@@ -171,6 +172,40 @@ void GlyphAtlas::Trim(std::uint64_t frame) {
         Forget(**oldest);
         pages_.erase(oldest);
     }
+    if (frame - lookedOver_ < kRepackFrames) return;
+    lookedOver_ = frame;
+    Repack(frame);
+}
+
+void GlyphAtlas::Repack(std::uint64_t frame) {
+    // The area each page's glyphs drawn lately take, gutters and all.
+    std::unordered_map<SDL_Texture*, std::size_t> lately;
+    for (const auto& [key, glyph] : glyphs_)
+        if (glyph.page && frame - glyph.drawn < kRepackFrames)
+            lately[glyph.page] += static_cast<std::size_t>(glyph.src.w + 2 * kGutter) *
+                                  static_cast<std::size_t>(glyph.src.h + 2 * kGutter);
+    std::erase_if(pages_, [&](const std::unique_ptr<Page>& page) {
+        if (page->lastUsed == frame || lately.contains(page->texture.get())) return false;
+        Forget(*page);
+        return true;
+    });
+    const auto shared = [&](const std::unique_ptr<Page>& page) {
+        return page->packer.Width() == pageSize_ && page->packer.Height() == pageSize_;
+    };
+    std::size_t pages = 0, area = 0;
+    for (const auto& page : pages_)
+        if (shared(page)) {
+            ++pages;
+            area += lately[page->texture.get()];
+        }
+    // Packed afresh, glyphs of mixed sizes fill about half a page.
+    const std::size_t pageArea = static_cast<std::size_t>(pageSize_) * static_cast<std::size_t>(pageSize_);
+    if (pages < 2 || 2 * area > (pages - 1) * pageArea) return;
+    std::erase_if(pages_, [&](const std::unique_ptr<Page>& page) {
+        if (!shared(page)) return false;
+        Forget(*page);
+        return true;
+    });
 }
 
 }  // namespace engine
