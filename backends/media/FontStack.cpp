@@ -29,6 +29,15 @@ bool IsHangul(std::uint32_t c) {
            (c >= 0xac00 && c <= 0xd7ff);
 }
 
+// FreeType reads a file through this rather than mapping it: the pages of a mapped file it
+// touches, and those the kernel maps around each, would stay resident.
+unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    auto* file = static_cast<SDL_RWops*>(stream->descriptor.pointer);
+    const bool moved = SDL_RWseek(file, static_cast<Sint64>(offset), RW_SEEK_SET) >= 0;
+    if (count == 0) return moved ? 0 : 1;
+    return moved ? static_cast<unsigned long>(SDL_RWread(file, buffer, 1, count)) : 0;
+}
+
 }  // namespace
 
 // Faces are needed only while labels are laid out, and each holds its tables and glyph cache:
@@ -55,8 +64,10 @@ FontStack::FontStack() : fonts_(SIZE_MAX, kKeptFaces) {
 
 FontStack::~FontStack() {
     fonts_.Clear();
-    for (FT_Face face : unscaled_)
-        if (face) FT_Done_Face(face);
+    for (Unscaled& unscaled : unscaled_) {
+        if (unscaled.face) FT_Done_Face(unscaled.face);
+        if (unscaled.file) SDL_RWclose(unscaled.file);
+    }
     if (library_) FT_Done_FreeType(library_);
 }
 
@@ -64,14 +75,24 @@ int FontStack::ShapedAdvance(std::uint64_t id, std::uint32_t codepoint) {
     const int face = static_cast<int>(id >> 48) - 1;
     if (!shaped_ || face < 0 || face >= FaceCount || fileOf_[face] < 0) return -1;
     const int file = fileOf_[face];
-    if (!unscaled_[file]) {
+    Unscaled& unscaled = unscaled_[file];
+    if (!unscaled.face) {
         if (!library_ && FT_Init_FreeType(&library_) != 0) return -1;
-        if (FT_New_Face(library_, kFiles[file], 0, &unscaled_[file]) != 0) {
-            unscaled_[file] = nullptr;
+        if (!unscaled.file) unscaled.file = SDL_RWFromFile(kFiles[file], "rb");
+        if (!unscaled.file) return -1;
+        unscaled.stream = {};
+        unscaled.stream.descriptor.pointer = unscaled.file;
+        unscaled.stream.size = static_cast<unsigned long>(SDL_RWsize(unscaled.file));
+        unscaled.stream.read = ReadAt;
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &unscaled.stream;
+        if (FT_Open_Face(library_, &args, 0, &unscaled.face) != 0) {
+            unscaled.face = nullptr;
             return -1;
         }
     }
-    FT_Face ft = unscaled_[file];
+    FT_Face ft = unscaled.face;
     FT_Fixed units = 0;
     if (FT_Get_Advance(ft, FT_Get_Char_Index(ft, codepoint), FT_LOAD_NO_SCALE, &units) != 0) return -1;
     // As FreeType scales an advance for a light-hinted load, and HarfBuzz rounds it to 1/64.

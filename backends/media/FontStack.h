@@ -83,7 +83,13 @@ private:
     int fileOf_[FaceCount];  // a slanted or bold face may use the plain file; -1: none
     bool shaped_ = false;    // SDL_ttf shapes with HarfBuzz
     FT_Library library_ = nullptr;
-    std::array<FT_Face, FaceCount> unscaled_{};  // per file, read for its advances
+    // Per file, read for its advances through `file`.
+    struct Unscaled {
+        FT_Face face = nullptr;
+        FT_StreamRec stream{};
+        SDL_RWops* file = nullptr;
+    };
+    std::array<Unscaled, FaceCount> unscaled_{};
     LruCache<Key, Opened, KeyHash> fonts_;
     bool warned_ = false;
 };

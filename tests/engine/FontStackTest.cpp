@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "backends/media/FontStack.h"
@@ -68,6 +69,16 @@ TEST_F(Fonts, AFaceSetAgainMeasuresAsOneOpenedAtThatSize) {
             << ask.px << " px, outline " << ask.outline;
         EXPECT_EQ(Measure(fonts.ById(set.Id(0), 1)), Alone(ask.px, ask.outline)) << "by its Id";
     }
+}
+
+// The files are read, not mapped: the pages of a mapped font that its reads touch stay resident.
+TEST_F(Fonts, NoFontFileIsMapped) {
+    engine::FontStack fonts;
+    engine::FontStack::Set set = fonts.Fonts(30, false, false, 0, 1);
+    ASSERT_TRUE(set.Font(0));
+    fonts.ShapedAdvance(set.Id(0), U'W');
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) EXPECT_EQ(line.find(".ttf"), std::string::npos) << line;
 }
 
 }  // namespace
