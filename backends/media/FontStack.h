@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
@@ -14,8 +15,10 @@ namespace engine {
 // The fonts labels are drawn with, tried in order for each character: DejaVu Sans (Latin,
 // Cyrillic, Greek), Droid Sans Fallback (kana, kanji, Chinese), Nanum Gothic (Hangul, first for
 // every Korean letter, in Nanum Gothic Bold for bold text).
-// A face is opened once per file and style when a character first needs it, streamed from its
-// file, and set to the size and outline asked for each time it is asked for; it is kept while used.
+// A face is opened once per file, style and pixel size when a character first needs it, streamed
+// from its file, and set to the outline asked for each time it is asked for; it is kept while used.
+// (Sizes keep faces of their own: setting a face to another size empties its glyph cache, and
+// fitting a label to its box measures it at several.)
 class FontStack {
 public:
     static constexpr int kSlots = 3;
@@ -25,7 +28,7 @@ public:
     class Set {
     public:
         // The face of `slot` at the set's size and outline; null when its file is missing or
-        // cannot be opened. Valid until the same face is asked for at another size or outline.
+        // cannot be opened. Valid until the same face is asked for with another outline.
         TTF_Font* Font(int slot);
         // Names the face `Font(slot)` opens, for FontStack::ById; 0 for a slot out of range.
         std::uint64_t Id(int slot) const;
@@ -66,30 +69,41 @@ public:
 private:
     enum Face { Regular, Bold, Italic, BoldItalic, Cjk, Hangul, HangulBold, FaceCount };
     struct Key {
-        int face, style;
+        int face, px, style;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const { return static_cast<std::size_t>(k.face * 31 + k.style); }
+        std::size_t operator()(const Key& k) const {
+            return static_cast<std::size_t>((k.face * 31 + k.px) * 31 + k.style);
+        }
     };
-    // An open face and the size and outline it was last set to.
+    // An open face and the outline it was last set to.
     struct Opened {
         FontPtr font;
-        int px = 0, outline = 0;
+        int outline = 0;
     };
 
     TTF_Font* Open(int face, int px, int style, int outline, std::uint64_t frame);
+    // The face of `file` read for its advances, opened when first needed; null when it cannot be.
+    FT_Face Unscaled(int file);
 
     int fileOf_[FaceCount];  // a slanted or bold face may use the plain file; -1: none
     bool shaped_ = false;    // SDL_ttf shapes with HarfBuzz
     FT_Library library_ = nullptr;
     // Per file, read for its advances through `file`.
-    struct Unscaled {
+    struct UnscaledFace {
         FT_Face face = nullptr;
         FT_StreamRec stream{};
         SDL_RWops* file = nullptr;
     };
-    std::array<Unscaled, FaceCount> unscaled_{};
+    // A code point's advance in a file's units.
+    struct Advance {
+        FT_Fixed units;
+        FT_UShort perEm;
+    };
+    static constexpr std::size_t kKeptAdvances = 4096;
+    std::array<UnscaledFace, FaceCount> unscaled_{};
+    std::unordered_map<std::uint64_t, Advance> units_;  // by file and code point
     LruCache<Key, Opened, KeyHash> fonts_;
     bool warned_ = false;
 };

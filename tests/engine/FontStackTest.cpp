@@ -1,5 +1,5 @@
-// The label fonts: one open face per file and style, set to each size and outline as it is
-// asked for, measuring and drawing as a face opened at that size alone would.
+// The label fonts: one open face per file, style and size, set to each outline as it is asked
+// for, measuring and drawing as a face opened with that outline alone would.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -45,20 +45,20 @@ Measured Alone(int px, int outline) {
     return Measure(font.get());
 }
 
-TEST_F(Fonts, OneFaceServesEverySizeAndOutline) {
+TEST_F(Fonts, OneFaceServesASizeWithAndWithoutItsOutline) {
     engine::FontStack fonts;
-    for (int px : {14, 20, 31, 48, 60})
-        for (int outline : {0, 3}) {
+    for (int px : {14, 20, 31})
+        for (int outline : {0, 3, 5}) {
             engine::FontStack::Set set = fonts.Fonts(px, false, false, outline, 1);
             ASSERT_TRUE(set.Font(0)) << px;
         }
-    EXPECT_EQ(fonts.OpenFaces(), 1u);
+    EXPECT_EQ(fonts.OpenFaces(), 3u);
     ASSERT_TRUE(fonts.Fonts(20, true, false, 0, 1).Font(0));
-    EXPECT_EQ(fonts.OpenFaces(), 2u) << "the bold file is a face of its own";
+    EXPECT_EQ(fonts.OpenFaces(), 4u) << "the bold file is a face of its own";
 }
 
-// Asked back and forth, the face measures each time as one opened at that size and outline.
-TEST_F(Fonts, AFaceSetAgainMeasuresAsOneOpenedAtThatSize) {
+// Asked back and forth, a face measures each time as one opened at that size and outline.
+TEST_F(Fonts, AFaceSetAgainMeasuresAsOneOpenedWithThatOutline) {
     engine::FontStack fonts;
     const struct {
         int px, outline;
