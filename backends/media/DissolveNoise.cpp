@@ -116,13 +116,14 @@ DissolveNoise::Field DissolveNoise::FieldFor(int w, int h) {
     return field;
 }
 
-void DissolveNoise::Apply(const SDL_Surface& source, const Field& field, int level, void* pixels, int pitch) {
+void DissolveNoise::Apply(const SDL_Surface& source, const Field& field, int level, void* pixels, int pitch,
+                          int first, int count) {
     const float threshold = static_cast<float>(level) / kLevels * kMaxValue;
-    const int w = std::min(field.w, source.w), h = std::min(field.h, source.h);
-    for (int y = 0; y < h; ++y) {
+    const int w = std::min(field.w, source.w), h = std::min({field.h, source.h, first + count});
+    for (int y = std::max(first, 0); y < h; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(source.pixels) +
                                                                 y * source.pitch);
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + y * pitch);
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + (y - first) * pitch);
         const std::uint16_t* row = field.values.data() + static_cast<std::size_t>(y) * field.w;
         const std::uint16_t* next = y + 1 < field.h ? row + field.w : row - (y > 0 ? field.w : 0);
         for (int x = 0; x < w; ++x) {

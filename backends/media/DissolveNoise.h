@@ -21,9 +21,11 @@ public:
         std::vector<std::uint16_t> values;
     };
     static Field FieldFor(int w, int h);
-    // Writes `source` (ARGB8888, the field's size) dissolved to `level` (1..kLevels) into
-    // `pixels` (ARGB8888 rows `pitch` bytes apart).
-    static void Apply(const SDL_Surface& source, const Field& field, int level, void* pixels, int pitch);
+    // Writes the rows `first` .. `first + count - 1` of `source` (ARGB8888, the field's size)
+    // dissolved to `level` (1..kLevels) into `pixels` (ARGB8888 rows `pitch` bytes apart, the
+    // first of them row `first`).
+    static void Apply(const SDL_Surface& source, const Field& field, int level, void* pixels, int pitch,
+                      int first, int count);
     // The pattern at texture coordinates (u, v) in [0,1]: uniform in [0,1) over the square.
     static float Value(float u, float v);
 };

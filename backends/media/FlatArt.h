@@ -42,7 +42,7 @@ private:
 class TextureCache;
 
 // The flat art of each sprite, parsed the first time it is asked for from the SVG text the
-// texture cache already read for it.
+// texture cache reads from its file.
 class FlatArtShelf {
 public:
     // Null when the sprite's file is not flat art (or cannot be read).

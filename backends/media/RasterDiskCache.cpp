@@ -96,16 +96,15 @@ SurfacePtr RasterDiskCache::Load(const Key& key) const {
     if (header.magic != kMagic || header.content != key.content || header.w != key.w || header.h != key.h ||
         header.cornerW != key.cornerW || header.cornerH != key.cornerH)
         return nullptr;
-    const std::size_t row = static_cast<std::size_t>(key.w) * 4;
-    std::vector<char> pixels(row * static_cast<std::size_t>(key.h));
-    if (!in.read(pixels.data(), static_cast<std::streamsize>(pixels.size())) || in.peek() != EOF)
-        return nullptr;
-    if (Fnv(pixels.data(), pixels.size()) != header.checksum) return nullptr;
+    // Read straight into the surface, whose rows lie end to end as in the file: a raster is
+    // held once, not twice, while it loads.
     SurfacePtr surface = MakeArgbSurface(key.w, key.h);
-    if (!surface) return nullptr;
-    for (int y = 0; y < key.h; ++y)
-        std::memcpy(static_cast<char*>(surface->pixels) + y * surface->pitch,
-                    pixels.data() + static_cast<std::size_t>(y) * row, row);
+    if (!surface || surface->pitch != key.w * 4) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(key.h);
+    if (!in.read(static_cast<char*>(surface->pixels), static_cast<std::streamsize>(bytes)) ||
+        in.peek() != EOF)
+        return nullptr;
+    if (Fnv(surface->pixels, bytes) != header.checksum) return nullptr;
     return surface;
 }
 
@@ -114,12 +113,17 @@ void RasterDiskCache::Store(const Key& key, const SDL_Surface& surface) const {
         surface.format->format != SDL_PIXELFORMAT_ARGB8888)
         return;
     const std::size_t row = static_cast<std::size_t>(key.w) * 4;
-    std::vector<char> pixels(row * static_cast<std::size_t>(key.h));
-    for (int y = 0; y < key.h; ++y)
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * row,
-                    static_cast<const char*>(surface.pixels) + y * surface.pitch, row);
-    const Header header{
-        kMagic, key.content, key.w, key.h, key.cornerW, key.cornerH, Fnv(pixels.data(), pixels.size())};
+    const std::size_t bytes = row * static_cast<std::size_t>(key.h);
+    // A surface whose rows lie end to end is written as it is; another is copied together first.
+    std::vector<char> packed;
+    const char* pixels = static_cast<const char*>(surface.pixels);
+    if (static_cast<std::size_t>(surface.pitch) != row) {
+        packed.resize(bytes);
+        for (int y = 0; y < key.h; ++y)
+            std::memcpy(packed.data() + static_cast<std::size_t>(y) * row, pixels + y * surface.pitch, row);
+        pixels = packed.data();
+    }
+    const Header header{kMagic, key.content, key.w, key.h, key.cornerW, key.cornerH, Fnv(pixels, bytes)};
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     error.clear();
@@ -131,7 +135,7 @@ void RasterDiskCache::Store(const Key& key, const SDL_Surface& surface) const {
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         written = out && out.write(reinterpret_cast<const char*>(&header), sizeof header) &&
-                  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size())) && out.flush();
+                  out.write(pixels, static_cast<std::streamsize>(bytes)) && out.flush();
     }
     if (written) std::filesystem::rename(part, file, error);
     if (!written || error) {

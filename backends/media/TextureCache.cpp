@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <system_error>
 #include <thread>
 
@@ -30,6 +31,8 @@ constexpr std::size_t kTextureBudget = 4u << 20;
 constexpr std::size_t kScreensKept = 2;
 // A dissolve lasts a moment: what it needs goes the first frame it is not drawn.
 constexpr std::size_t kDissolvingBudget = 0;
+// The pixels a dissolve level is written through on their way into the texture.
+constexpr std::size_t kDissolveStripPixels = 16384;
 constexpr int kNaturalSize = -1;  // raster images have one texture, at their own size
 constexpr unsigned kMaxRasterThreads = 8;
 constexpr int kWhiteSide = 32, kPlaceholderSide = 64;
@@ -72,7 +75,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, MissingAssets& missing)
       white_(SolidTexture(renderer)),
       placeholder_(CheckerTexture(renderer)),
       textures_(kTextureBudget, 4096),
-      dissolving_(kDissolvingBudget, 0) {
+      dissolving_(kDissolvingBudget, 0),
+      budget_(kTextureBudget) {
     if (white_) SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
     if (placeholder_) SDL_SetTextureBlendMode(placeholder_.get(), SDL_BLENDMODE_BLEND);
 }
@@ -83,10 +87,11 @@ Vec2 TextureCache::NaturalSize(AssetId id) {
     return sources_[id].natural;
 }
 
-std::string_view TextureCache::SvgText(AssetId id) {
-    Preload(id);
-    std::lock_guard lock(sourcesMutex_);
-    return sources_[id].bytes;
+std::string TextureCache::SvgText(AssetId id) {
+    const Info& info = InfoFor(id);
+    std::string bytes;
+    if (!info.failed && info.svg && !ImageFile::ReadBytes(Assets::FullPath(id), bytes)) bytes.clear();
+    return bytes;
 }
 
 void TextureCache::Preload(AssetId id) {
@@ -108,7 +113,6 @@ void TextureCache::Preload(AssetId id) {
         fresh.border = ImageFile::Border(bytes, fresh.svg);
         if (fresh.svg) {
             fresh.content = RasterDiskCache::ContentHash(bytes);
-            fresh.bytes = std::move(bytes);
             if (fresh.natural.x <= 0 || fresh.natural.y <= 0) {
                 fresh.failed = true;
                 fresh.error = "the SVG has no width/height or viewBox";
@@ -256,18 +260,18 @@ SurfacePtr TextureCache::DecodeBase(const Key& key, const Info& info) {
     if (info.svg) {
         const RasterDiskCache::Key stored = DiskKey(key, info);
         if (SurfacePtr kept = disk_->Load(stored)) return kept;
-        std::string_view bytes;
-        {
-            // The bytes of a loaded source never change, so they are read outside the lock.
-            std::lock_guard lock(sourcesMutex_);
-            bytes = sources_[key.id].bytes;
-        }
+        // The text is read again for each raster made rather than kept: a later start makes
+        // almost none.
+        std::string bytes;
+        if (!ImageFile::ReadBytes(Assets::FullPath(key.id), bytes)) return nullptr;
         SurfacePtr surface;
         if (key.cornerW <= 0) {
             surface = ImageFile::Decode(bytes, true, key.w, key.h);
         } else if (SurfacePtr corners = ImageFile::Decode(bytes, true, key.cornerW, key.cornerH)) {
             surface = NineSlice::Compose(*corners, key.w, key.h, info.natural, info.border);
         }
+        // A file changed since it was first read is drawn as it is now but not kept under the old name.
+        if (RasterDiskCache::ContentHash(bytes) != info.content) return surface;
         if (surface) disk_->Store(stored, *surface);
         return surface;
     }
@@ -338,23 +342,32 @@ TextureCache::Found TextureCache::Dissolved(const Key& key, const Info& info, co
         if (!fresh.source) return base;
         const int w = fresh.source->w, h = fresh.source->h;
         fresh.texture.reset(
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
         if (!fresh.texture) return base;
         SDL_SetTextureBlendMode(fresh.texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(fresh.texture.get(), SDL_ScaleModeLinear);
         fresh.field = DissolveNoise::FieldFor(w, h);
         // Nothing of a dissolving raster is opaque; what it may show is what the whole one shows.
         fresh.found = {fresh.texture.get(), w, h, {base.bounds.content, {0, 0, 0, 0}}};
-        const std::size_t bytes = Bytes(*fresh.source) * 2 + fresh.field.values.size() * 2;
+        const std::size_t bytes =
+            Bytes(*fresh.source) * 2 + fresh.field.values.size() * sizeof(std::uint16_t);
         dissolving = &dissolving_.Insert(DissolvingKey{key, slot}, std::move(fresh), bytes, frame);
     }
     dissolving->frame = frame;
     if (dissolving->level != level) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(dissolving->texture.get(), nullptr, &pixels, &pitch) != 0) return base;
-        DissolveNoise::Apply(*dissolving->source, dissolving->field, level, pixels, pitch);
-        SDL_UnlockTexture(dissolving->texture.get());
+        // A few rows at a time through one small buffer: a streaming texture would keep a copy
+        // of all its pixels besides the one the driver holds.
+        const int w = dissolving->source->w, h = dissolving->source->h;
+        const int rows =
+            std::max(1, std::min(h, static_cast<int>(kDissolveStripPixels / static_cast<std::size_t>(w))));
+        strip_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(rows));
+        for (int y = 0; y < h; y += rows) {
+            const int count = std::min(rows, h - y);
+            DissolveNoise::Apply(*dissolving->source, dissolving->field, level, strip_.data(), w * 4, y,
+                                 count);
+            const SDL_Rect band{0, y, w, count};
+            if (SDL_UpdateTexture(dissolving->texture.get(), &band, strip_.data(), w * 4) != 0) return base;
+        }
         dissolving->level = level;
     }
     return dissolving->found;
@@ -395,10 +408,7 @@ void TextureCache::Prepare(const std::vector<Want>& wants, std::uint64_t frame, 
         fills_.pop_back();
     }
     if (jobs_.empty()) return;
-    Rasterise();
-    // A raster that failed is left to Get, which reports it.
-    for (Job& job : jobs_)
-        if (job.surface && !job.fill) MakeTexture(job.key, std::move(job.surface), frame);
+    Rasterise(frame);
     jobs_.clear();
 }
 
@@ -407,23 +417,56 @@ bool TextureCache::Planned(const Key& key) const {
                        [&](const Job& job) { return !job.fill && job.key == key; });
 }
 
-void TextureCache::Rasterise() {
-    std::atomic<std::size_t> next{0};
+std::size_t TextureCache::JobBytes(const Job& job) {
+    const auto side = [](int pixels) { return static_cast<std::size_t>(std::max(pixels, 0)); };
+    return side(job.key.w) * side(job.key.h) * 4 + side(job.key.cornerW) * side(job.key.cornerH) * 4;
+}
+
+void TextureCache::Run(Job& job) {
+    if (job.fill) {
+        if (!disk_->Holds(DiskKey(job.key, job.info))) DecodeBase(job.key, job.info);
+        return;
+    }
+    if (job.other) {
+        if ((job.surface = disk_->Load(DiskKey(job.key, job.info)))) return;
+        if ((job.surface = disk_->Load(DiskKey(*job.other, job.info)))) {
+            job.key = *job.other;
+            return;
+        }
+    }
+    job.surface = DecodeBase(job.key, job.info);
+}
+
+void TextureCache::Rasterise(std::uint64_t frame) {
+    // Each raster is uploaded as soon as it and those before it are done, in the jobs' order
+    // (which the rasters met later depend on), and a job starts only while the rasters decoded
+    // and not yet uploaded stay within a bound, so that a scene's entry does not hold all of
+    // its pixels twice at once.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<char> done(jobs_.size(), 0);
+    // What each job was counted at when it started: a size on the move may change its key.
+    std::vector<std::size_t> counted(jobs_.size(), 0);
+    std::size_t next = 0, uploaded = 0, waiting = 0;
+    const auto fits = [&] { return waiting == 0 || waiting + JobBytes(jobs_[next]) <= kMostWaitingBytes; };
+    // Under `lock`: takes the next job and runs it unlocked.
+    const auto take = [&](std::unique_lock<std::mutex>& lock) {
+        const std::size_t i = next++;
+        counted[i] = JobBytes(jobs_[i]);
+        waiting += counted[i];
+        mostWaiting_ = std::max(mostWaiting_, waiting);
+        lock.unlock();
+        Run(jobs_[i]);
+        lock.lock();
+        done[i] = 1;
+        changed.notify_all();
+    };
     const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
-            Job& job = jobs_[i];
-            if (job.fill) {
-                if (!disk_->Holds(DiskKey(job.key, job.info))) DecodeBase(job.key, job.info);
-                continue;
-            }
-            if (job.other) {
-                if ((job.surface = disk_->Load(DiskKey(job.key, job.info)))) continue;
-                if ((job.surface = disk_->Load(DiskKey(*job.other, job.info)))) {
-                    job.key = *job.other;
-                    continue;
-                }
-            }
-            job.surface = DecodeBase(job.key, job.info);
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return next == jobs_.size() || fits(); });
+            if (next == jobs_.size()) return;
+            take(lock);
         }
     };
     const unsigned helpers = ThreadsAllowed()
@@ -440,14 +483,45 @@ void TextureCache::Rasterise() {
             break;  // this thread does the rest
         }
     }
-    work();
+    {
+        std::unique_lock lock(mutex);
+        while (uploaded < jobs_.size()) {
+            if (done[uploaded]) {
+                Job& job = jobs_[uploaded];
+                lock.unlock();
+                // A raster that failed is left to Get, which reports it.
+                if (job.surface && !job.fill) {
+                    MakeRoom(Bytes(*job.surface), frame);
+                    MakeTexture(job.key, std::move(job.surface), frame);
+                }
+                job.surface.reset();
+                lock.lock();
+                waiting -= counted[uploaded];
+                ++uploaded;
+                changed.notify_all();
+            } else if (next < jobs_.size() && fits()) {
+                take(lock);
+            } else {
+                changed.wait(lock);
+            }
+        }
+    }
     for (std::thread& thread : threads) thread.join();
+}
+
+void TextureCache::MakeRoom(std::size_t bytes, std::uint64_t frame) {
+    // What the frame's Trim would free for it anyway goes first, so that a raster never stands
+    // beside the one it replaces.
+    textures_.SetMaxBytes(budget_ > bytes ? budget_ - bytes : 0);
+    textures_.Trim(frame);
+    textures_.SetMaxBytes(budget_);
 }
 
 void TextureCache::Trim(std::uint64_t frame, int screenW, int screenH) {
     const std::size_t screen =
         static_cast<std::size_t>(std::max(screenW, 0)) * static_cast<std::size_t>(std::max(screenH, 0)) * 4;
-    textures_.SetMaxBytes(std::max(kTextureBudget, kScreensKept * screen));
+    budget_ = std::max(kTextureBudget, kScreensKept * screen);
+    textures_.SetMaxBytes(budget_);
     textures_.Trim(frame);
     dissolving_.Trim(frame);
 }

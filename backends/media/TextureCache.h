@@ -75,13 +75,18 @@ public:
     Vec2 NaturalSize(AssetId id);
     // Any thread: reads the file and decodes what can be decoded without knowing the draw size.
     void Preload(AssetId id);
-    // Any thread: the sprite's SVG text, empty unless it is an SVG that could be read. It stays
-    // as it is while the cache lives.
-    std::string_view SvgText(AssetId id);
+    // Render thread: the sprite's SVG text, read from its file (it is not kept); empty unless it
+    // is an SVG that could be read.
+    std::string SvgText(AssetId id);
     // Render thread, once a frame: frees what is over budget and was not used in `frame`;
     // the budget grows with the screen drawn on.
     void Trim(std::uint64_t frame, int screenW, int screenH);
     std::size_t TextureCount() const { return textures_.Size(); }
+    // Rasters Prepare holds decoded and not yet uploaded, at most: a screen's worth (one larger
+    // than this is made alone).
+    static constexpr std::size_t kMostWaitingBytes = 2u << 20;
+    // The most bytes of rasters Prepare has held decoded and not yet uploaded at once.
+    std::size_t MostWaitingBytes() const { return mostWaiting_; }
 
 private:
     struct Key {
@@ -113,7 +118,6 @@ private:
         Vec2 natural;
         SliceBorder border;
         std::uint64_t content = 0;  // of an SVG's text, naming its rasters on disk
-        std::string bytes;          // SVG text, kept to rasterise other sizes
         SurfacePtr decoded;         // a preloaded raster image, until it becomes a texture
         std::string error;
     };
@@ -165,7 +169,12 @@ private:
     static RasterDiskCache::Key DiskKey(const Key& key, const Info& info);
     const Info& InfoFor(AssetId id);
     bool Planned(const Key& key) const;
-    void Rasterise();
+    // The pixels `job` decodes, as counted against the bound on what waits for upload.
+    static std::size_t JobBytes(const Job& job);
+    // Any thread: decodes `job`'s raster (or keeps a fill on disk).
+    void Run(Job& job);
+    // Runs `jobs_` on worker threads and uploads each raster made.
+    void Rasterise(std::uint64_t frame);
     Key SizeFor(AssetId id, const Info& info, float pixelW, float pixelH, Vec2 slice) const;
     // The made raster of `key.id` closest in size to `key` (and, sliced, in corner scale), if one
     // is within `within` (a log of the size ratio); the exact one whatever `within`. `made` is
@@ -182,6 +191,9 @@ private:
     // so that a tween met at a low frame rate leaves no gap for a faster start to fill.
     void FillLadder(const Want& want, const Info& info, int rung);
     SurfacePtr DecodeBase(const Key& key, const Info& info);
+    // Render thread: frees the textures not used in `frame` that its Trim would free once
+    // `bytes` more are held.
+    void MakeRoom(std::size_t bytes, std::uint64_t frame);
     Found MakeTexture(const Key& key, SurfacePtr surface, std::uint64_t frame);
     Found Fail(AssetId id, std::string_view reason);
     // The texture of the raster `key` (found as `base`) dissolved to `level`; `base` when it cannot be made.
@@ -205,6 +217,9 @@ private:
     std::vector<std::pair<Key, double>> wanted_, wantedBefore_;
     // This frame's sizes on the move may be drawn from other sizes: a window's frame, not a capture.
     bool borrowing_ = false;
+    std::size_t mostWaiting_ = 0;
+    std::size_t budget_;                // of textures_, as the last Trim set it
+    std::vector<std::uint32_t> strip_;  // a dissolve's rows on their way to its texture
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ std::vector<std::uint32_t> Dissolved(int level) {
     engine::SurfacePtr source = OpaqueSquare();
     const DissolveNoise::Field field = DissolveNoise::FieldFor(kSide, kSide);
     std::vector<std::uint32_t> out(kSide * kSide, 0xdeadbeefu);
-    DissolveNoise::Apply(*source, field, level, out.data(), kSide * 4);
+    DissolveNoise::Apply(*source, field, level, out.data(), kSide * 4, 0, kSide);
     return out;
 }
 

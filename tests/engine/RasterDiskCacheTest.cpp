@@ -148,3 +148,17 @@ TEST(RasterDiskCache, PastItsBudgetTheFilesWrittenLongestAgoGo) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"old2.raster", "old3.raster"}));
 }
+
+TEST(RasterDiskCache, AFileChangedWhileDrawnIsNeverKeptUnderItsOldText) {
+    BackendTestAssets assets;
+    TempFolder cache;
+    const engine::AssetId square = assets.SvgRect("square.svg", 10, 10, "#2a9d8f");
+    const std::string before = Read(assets.Root() / "square.svg");
+    Start start(cache.Path());
+    EXPECT_TRUE(Near(start.Middle(square, 64, 48), kTeal));
+    assets.SvgRect("square.svg", 10, 10, "#00ff00");
+    start.Middle(square, 80, 48);
+    // A later start with the old text back draws the old picture at the new size too.
+    Write(assets.Root() / "square.svg", before);
+    EXPECT_TRUE(Near(Start(cache.Path()).Middle(square, 80, 48), kTeal));
+}
