@@ -23,7 +23,7 @@ class FontStack {
 public:
     static constexpr int kSlots = 3;
     static constexpr int kHangulSlot = 2;  // Korean letters come from this face whatever the others hold
-    static constexpr std::size_t kKeptFaces = 6;  // opened faces kept beyond a frame's own
+    static constexpr std::size_t kKeptFaces = 4;  // opened faces kept beyond a frame's own: a screen's sizes
     // The faces of one style, most preferred first, each opened when first asked for.
     class Set {
     public:
