@@ -29,10 +29,19 @@ bool IsHangul(std::uint32_t c) {
            (c >= 0xac00 && c <= 0xd7ff);
 }
 
+// FreeType reads a file through this rather than mapping it: the pages of a mapped file it
+// touches, and those the kernel maps around each, would stay resident.
+unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    auto* file = static_cast<SDL_RWops*>(stream->descriptor.pointer);
+    const bool moved = SDL_RWseek(file, static_cast<Sint64>(offset), RW_SEEK_SET) >= 0;
+    if (count == 0) return moved ? 0 : 1;
+    return moved ? static_cast<unsigned long>(SDL_RWread(file, buffer, 1, count)) : 0;
+}
+
 }  // namespace
 
 // Faces are needed only while labels are laid out, and each holds its tables and glyph cache:
-// a few sizes are kept open.
+// a few are kept open.
 FontStack::FontStack() : fonts_(SIZE_MAX, kKeptFaces) {
     int major = 0, minor = 0, patch = 0;
     TTF_GetHarfBuzzVersion(&major, &minor, &patch);
@@ -55,29 +64,49 @@ FontStack::FontStack() : fonts_(SIZE_MAX, kKeptFaces) {
 
 FontStack::~FontStack() {
     fonts_.Clear();
-    for (FT_Face face : unscaled_)
-        if (face) FT_Done_Face(face);
+    for (UnscaledFace& unscaled : unscaled_) {
+        if (unscaled.face) FT_Done_Face(unscaled.face);
+        if (unscaled.file) SDL_RWclose(unscaled.file);
+    }
     if (library_) FT_Done_FreeType(library_);
+}
+
+FT_Face FontStack::Unscaled(int file) {
+    UnscaledFace& unscaled = unscaled_[file];
+    if (unscaled.face) return unscaled.face;
+    if (!library_ && FT_Init_FreeType(&library_) != 0) return nullptr;
+    if (!unscaled.file) unscaled.file = SDL_RWFromFile(kFiles[file], "rb");
+    if (!unscaled.file) return nullptr;
+    unscaled.stream = {};
+    unscaled.stream.descriptor.pointer = unscaled.file;
+    unscaled.stream.size = static_cast<unsigned long>(SDL_RWsize(unscaled.file));
+    unscaled.stream.read = ReadAt;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &unscaled.stream;
+    if (FT_Open_Face(library_, &args, 0, &unscaled.face) != 0) unscaled.face = nullptr;
+    return unscaled.face;
 }
 
 int FontStack::ShapedAdvance(std::uint64_t id, std::uint32_t codepoint) {
     const int face = static_cast<int>(id >> 48) - 1;
     if (!shaped_ || face < 0 || face >= FaceCount || fileOf_[face] < 0) return -1;
     const int file = fileOf_[face];
-    if (!unscaled_[file]) {
-        if (!library_ && FT_Init_FreeType(&library_) != 0) return -1;
-        if (FT_New_Face(library_, kFiles[file], 0, &unscaled_[file]) != 0) {
-            unscaled_[file] = nullptr;
+    // Each advance read from the file is a seek and a read: kept, for the few letters labels use.
+    if (units_.size() >= kKeptAdvances) units_.clear();
+    const std::uint64_t key = (static_cast<std::uint64_t>(file) << 32) | codepoint;
+    auto known = units_.find(key);
+    if (known == units_.end()) {
+        FT_Face ft = Unscaled(file);
+        FT_Fixed units = 0;
+        if (!ft || FT_Get_Advance(ft, FT_Get_Char_Index(ft, codepoint), FT_LOAD_NO_SCALE, &units) != 0)
             return -1;
-        }
+        known = units_.emplace(key, Advance{units, ft->units_per_EM}).first;
     }
-    FT_Face ft = unscaled_[file];
-    FT_Fixed units = 0;
-    if (FT_Get_Advance(ft, FT_Get_Char_Index(ft, codepoint), FT_LOAD_NO_SCALE, &units) != 0) return -1;
     // As FreeType scales an advance for a light-hinted load, and HarfBuzz rounds it to 1/64.
     const long px = static_cast<long>((id >> 16) & 0xffffff);
-    const FT_Fixed scale = FT_DivFix(px * 64, ft->units_per_EM);
-    const FT_Long scaled = FT_MulDiv(units, scale, 64);
+    const FT_Fixed scale = FT_DivFix(px * 64, known->second.perEm);
+    const FT_Long scaled = FT_MulDiv(known->second.units, scale, 64);
     return static_cast<int>((scaled + (1 << 9)) >> 10);
 }
 
@@ -86,8 +115,15 @@ TTF_Font* FontStack::Open(int face, int px, int style, int outline, std::uint64_
     if (file < 0 || fileOf_[file] != file) return nullptr;
     // The styles SDL_ttf adds where the family has no such file.
     if (file != face) style |= face == Italic || face == BoldItalic ? TTF_STYLE_ITALIC : TTF_STYLE_BOLD;
-    const Key key{file, px, style, outline};
-    if (FontPtr* font = fonts_.Find(key, frame)) return font->get();
+    const Key key{file, px, style};
+    if (Opened* opened = fonts_.Find(key, frame)) {
+        // A change empties the face's glyph cache, so the face keeps its outline while it holds.
+        if (opened->outline != outline) {
+            TTF_SetFontOutline(opened->font.get(), outline);
+            opened->outline = outline;
+        }
+        return opened->font.get();
+    }
     // FreeType reads the tables it needs from the file rather than a copy of it in memory.
     SDL_RWops* rw = SDL_RWFromFile(kFiles[file], "rb");
     if (!rw) {
@@ -105,7 +141,7 @@ TTF_Font* FontStack::Open(int face, int px, int style, int outline, std::uint64_
     TTF_SetFontStyle(font.get(), style);
     TTF_SetFontOutline(font.get(), outline);
     TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
-    return fonts_.Insert(key, std::move(font), 1, frame).get();
+    return fonts_.Insert(key, Opened{std::move(font), outline}, 1, frame).font.get();
 }
 
 FontStack::Set FontStack::Fonts(int px, bool bold, bool italic, int outline, std::uint64_t frame) {
@@ -124,11 +160,7 @@ FontStack::Set FontStack::Fonts(int px, bool bold, bool italic, int outline, std
 
 TTF_Font* FontStack::Set::Font(int slot) {
     if (!stack_ || slot < 0 || slot >= kSlots) return nullptr;
-    if (!opened_[slot]) {
-        fonts_[slot] = stack_->Open(faces_[slot], px_, styles_[slot], outline_, frame_);
-        opened_[slot] = true;
-    }
-    return fonts_[slot];
+    return stack_->Open(faces_[slot], px_, styles_[slot], outline_, frame_);
 }
 
 // Face, style, pixel size and outline, one field each; never 0 for a face in range.

@@ -43,8 +43,8 @@ std::size_t GlyphAtlas::Bytes() const {
     return bytes;
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::Find(std::uint64_t font, std::uint32_t codepoint, FontStack& fonts,
-                                          std::uint64_t frame) {
+GlyphAtlas::Glyph* GlyphAtlas::Find(std::uint64_t font, std::uint32_t codepoint, FontStack& fonts,
+                                    std::uint64_t frame) {
     const Key key{font, codepoint};
     auto found = glyphs_.find(key);
     if (found == glyphs_.end()) {
@@ -52,6 +52,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(std::uint64_t font, std::uint32_t code
         const Glyph glyph = Render(font, codepoint, fonts, frame);
         found = glyphs_.emplace(key, glyph).first;
     }
+    Touch(found->second, frame);
     if (found->second.page) Touch(found->second.page, frame);
     return &found->second;
 }
@@ -70,11 +71,15 @@ void GlyphAtlas::Touch(SDL_Texture* page, std::uint64_t frame) {
 GlyphAtlas::Glyph GlyphAtlas::Render(std::uint64_t font, std::uint32_t codepoint, FontStack& fonts,
                                      std::uint64_t frame) {
     Glyph glyph;
-    TTF_Font* face = fonts.ById(font, frame);
+    // The plain face and the outlined one may be one face set two ways: each is used before
+    // the other is asked for.
     TTF_Font* plain = fonts.ById(FontStack::WithoutOutline(font), frame);
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (!face || !plain || TTF_GlyphMetrics32(plain, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
+    if (!plain || TTF_GlyphMetrics32(plain, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
         return glyph;
+    const int ascent = TTF_FontAscent(plain);
+    TTF_Font* face = fonts.ById(font, frame);
+    if (!face) return glyph;
     SurfacePtr drawn =
         ToArgb(SurfacePtr(TTF_RenderGlyph32_Blended(face, codepoint, SDL_Color{255, 255, 255, 255})));
     if (!drawn) return glyph;
@@ -85,7 +90,6 @@ GlyphAtlas::Glyph GlyphAtlas::Render(std::uint64_t font, std::uint32_t codepoint
         return glyph;
     }
     const int outline = FontStack::OutlineOf(font);
-    const int ascent = TTF_FontAscent(plain);
     const int penX = std::max(0, -minX) + outline;
     const int baseline = std::max(0, maxY - ascent) + outline + ascent;
     const int w = ink.w + 2 * kGutter, h = ink.h + 2 * kGutter;
@@ -168,6 +172,40 @@ void GlyphAtlas::Trim(std::uint64_t frame) {
         Forget(**oldest);
         pages_.erase(oldest);
     }
+    if (frame - lookedOver_ < kRepackFrames) return;
+    lookedOver_ = frame;
+    Repack(frame);
+}
+
+void GlyphAtlas::Repack(std::uint64_t frame) {
+    // The area each page's glyphs drawn lately take, gutters and all.
+    std::unordered_map<SDL_Texture*, std::size_t> lately;
+    for (const auto& [key, glyph] : glyphs_)
+        if (glyph.page && frame - glyph.drawn < kRepackFrames)
+            lately[glyph.page] += static_cast<std::size_t>(glyph.src.w + 2 * kGutter) *
+                                  static_cast<std::size_t>(glyph.src.h + 2 * kGutter);
+    std::erase_if(pages_, [&](const std::unique_ptr<Page>& page) {
+        if (page->lastUsed == frame || lately.contains(page->texture.get())) return false;
+        Forget(*page);
+        return true;
+    });
+    const auto shared = [&](const std::unique_ptr<Page>& page) {
+        return page->packer.Width() == pageSize_ && page->packer.Height() == pageSize_;
+    };
+    std::size_t pages = 0, area = 0;
+    for (const auto& page : pages_)
+        if (shared(page)) {
+            ++pages;
+            area += lately[page->texture.get()];
+        }
+    // Packed afresh, glyphs of mixed sizes fill about half a page.
+    const std::size_t pageArea = static_cast<std::size_t>(pageSize_) * static_cast<std::size_t>(pageSize_);
+    if (pages < 2 || 2 * area > (pages - 1) * pageArea) return;
+    std::erase_if(pages_, [&](const std::unique_ptr<Page>& page) {
+        if (!shared(page)) return false;
+        Forget(*page);
+        return true;
+    });
 }
 
 }  // namespace engine

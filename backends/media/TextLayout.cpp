@@ -189,7 +189,8 @@ private:
         }
         Run out;
         out.font = set_.Id(slot);
-        if (outline_ > 0 && outlineSet_.Font(slot)) out.outlineFont = outlineSet_.Id(slot);
+        // The outline is drawn by the same face, which `font` holds open.
+        if (outline_ > 0) out.outlineFont = outlineSet_.Id(slot);
         SetPens(font, out.font, run, fonts_, out);
         run.clear();
         out.x = line.width;

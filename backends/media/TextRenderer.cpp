@@ -103,18 +103,20 @@ TextRenderer::Label TextRenderer::Build(const DrawCommand& command, float scale,
 void TextRenderer::Find(Label& label, std::uint64_t frame) {
     if (label.foundAt == atlas_.Evictions()) {
         for (SDL_Texture* page : label.pages) atlas_.Touch(page, frame);
+        for (const Quad& quad : label.quads) GlyphAtlas::Touch(*quad.found, frame);
         return;
     }
     label.quads.clear();
     label.pages.clear();
     for (std::size_t i = 0; i < label.laid.glyphs.size(); ++i) {
         const LaidGlyph& laid = label.laid.glyphs[i];
-        const GlyphAtlas::Glyph* glyph = atlas_.Find(laid.font, laid.codepoint, fonts_, frame);
+        GlyphAtlas::Glyph* glyph = atlas_.Find(laid.font, laid.codepoint, fonts_, frame);
         if (!glyph || glyph->src.w <= 0) continue;
         label.quads.push_back({glyph->page,
                                glyph->src,
                                {laid.x + glyph->dx, laid.y + glyph->dy, glyph->src.w, glyph->src.h},
-                               i});
+                               i,
+                               glyph});
         if (std::find(label.pages.begin(), label.pages.end(), glyph->page) == label.pages.end())
             label.pages.push_back(glyph->page);
     }

@@ -56,7 +56,8 @@ public:
     struct Quad {
         SDL_Texture* page;
         SDL_Rect src, dst;
-        std::size_t glyph;  // in laid.glyphs
+        std::size_t glyph;         // in laid.glyphs
+        GlyphAtlas::Glyph* found;  // in the atlas, while its evictions stay as at `foundAt`
     };
     struct Label {
         LaidText laid;

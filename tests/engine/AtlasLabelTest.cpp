@@ -231,6 +231,54 @@ bool SamePixels(const SDL_Surface& a, const SDL_Surface& b) {
 
 // Other labels' glyphs push the atlas past its budget and the page a label was drawn from is
 // emptied or freed; drawn again, the label finds its glyphs anew and looks as it did.
+// Lines of kanji none of which repeats, large: a few to a page.
+std::vector<std::string> ManyPages() {
+    std::vector<std::string> lines;
+    for (std::uint32_t start = 0x5000; start < 0x5000 + 8 * 6; start += 8) {
+        std::string line;
+        for (std::uint32_t c = start; c < start + 8; ++c) {
+            line += static_cast<char>(0xe0 | (c >> 12));
+            line += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            line += static_cast<char>(0x80 | (c & 0x3f));
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The screen after one that filled pages holds, once settled, the pages its labels need,
+// drawn as they were, and then keeps them.
+TEST(AtlasLabel, AfterAScreenChangeOnlyThePagesOfItsLabelsStay) {
+    AtlasCanvas canvas;
+    engine::SdlRenderDevice device(canvas.renderer.get(), nullptr);
+    for (const std::string& other : ManyPages()) device.Render(Frame(Label(other, 100, Color::White())));
+    const engine::GlyphAtlas& atlas = device.Text().Atlas();
+    const std::size_t before = atlas.Pages();
+    // A title, and four kanji that take most of a page.
+    const std::string title = "Sip or Toss", kanji = ManyPages()[0].substr(0, 4 * 3);
+    DrawCommand label = Label(title, 40, Color::White());
+    label.outline = Color::Rgb(0x804020);
+    label.outlineWidth = 3;
+    label.y = kH / 4.0f;
+    DrawCommand big = Label(kanji, 100, Color::White());
+    big.y = kH;
+    DrawList screen = Frame(label);
+    screen.commands.push_back(big);
+    engine::SurfacePtr first = device.Render(screen);
+    ASSERT_TRUE(first);
+    for (std::uint64_t i = 0; i < 2 * engine::GlyphAtlas::kRepackFrames; ++i) device.Render(screen);
+    const std::size_t settledPages = atlas.Pages();
+    EXPECT_LT(settledPages, before);
+    EXPECT_LE(settledPages, 2u);
+    const std::uint64_t evictions = atlas.Evictions();
+    engine::SurfacePtr settled;
+    for (std::uint64_t i = 0; i < 3 * engine::GlyphAtlas::kRepackFrames; ++i) settled = device.Render(screen);
+    ASSERT_TRUE(settled);
+    EXPECT_TRUE(SamePixels(*first, *settled));
+    EXPECT_EQ(atlas.Evictions(), evictions) << "packed once, kept while drawn";
+    EXPECT_EQ(atlas.Pages(), settledPages);
+}
+
 TEST(AtlasLabel, ALabelWhosePageWentIsDrawnAsBefore) {
     AtlasCanvas canvas;
     engine::SdlRenderDevice device(canvas.renderer.get(), nullptr);
@@ -241,18 +289,7 @@ TEST(AtlasLabel, ALabelWhosePageWentIsDrawnAsBefore) {
     engine::SurfacePtr first = device.Render(Frame(label));
     ASSERT_TRUE(first);
     const std::uint64_t evictions = device.Text().Atlas().Evictions();
-    // Lines of kanji none of which repeats, large: a few to a page.
-    std::vector<std::string> others;
-    for (std::uint32_t start = 0x5000; start < 0x5000 + 8 * 6; start += 8) {
-        std::string line;
-        for (std::uint32_t c = start; c < start + 8; ++c) {
-            line += static_cast<char>(0xe0 | (c >> 12));
-            line += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            line += static_cast<char>(0x80 | (c & 0x3f));
-        }
-        others.push_back(line);
-    }
-    for (const std::string& other : others) device.Render(Frame(Label(other, 100, Color::White())));
+    for (const std::string& other : ManyPages()) device.Render(Frame(Label(other, 100, Color::White())));
     EXPECT_GT(device.Text().Atlas().Evictions(), evictions);
     EXPECT_LE(device.Text().Atlas().Bytes(), 2 * engine::GlyphAtlas::kBudget);
     engine::SurfacePtr again = device.Render(Frame(label));

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/media/FontStack.h"
@@ -95,6 +96,47 @@ TEST_F(Atlas, PastTheBudgetPagesNotDrawnFromAreEmptiedOrFreed) {
     ++frame;
     for (char32_t c : letters) ASSERT_TRUE(atlas.Find(Face(fonts, 24), c, fonts, frame));
     EXPECT_GT(atlas.Evictions(), evicted);
+}
+
+// A screen that draws a few glyphs of pages the screen before it filled keeps one page, its
+// glyphs packed afresh, and then stays as it is.
+TEST_F(Atlas, OnceASceneHasSettledOnlyThePagesOfItsGlyphsStay) {
+    engine::FontStack fonts;
+    const int page = 64;
+    engine::GlyphAtlas atlas(renderer.get(), engine::GlyphAtlas::kBudget, page);
+    const std::u32string before = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    for (char32_t c : before) ASSERT_TRUE(atlas.Find(Face(fonts, 30), c, fonts, 1));
+    atlas.Trim(1);
+    ASSERT_GT(atlas.Pages(), 2u) << "within the budget";
+    // The next screen draws two of those glyphs (on the first page) and one new, every frame.
+    const auto drawn = [&](std::uint64_t frame) {
+        std::vector<engine::GlyphAtlas::Glyph> glyphs;
+        for (const auto& [px, c] : {std::pair{30, U'A'}, {30, U'z'}, {18, U'Q'}})
+            glyphs.push_back(*atlas.Find(Face(fonts, px), c, fonts, frame));
+        return glyphs;
+    };
+    const std::vector<engine::GlyphAtlas::Glyph> first = drawn(2);
+    std::vector<std::vector<Rgba>> looks;
+    for (const auto& glyph : first) looks.push_back(Drawn(glyph));
+    std::uint64_t frame = 2;
+    for (; frame < 2 + 2 * engine::GlyphAtlas::kRepackFrames; ++frame) {
+        drawn(frame);
+        atlas.Trim(frame);
+    }
+    EXPECT_EQ(atlas.Pages(), 1u);
+    const std::uint64_t evictions = atlas.Evictions();
+    const std::vector<engine::GlyphAtlas::Glyph> settled = drawn(frame);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(settled[i].dx, first[i].dx);
+        EXPECT_EQ(settled[i].dy, first[i].dy);
+        EXPECT_TRUE(Same(Drawn(settled[i]), looks[i])) << "glyph " << i;
+    }
+    for (const std::uint64_t end = frame + 3 * engine::GlyphAtlas::kRepackFrames; frame < end; ++frame) {
+        drawn(frame);
+        atlas.Trim(frame);
+    }
+    EXPECT_EQ(atlas.Evictions(), evictions) << "packed once, kept while drawn";
+    EXPECT_EQ(atlas.Pages(), 1u);
 }
 
 TEST_F(Atlas, AGlyphLargerThanAPageGetsOneOfItsOwn) {
