@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -49,21 +50,25 @@ float RawNoise(float u, float v) {
 }
 
 // The noise over the unit square, each value replaced by its rank, so that a dissolve of 0.5
-// removes half of a sprite.
+// removes half of a sprite. Its scratch is on the heap: on the stack it would take half a
+// megabyte of the render thread's, which stays resident for good once touched.
 const std::array<std::uint16_t, kTile * kTile>& Tile() {
-    static const std::array<std::uint16_t, kTile* kTile> tile = [] {
-        std::array<float, kTile * kTile> raw{};
+    static std::array<std::uint16_t, kTile * kTile> tile{};
+    static const bool made = [] {
+        std::vector<float> raw(tile.size());
         for (int y = 0; y < kTile; ++y)
             for (int x = 0; x < kTile; ++x)
                 raw[y * kTile + x] = RawNoise((x + 0.5f) / kTile, (y + 0.5f) / kTile);
-        std::array<int, kTile * kTile> order{};
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&](int a, int b) { return raw[a] < raw[b]; });
-        std::array<std::uint16_t, kTile * kTile> ranked{};
+        static_assert(kTile * kTile - 1 <= 0xffff, "a tile's places are counted in 16 bits");
+        std::vector<std::uint16_t> order(tile.size());
+        std::iota(order.begin(), order.end(), std::uint16_t{0});
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint16_t a, std::uint16_t b) { return raw[a] < raw[b]; });
         for (std::size_t rank = 0; rank < order.size(); ++rank)
-            ranked[order[rank]] = static_cast<std::uint16_t>(rank * 65536 / order.size());
-        return ranked;
+            tile[order[rank]] = static_cast<std::uint16_t>(rank * 65536 / order.size());
+        return true;
     }();
+    (void)made;
     return tile;
 }
 

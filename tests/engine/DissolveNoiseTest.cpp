@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -87,4 +88,29 @@ TEST(DissolveNoise, TheBurningEdgeTurnsOrangeAndTheRestKeepsItsColour) {
     }
     EXPECT_GT(orange, 0);
     EXPECT_GT(kept, orange);
+}
+
+// The noise is made the first time a sprite dissolves, on the render thread: its scratch must not
+// sit on that thread's stack, whose pages would stay resident for good. A thread with a stack far
+// smaller than the scratch makes it, and reads the values the dissolve has always had.
+TEST(DissolveNoise, TheNoiseIsMadeWithinASmallStackAndKeepsItsValues) {
+    struct Point {
+        float u, v, value;
+    };
+    static constexpr Point kPoints[] = {{0.1f, 0.2f, 0.0819158852f},
+                                        {0.5f, 0.5f, 0.889522552f},
+                                        {0.93f, 0.07f, 0.779815853f},
+                                        {0.33f, 0.81f, 0.801678061f},
+                                        {0.0f, 1.0f, 0.501159668f}};
+    std::vector<float> read;
+    const auto readAll = [](void* out) {
+        for (const Point& point : kPoints)
+            static_cast<std::vector<float>*>(out)->push_back(DissolveNoise::Value(point.u, point.v));
+        return 0;
+    };
+    SDL_Thread* thread = SDL_CreateThreadWithStackSize(readAll, "noise", 128 * 1024, &read);
+    ASSERT_NE(thread, nullptr) << SDL_GetError();
+    SDL_WaitThread(thread, nullptr);
+    ASSERT_EQ(read.size(), std::size(kPoints));
+    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_FLOAT_EQ(read[i], kPoints[i].value) << i;
 }
